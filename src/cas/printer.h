@@ -1,0 +1,17 @@
+#pragma once
+// The printed forms: plain text in the input syntax, and LaTeX for figure titles.
+#include <ginac/ginac.h>
+
+#include <string>
+#include <vector>
+
+namespace cas {
+
+std::string print(const GiNaC::ex& e);
+// "[a, b, c]"
+std::string print_list(const std::vector<GiNaC::ex>& items);
+std::string latex(const GiNaC::ex& e);
+// The operands of a product in the order the printer shows them; {e} when e is no product.
+std::vector<GiNaC::ex> product_operands(const GiNaC::ex& e);
+
+}  // namespace cas
