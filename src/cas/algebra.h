@@ -1,0 +1,35 @@
+#pragma once
+// Rewriting and inspecting expressions: simplify, expand, collect, the polynomial view, factor,
+// and the structural tests that the step-by-step explanation asks.
+#include <ginac/ginac.h>
+
+#include <optional>
+#include <vector>
+
+namespace cas {
+
+// The input unchanged when nothing is simpler.
+GiNaC::ex simplify(const GiNaC::ex& e);
+GiNaC::ex expand(const GiNaC::ex& e);
+GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s);
+
+// e as a polynomial in s; coefficients may hold other symbols.
+struct PolynomialView {
+    int degree = 0;                         // the zero polynomial has degree 0
+    std::vector<GiNaC::ex> coefficients;    // highest power first; degree + 1 entries
+    GiNaC::ex coefficient(int power) const;  // 0 outside 0..degree
+};
+// Nothing when e is not a polynomial in s.
+std::optional<PolynomialView> as_polynomial(const GiNaC::ex& e, const GiNaC::symbol& s);
+
+// Over the rationals; factors in the printer's order (product_operands).
+GiNaC::ex factor(const GiNaC::ex& e);
+
+bool is_product(const GiNaC::ex& e);
+bool contains_product(const GiNaC::ex& e);
+bool contains(const GiNaC::ex& e, const GiNaC::symbol& s);
+// Degree of e in s; throws CasError when e is not a polynomial in s.
+int degree(const GiNaC::ex& e, const GiNaC::symbol& s);
+GiNaC::ex square_root(const GiNaC::ex& e);
+
+}  // namespace cas

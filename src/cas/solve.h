@@ -1,0 +1,20 @@
+#pragma once
+// Solving e = 0 for one symbol, and the tests on solutions the windows need.
+#include <ginac/ginac.h>
+
+#include <vector>
+
+namespace cas {
+
+// Distinct solutions: real ones ascending, then complex ones by real part, then imaginary part.
+// Throws CasError when the equation is out of reach, with a sentence saying why.
+std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s);
+
+// Known to be real: exact or numeric with a zero imaginary part; free symbols make it unknown.
+bool is_real(const GiNaC::ex& e);
+// The value as a double; throws CasError when e is not a real number.
+double to_double(const GiNaC::ex& e);
+// e >= 0; throws CasError when that cannot be decided (a symbol, or not a real number).
+bool is_nonnegative(const GiNaC::ex& e);
+
+}  // namespace cas
