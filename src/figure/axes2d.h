@@ -1,0 +1,139 @@
+#pragma once
+#include <QColor>
+#include <QMarginsF>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "figure/artist.h"
+#include "figure/legend.h"
+#include "figure/lines.h"
+#include "figure/style.h"
+#include "figure/text.h"
+#include "figure/transform.h"
+
+namespace figure {
+
+// One set of 2-D axes: a box in the figure, view limits, the artists drawn inside, ticks, grid,
+// title and axis labels. Coordinates chain data -> axes fraction (by the view limits) -> pixels
+// (by the box); artists keep data coordinates only, so pan and zoom change nothing but limits.
+class Axes2D : public Artist {
+  public:
+    explicit Axes2D(const Style& style);
+
+    void draw(Renderer& renderer) const override;
+
+    // --- artists ---
+    // A curve; NaN or infinity breaks it. An invalid colour takes the next of the style's cycle.
+    Line2D& plot(std::vector<double> x, std::vector<double> y, QColor color = {},
+                 QString label = {});
+    // Point markers; `zorder` 3 puts them above curves (which sit at 2).
+    Markers& scatter(std::vector<double> x, std::vector<double> y, QColor color,
+                     double zorder = MARKERS_ZORDER);
+    // Lines across the whole axes. `width` in points, `alpha` the opacity from 0 to 1.
+    ReferenceLine& axhline(double y, QColor color, double width = 1.0,
+                           Qt::PenStyle style = Qt::SolidLine, double alpha = 1.0);
+    ReferenceLine& axvline(double x, QColor color, double width = 1.0,
+                           Qt::PenStyle style = Qt::SolidLine, double alpha = 1.0);
+    // Text anchored at `xytext` with an arrow to `xy` (data coordinates); `fontsize` in points.
+    Annotation& annotate(QString text, QPointF xy, QPointF xytext, QColor color,
+                         double fontsize = 10, ArrowProps arrow = {});
+    // Shows a legend of the labelled curves and markers (replacing an earlier one).
+    Legend& legend(LegendLocation location = LegendLocation::best);
+    const Legend* legend_artist() const { return legend_.get(); }
+
+    const std::vector<std::unique_ptr<Artist>>& artists() const { return artists_; }
+
+    // --- decoration ---
+    void set_title(QString text, QColor color = {});
+    void set_xlabel(QString text, QColor color = {});
+    void set_ylabel(QString text, QColor color = {});
+    const QString& title() const { return title_; }
+    QColor title_color() const { return title_color_; }
+    const QString& xlabel() const { return xlabel_; }
+    QColor xlabel_color() const { return xlabel_color_; }
+    const QString& ylabel() const { return ylabel_; }
+    QColor ylabel_color() const { return ylabel_color_; }
+
+    void set_facecolor(QColor color);
+    QColor facecolor() const { return face_; }
+    QColor edgecolor() const { return edge_; }
+    void set_edgecolor(QColor color);
+    // Colour of tick marks and tick labels on both axes.
+    void tick_params(QColor color);
+    QColor tick_color() const { return tick_color_; }
+    void grid(bool on, QColor color = {});
+    bool grid_on() const { return grid_on_; }
+    QColor grid_color() const { return grid_color_; }
+
+    // One data unit has the same length on screen on both axes: the view limits widen on the
+    // axis that has room to spare, so the box keeps filling its place in the figure.
+    void set_aspect_equal(bool on = true);
+    bool aspect_equal() const { return aspect_equal_; }
+
+    // --- limits ---
+    // Fixed limits; autoscale() returns both axes to the data limits with a 5% margin.
+    void set_xlim(double lo, double hi);
+    void set_ylim(double lo, double hi);
+    void autoscale();
+    bool autoscale_x() const { return !xlim_; }
+    bool autoscale_y() const { return !ylim_; }
+    // The limits asked for (fixed, or from the data), before equal scaling widens them.
+    Interval requested_xlim() const;
+    Interval requested_ylim() const;
+    // The limits drawn in the current box (equal scaling applied).
+    Interval xlim() const;
+    Interval ylim() const;
+    // The extent of the data: curves, markers and the values of reference lines. Empty axes or
+    // all-NaN data give nothing.
+    std::optional<Interval> data_xrange() const;
+    std::optional<Interval> data_yrange() const;
+
+    // --- view changes (from a window's mouse) ---
+    // Moves the view so that the data under `from_px` comes under `to_px`.
+    void pan_pixels(QPointF from_px, QPointF to_px);
+    // Scales the view around the data point under `centre_px`; factor < 1 zooms in.
+    void zoom_at(QPointF centre_px, double factor);
+    // Shows the data inside the pixel rectangle `rect_px` (ignored if it is degenerate).
+    void zoom_to_pixel_rect(const QRectF& rect_px);
+
+    // --- layout and transforms ---
+    // The box in pixels, set by the figure's layout.
+    void set_box(const QRectF& box_px);
+    QRectF box() const { return box_; }
+    Transform data_to_axes() const;
+    Transform axes_to_pixels() const;
+    Transform data_to_pixels() const;
+    QPointF to_pixels(QPointF data) const { return data_to_pixels().map(data); }
+    QPointF to_data(QPointF pixel) const { return data_to_pixels().inverted_map(pixel); }
+    // Room that tick labels, axis labels and the title need around the box, in pixels
+    // (left, top, right, bottom).
+    QMarginsF decoration_margins(const Renderer& renderer) const;
+
+    const Style& style() const { return style_; }
+
+  private:
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    QColor next_cycle_color();
+    void draw_ticks_and_grid(Renderer& renderer, bool grid_pass) const;
+    void draw_labels(Renderer& renderer) const;
+
+    Style style_;
+    std::vector<std::unique_ptr<Artist>> artists_;
+    std::unique_ptr<Legend> legend_;
+    QRectF box_{0, 0, 640, 480};
+    std::optional<Interval> xlim_, ylim_;
+    bool aspect_equal_ = false;
+    std::size_t cycle_index_ = 0;
+
+    QString title_, xlabel_, ylabel_;
+    QColor title_color_, xlabel_color_, ylabel_color_;
+    QColor face_, edge_, tick_color_, grid_color_;
+    bool grid_on_ = false;
+};
+
+}  // namespace figure

@@ -1,0 +1,77 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "figure/figure.h"
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace figure {
+
+class FigureCanvas;
+
+// A top-level window showing one figure, which it owns and deletes when closed. Titled
+// "Figure 1", "Figure 2", ... in the order made. The toolbar resets the view, pans by dragging,
+// zooms to a dragged rectangle and saves the figure; the wheel zooms around the cursor; the
+// status line shows the cursor's data coordinates. The window turns input into view-limit
+// changes and leaves all drawing to the figure.
+class FigureWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FigureWindow(std::unique_ptr<Figure> figure);
+    ~FigureWindow() override;
+
+    Figure& figure() { return *figure_; }
+    const Figure& figure() const { return *figure_; }
+    int number() const { return number_; }
+    FigureCanvas* canvas() const { return canvas_; }
+
+    QAction* home_action() const { return home_action_; }
+    QAction* pan_action() const { return pan_action_; }
+    QAction* zoom_action() const { return zoom_action_; }
+    QAction* save_action() const { return save_action_; }
+    QString status_text() const;
+
+    // Writes the figure as the canvas shows it, by the file's suffix (png, svg, pdf).
+    bool save_figure(const QString& path) const;
+
+  public slots:
+    // Back to the limits the figure had when shown.
+    void reset_view();
+    // Asks for a file name and saves there.
+    void save_with_dialog();
+
+  private:
+    friend class FigureCanvas;
+    void show_coordinates(QPointF pixel);
+
+    std::unique_ptr<Figure> figure_;
+    int number_;
+    FigureCanvas* canvas_;
+    QToolBar* toolbar_;
+    QLabel* status_;
+    QAction* home_action_;
+    QAction* pan_action_;
+    QAction* zoom_action_;
+    QAction* save_action_;
+    // Per axes: fixed limits at show time, or none when they were automatic.
+    struct HomeView {
+        bool auto_x, auto_y;
+        Interval x, y;
+    };
+    std::vector<HomeView> home_;
+};
+
+// Shows `figure` in a new top-level window and returns at once (the window is not modal).
+FigureWindow* show(std::unique_ptr<Figure> figure);
+
+// Prepares the engine for the application, before any window exists. Figures are plain widgets
+// of this process served by its own event loop, so nothing has to be hooked in; the call only
+// records that windows may be made.
+void bind_to_application();
+bool bound_to_application();
+
+}  // namespace figure

@@ -1,0 +1,107 @@
+#pragma once
+#include <QColor>
+#include <QPointF>
+#include <QPolygonF>
+#include <QString>
+#include <vector>
+
+#include "figure/artist.h"
+
+namespace figure {
+
+class Axes2D;
+
+// Default stacking orders: grid below everything, curves and reference lines at 2,
+// markers at 1 (place them above curves by giving a higher order), text above.
+inline constexpr double GRID_ZORDER = 0.5;
+inline constexpr double MARKERS_ZORDER = 1;
+inline constexpr double LINE_ZORDER = 2;
+inline constexpr double TEXT_ZORDER = 3;
+inline constexpr double LEGEND_ZORDER = 5;
+
+// A curve through points in data coordinates. A NaN or an infinity in x or y breaks the line:
+// the finite runs are drawn as separate pieces.
+class Line2D : public Artist {
+  public:
+    Line2D(Axes2D& axes, std::vector<double> x, std::vector<double> y, QColor color, QString label);
+
+    void draw(Renderer& renderer) const override;
+
+    const std::vector<double>& x() const { return x_; }
+    const std::vector<double>& y() const { return y_; }
+    void set_data(std::vector<double> x, std::vector<double> y);
+
+    QColor color() const { return color_; }
+    void set_color(QColor color);
+    const QString& label() const { return label_; }
+    void set_label(QString label);
+    double width() const { return width_; }  // points
+    void set_width(double points);
+    Qt::PenStyle style() const { return style_; }
+    void set_style(Qt::PenStyle style);
+
+    // The finite runs of at least one point, in data coordinates.
+    std::vector<QPolygonF> pieces() const;
+
+  private:
+    Axes2D& axes_;
+    std::vector<double> x_, y_;
+    QColor color_;
+    QString label_;
+    double width_;
+    Qt::PenStyle style_ = Qt::SolidLine;
+};
+
+// Round point markers at data positions (non-finite positions are skipped).
+class Markers : public Artist {
+  public:
+    Markers(Axes2D& axes, std::vector<double> x, std::vector<double> y, QColor color,
+            double zorder);
+
+    void draw(Renderer& renderer) const override;
+
+    const std::vector<double>& x() const { return x_; }
+    const std::vector<double>& y() const { return y_; }
+    std::vector<QPointF> positions() const;
+    QColor color() const { return color_; }
+    void set_color(QColor color);
+    double size() const { return size_; }  // diameter in points
+    void set_size(double points);
+    const QString& label() const { return label_; }
+    void set_label(QString label);
+
+  private:
+    Axes2D& axes_;
+    std::vector<double> x_, y_;
+    QColor color_;
+    double size_;
+    QString label_;
+};
+
+// A line across the whole axes at a fixed data value of one axis.
+class ReferenceLine : public Artist {
+  public:
+    enum class Orientation { horizontal, vertical };
+    ReferenceLine(Axes2D& axes, Orientation orientation, double value, QColor color, double width,
+                  Qt::PenStyle style, double alpha);
+
+    void draw(Renderer& renderer) const override;
+
+    Orientation orientation() const { return orientation_; }
+    double value() const { return value_; }
+    QColor color() const { return color_; }
+    double width() const { return width_; }  // points
+    Qt::PenStyle style() const { return style_; }
+    double alpha() const { return alpha_; }
+
+  private:
+    Axes2D& axes_;
+    Orientation orientation_;
+    double value_;
+    QColor color_;
+    double width_;
+    Qt::PenStyle style_;
+    double alpha_;
+};
+
+}  // namespace figure

@@ -1,0 +1,54 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+
+namespace figure {
+
+enum class HAlign { left, center, right };
+enum class VAlign { top, center, baseline, bottom };
+
+// Maps "-", "--", ":" and "-." to pen styles; anything else is a solid line.
+Qt::PenStyle line_style(const char* style);
+
+// The drawing primitives artists use. One renderer over a QPainter serves widgets, images, SVG
+// and PDF alike; sizes in points are turned into pixels at 100 pixels per inch.
+class Renderer {
+  public:
+    explicit Renderer(QPainter& painter);
+
+    static constexpr double PIXELS_PER_INCH = 100;
+    static double points_to_pixels(double points) { return points * PIXELS_PER_INCH / 72.0; }
+
+    QPainter& painter() { return painter_; }
+
+    // A pen of `width_points` with dash patterns scaled to the width, as plotting users know.
+    static QPen pen(QColor color, double width_points, Qt::PenStyle style = Qt::SolidLine,
+                    double alpha = 1.0);
+    static QFont font(const QString& family, double size_points);
+
+    void fill_rect(const QRectF& rect, QColor color, double alpha = 1.0);
+    void stroke_rect(const QRectF& rect, const QPen& pen);
+    void draw_line(QPointF a, QPointF b, const QPen& pen);
+    void draw_polyline(const QPolygonF& points, const QPen& pen);
+    void draw_disc(QPointF centre, double diameter_px, QColor color);
+
+    QSizeF text_size(const QString& text, const QFont& font) const;
+    // The box that draw_text would fill.
+    QRectF text_box(const QString& text, const QFont& font, QPointF anchor, HAlign h,
+                    VAlign v) const;
+    // `rotation_deg` turns counter-clockwise around the anchor.
+    void draw_text(const QString& text, const QFont& font, QColor color, QPointF anchor, HAlign h,
+                   VAlign v, double rotation_deg = 0);
+
+    void set_clip(const QRectF& rect);
+    void clear_clip();
+
+  private:
+    QPainter& painter_;
+};
+
+}  // namespace figure
