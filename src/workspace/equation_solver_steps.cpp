@@ -1,4 +1,26 @@
-#include "workspace/equation_solver.h"
+#include <QLineEdit>
+#include <QString>
 
-// filled in by the step-by-step/plot work
-void EquationSolver::step_by_step_solution() {}
+#include "workspace/equation_solver.h"
+#include "workspace/result_log.h"
+#include "workspace/step_by_step.h"
+
+// Explains f(x) = 0 for the input line as one Step-by-step entry, or reports why it cannot.
+void EquationSolver::step_by_step_solution() {
+    const QString text = equation_input->text().trimmed();
+    const workspace::StepOutcome outcome = workspace::step_by_step(text.toStdString());
+    switch (outcome.kind) {
+        case workspace::StepOutcome::Kind::no_equation:
+            workspace::append_entry(*result_display, workspace::EntryKind::Error,
+                                    QStringLiteral("No equation entered."));
+            break;
+        case workspace::StepOutcome::Kind::explained:
+            workspace::append_entry(*result_display, workspace::EntryKind::StepByStep,
+                                    QString::fromStdString(outcome.text()));
+            break;
+        case workspace::StepOutcome::Kind::failed:
+            workspace::append_entry(*result_display, workspace::EntryKind::StepByStepError,
+                                    QString::fromStdString(outcome.message));
+            break;
+    }
+}
