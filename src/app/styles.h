@@ -4,9 +4,10 @@
 
 namespace app {
 
+// clang-format off
 // Rules 10 to 13 colour single keypad keys by their exact text; they follow the hover and
 // pressed rules with the same specificity, so a coloured key keeps its colour under the mouse.
-inline constexpr char COMMON_STYLE[] = R"(QWidget {
+inline constexpr char COMMON_STYLE[] = R"sheet(QWidget {
     background-color: #2D2D30;
     color: #DCDCDC;
     font-family: 'Segoe UI', sans-serif;
@@ -61,17 +62,17 @@ QPushButton[text="pi"], QPushButton[text="exp"], QPushButton[text="sqrt"] {
     background-color: #5D4A7D;
 }
 QPushButton[text="("], QPushButton[text=")"] {
-    background - color : #4D7D4A;
+    background-color: #4D7D4A;
 }
-QPushButton[text = "/"], QPushButton[text = "*"], QPushButton[text = "-"], QPushButton[text = "+"] {
-    background - color : #7D4A4A;
+QPushButton[text="/"], QPushButton[text="*"], QPushButton[text="-"], QPushButton[text="+"] {
+    background-color: #7D4A4A;
 }
-QPushButton[text = "x^y"] {
-    background - color : #4A7D6C;
+QPushButton[text="x^y"] {
+    background-color: #4A7D6C;
 }
-)";
+)sheet";
 
-inline constexpr char LIGHT_STYLE[] = R"(QWidget {
+inline constexpr char LIGHT_STYLE[] = R"sheet(QWidget {
     background-color: #f9f9f9;
     color: #333333;
     font-family: 'Segoe UI', sans-serif;
@@ -121,6 +122,7 @@ QTextEdit {
 QTextEdit:focus {
     border: 2px solid #007acc;
 }
-)";
+)sheet";
+// clang-format on
 
 }  // namespace app
