@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Installs the built program into a temporary prefix and builds the Debian package into a
+# temporary folder, then checks both trees: the exact set of files, the icon where the program
+# looks it up, the theme icons, the menu entry, the AppStream metainfo, the package's computed
+# dependencies, and that no build-machine folder is compiled into the program.
+#
+#   check_install.sh BUILD_DIR SOURCE_DIR VERSION
+set -uo pipefail
+build=$1
+source=$2
+version=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+icon_sizes=(16 24 32 48 64 128 256)
+expected_files() {
+    echo bin/orvane
+    echo share/applications/orvane.desktop
+    for n in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${n}x${n}/apps/orvane.png"; done
+    echo share/metainfo/dev.talmirov.orvane.metainfo.xml
+    echo share/orvane/icon.png
+}
+
+# Value of KEY in the [Desktop Entry] group of a .desktop file.
+desktop_value() {
+    sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$1"'=//p}' "$2"
+}
+
+# Checks a program file: no folder of this build machine appears in its bytes.
+check_no_build_paths() {
+    local exe=$1 dir
+    for dir in "$source" "$build"; do
+        if strings -a "$exe" | grep -qF "$dir"; then
+            fail "$exe contains the build machine's folder $dir:"
+            strings -a "$exe" | grep -F "$dir" | head -5 >&2
+        fi
+    done
+}
+
+# ---- cmake --install into a temporary prefix
+prefix=$work/prefix
+if ! env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    fail "cmake --install failed"
+    exit 1
+fi
+
+# Exactly the expected files: nothing missing, no probe, tool or test program.
+actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+expected=$(expected_files | sort)
+if [[ "$actual" != "$expected" ]]; then
+    fail "installed files differ from the expected set (< expected, > installed):"
+    diff <(echo "$expected") <(echo "$actual") >&2
+fi
+if find "$prefix" -name 'orvane-algebra*' | grep -q .; then
+    fail "orvane-algebra is installed"
+fi
+
+exe=$prefix/bin/orvane
+if [[ -x "$exe" ]] && file -b "$exe" | grep -q '^ELF'; then
+    check_no_build_paths "$exe"
+else
+    fail "bin/orvane is not an executable program"
+fi
+
+# The program looks for its icon in <exe dir>/../share/orvane/.
+looked_up=$(dirname "$(readlink -f "$exe")")/../share/orvane/icon.png
+if ! cmp -s "$looked_up" "$source/resources/icon.png"; then
+    fail "the icon is not at <exe dir>/../share/orvane/icon.png"
+fi
+
+for n in "${icon_sizes[@]}"; do
+    png=$prefix/share/icons/hicolor/${n}x${n}/apps/orvane.png
+    kind=$(file -b "$png" 2>/dev/null)
+    [[ "$kind" == "PNG image data, $n x $n, "* ]] || fail "hicolor ${n}x${n} icon is '$kind'"
+done
+
+desktop=$prefix/share/applications/orvane.desktop
+if ! desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1; then
+    cat "$work/desktop.log" >&2
+    fail "desktop-file-validate rejects orvane.desktop"
+fi
+while IFS='|' read -r key want; do
+    got=$(desktop_value "$key" "$desktop")
+    [[ "$got" == "$want" ]] || fail "orvane.desktop: $key is '$got', expected '$want'"
+done <<'TABLE'
+Type|Application
+Name|Orvane
+GenericName|Equation Solver
+Exec|orvane
+Icon|orvane
+Terminal|false
+Categories|Education;Math;Science;
+TABLE
+[[ -n "$(desktop_value Comment "$desktop")" ]] || fail "orvane.desktop has no Comment"
+
+metainfo=$prefix/share/metainfo/dev.talmirov.orvane.metainfo.xml
+if ! appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1; then
+    cat "$work/metainfo.log" >&2
+    fail "appstreamcli rejects the metainfo"
+fi
+grep -q '<launchable type="desktop-id">orvane.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch orvane.desktop"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
+    fail "the metainfo has no release entry for version $version"
+
+# ---- the Debian package
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    fail "cpack -G DEB failed"
+    exit 1
+fi
+debs=("$work"/pkg/*.deb)
+if [[ ${#debs[@]} -ne 1 || ! -f "${debs[0]}" ]]; then
+    fail "cpack made ${#debs[@]} packages"
+    exit 1
+fi
+deb=${debs[0]}
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Package)" == orvane ]] || fail "package name is '$(field Package)'"
+[[ "$(field Version)" == "$version" ]] || fail "package version is '$(field Version)'"
+[[ "$(field Architecture)" == "$(dpkg --print-architecture)" ]] ||
+    fail "package architecture is '$(field Architecture)'"
+depends=$(field Depends)
+for lib in libqt5widgets5 libginac; do
+    # dpkg-shlibdeps writes versioned entries such as "libqt5widgets5 (>= 5.15.1)".
+    grep -qE "(^|, )$lib[0-9a-z.+-]* \(>= " <<<"$depends" ||
+        fail "Depends lacks $lib: $depends"
+done
+
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
+expected_usr=$(expected_files | sed 's|^|usr/|' | sort)
+if [[ "$packaged" != "$expected_usr" ]]; then
+    fail "packaged files differ from the expected set (< expected, > packaged):"
+    diff <(echo "$expected_usr") <(echo "$packaged") >&2
+fi
+dpkg-deb -x "$deb" "$work/root"
+packaged_exe=$work/root/usr/bin/orvane
+file -b "$packaged_exe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+check_no_build_paths "$packaged_exe"
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install tree and Debian package are as expected"
