@@ -4,11 +4,16 @@
 # looks it up, the theme icons, the menu entry, the AppStream metainfo, the package's computed
 # dependencies, and that no build-machine folder is compiled into the program.
 #
-#   check_install.sh BUILD_DIR SOURCE_DIR VERSION
+#   check_install.sh BUILD_DIR SOURCE_DIR VERSION ICON_LOOKUP EXE_DIR
+#
+# ICON_LOOKUP prints the icon the program's own lookup finds for a given executable folder;
+# EXE_DIR is the build tree's folder of the program.
 set -uo pipefail
 build=$1
 source=$2
 version=$3
+icon_lookup=$4
+build_exe_dir=$5
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -69,11 +74,22 @@ else
     fail "bin/orvane is not an executable program"
 fi
 
-# The program looks for its icon in <exe dir>/../share/orvane/.
-looked_up=$(dirname "$(readlink -f "$exe")")/../share/orvane/icon.png
-if ! cmp -s "$looked_up" "$source/resources/icon.png"; then
-    fail "the icon is not at <exe dir>/../share/orvane/icon.png"
-fi
+# The program's own lookup finds the shipped icon, from the installed program and from the
+# build tree alike.
+for where in "installed:$(dirname "$(readlink -f "$exe")")|$prefix/share/orvane/icon.png" \
+    "build tree:$build_exe_dir|$build_exe_dir/icon.png"; do
+    label=${where%%:*}
+    rest=${where#*:}
+    dir=${rest%|*}
+    want=$(readlink -f "${rest#*|}")
+    if ! found=$("$icon_lookup" "$dir"); then
+        fail "$label: the program finds no icon from $dir"
+    elif [[ "$(readlink -f "$found")" != "$want" ]]; then
+        fail "$label: the program finds its icon at $found, expected $want"
+    elif ! cmp -s "$found" "$source/resources/icon.png"; then
+        fail "$label: $found is not resources/icon.png"
+    fi
+done
 
 for n in "${icon_sizes[@]}"; do
     png=$prefix/share/icons/hicolor/${n}x${n}/apps/orvane.png
