@@ -4,15 +4,15 @@
 # looks it up, the theme icons, the menu entry, the AppStream metainfo, the package's computed
 # dependencies, and that no build-machine folder is compiled into the program.
 #
-#   check_install.sh BUILD_DIR SOURCE_DIR VERSION ICON_LOOKUP EXE_DIR
+#   check_install.sh BUILD_DIR SOURCE_DIR VERSION IDENTITY_PROBE EXE_DIR
 #
-# ICON_LOOKUP prints the icon the program's own lookup finds for a given executable folder;
-# EXE_DIR is the build tree's folder of the program.
+# VERSION is the project's version; IDENTITY_PROBE answers with the program's own identity code
+# (identity_probe.cpp); EXE_DIR is the build tree's folder of the program.
 set -uo pipefail
 build=$1
 source=$2
 version=$3
-icon_lookup=$4
+probe=$4
 build_exe_dir=$5
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-install.XXXXXX")
@@ -82,7 +82,7 @@ for where in "installed:$(dirname "$(readlink -f "$exe")")|$prefix/share/orvane/
     rest=${where#*:}
     dir=${rest%|*}
     want=$(readlink -f "${rest#*|}")
-    if ! found=$("$icon_lookup" "$dir"); then
+    if ! found=$("$probe" icon "$dir"); then
         fail "$label: the program finds no icon from $dir"
     elif [[ "$(readlink -f "$found")" != "$want" ]]; then
         fail "$label: the program finds its icon at $found, expected $want"
@@ -121,10 +121,21 @@ if ! appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1; then
     cat "$work/metainfo.log" >&2
     fail "appstreamcli rejects the metainfo"
 fi
+# Also checks what the metainfo refers to: the desktop file it launches must be in the tree.
+if ! appstreamcli validate-tree --no-net "$prefix" >"$work/tree.log" 2>&1; then
+    cat "$work/tree.log" >&2
+    fail "appstreamcli rejects the installed tree"
+fi
 grep -q '<launchable type="desktop-id">orvane.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not launch orvane.desktop"
-grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
-    fail "the metainfo has no release entry for version $version"
+# The newest release comes first; it is the version the package and the About dialog show.
+newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
+[[ "$newest" == "$version" ]] || fail "the newest release in the metainfo is '$newest', not $version"
+app_version=$("$probe" version)
+[[ "$app_version" == "$version" ]] || fail "the program calls itself $app_version, not $version"
+website=$("$probe" website)
+grep -qF "<url type=\"homepage\">$website</url>" "$metainfo" ||
+    fail "the metainfo's home page is not the program's web site $website"
 
 # ---- the Debian package
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1; then
@@ -143,6 +154,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Version)" == "$version" ]] || fail "package version is '$(field Version)'"
 [[ "$(field Architecture)" == "$(dpkg --print-architecture)" ]] ||
     fail "package architecture is '$(field Architecture)'"
+[[ "$(field Homepage)" == "$website" ]] || fail "package home page is '$(field Homepage)'"
 depends=$(field Depends)
 for lib in libqt5widgets5 libginac; do
     # dpkg-shlibdeps writes versioned entries such as "libqt5widgets5 (>= 5.15.1)".
