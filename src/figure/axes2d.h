@@ -75,10 +75,10 @@ class Axes2D : public Artist {
     bool aspect_equal() const { return aspect_equal_; }
 
     // --- limits ---
-    // Fixed limits; autoscale() returns both axes to the data limits with a 5% margin.
+    // Fixed limits; autoscale() returns the axes it names to the data limits with a 5% margin.
     void set_xlim(double lo, double hi);
     void set_ylim(double lo, double hi);
-    void autoscale();
+    void autoscale(bool x = true, bool y = true);
     bool autoscale_x() const { return !xlim_; }
     bool autoscale_y() const { return !ylim_; }
     // The limits asked for (fixed, or from the data), before equal scaling widens them.
@@ -111,7 +111,9 @@ class Axes2D : public Artist {
     QPointF to_data(QPointF pixel) const { return data_to_pixels().inverted_map(pixel); }
     // Room that tick labels, axis labels and the title need around the box, in pixels
     // (left, top, right, bottom).
-    QMarginsF decoration_margins(const Renderer& renderer) const;
+    QMarginsF decoration_margins() const;
+    // Marks the axes and everything in them as drawn.
+    void clear_stale_all();
 
     const Style& style() const { return style_; }
 

@@ -37,7 +37,7 @@ class Figure : public Artist {
     QSize pixel_size() const;
 
     // Places the axes for a drawing of `target`'s size (fonts keep their size in points).
-    void layout(const Renderer& renderer, const QRectF& target) const;
+    void layout(const QRectF& target) const;
     void draw(Renderer& renderer) const override;
     // Lays out for `target`, then draws everything into it.
     void render(QPainter& painter, const QRectF& target) const;

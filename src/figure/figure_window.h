@@ -57,7 +57,7 @@ class FigureWindow : public QWidget {
     QAction* pan_action_;
     QAction* zoom_action_;
     QAction* save_action_;
-    // Per axes: fixed limits at show time, or none when they were automatic.
+    // Per axes: the limits at show time; automatic ones stay automatic.
     struct HomeView {
         bool auto_x, auto_y;
         Interval x, y;

@@ -45,12 +45,12 @@ class Legend : public Artist {
     // The entries taken from the axes' labelled artists.
     std::vector<Entry> entries() const;
     // The box in pixels under the current layout, after choosing the best place.
-    QRectF box(const Renderer& renderer) const;
+    QRectF box() const;
     // The place `best` resolves to (or the fixed place) under the current layout.
-    LegendLocation resolved_location(const Renderer& renderer) const;
+    LegendLocation resolved_location() const;
 
   private:
-    QSizeF content_size(const Renderer& renderer, const std::vector<Entry>& entries) const;
+    QSizeF content_size(const std::vector<Entry>& entries) const;
     QRectF box_at(LegendLocation where, QSizeF size) const;
 
     Axes2D& axes_;

@@ -36,10 +36,10 @@ class Renderer {
     void draw_polyline(const QPolygonF& points, const QPen& pen);
     void draw_disc(QPointF centre, double diameter_px, QColor color);
 
-    QSizeF text_size(const QString& text, const QFont& font) const;
+    static QSizeF text_size(const QString& text, const QFont& font);
     // The box that draw_text would fill.
-    QRectF text_box(const QString& text, const QFont& font, QPointF anchor, HAlign h,
-                    VAlign v) const;
+    static QRectF text_box(const QString& text, const QFont& font, QPointF anchor, HAlign h,
+                           VAlign v);
     // `rotation_deg` turns counter-clockwise around the anchor.
     void draw_text(const QString& text, const QFont& font, QColor color, QPointF anchor, HAlign h,
                    VAlign v, double rotation_deg = 0);

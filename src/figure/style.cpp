@@ -12,7 +12,7 @@ const Style& classic_style() {
         s.tick = Qt::black;
         s.axis_edge = Qt::black;
         s.grid = QColor("#b0b0b0");
-        s.legend_face = Qt::white;
+        s.legend_face = QColor();
         s.legend_edge = QColor("#cccccc");
         s.color_cycle = {QColor("#1f77b4"), QColor("#ff7f0e"), QColor("#2ca02c"), QColor("#d62728"),
                          QColor("#9467bd"), QColor("#8c564b"), QColor("#e377c2"), QColor("#7f7f7f"),
@@ -33,7 +33,6 @@ const Style& dark_background() {
         s.tick = Qt::white;
         s.axis_edge = Qt::white;
         s.grid = Qt::white;
-        s.legend_face = Qt::black;
         s.legend_edge = QColor("#cccccc");
         s.color_cycle = {QColor("#8dd3c7"), QColor("#feffb3"), QColor("#bfbbd9"), QColor("#fa8174"),
                          QColor("#81b1d2"), QColor("#fdb462"), QColor("#b3de69"), QColor("#bc82bd"),

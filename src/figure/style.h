@@ -15,7 +15,7 @@ struct Style {
     QColor tick;       // tick marks and tick labels
     QColor axis_edge;  // the frame around the axes
     QColor grid;
-    QColor legend_face;
+    QColor legend_face;  // invalid: the axes' background
     QColor legend_edge;
     double legend_alpha = 0.8;
     std::vector<QColor> color_cycle;  // colours of curves drawn without an explicit colour

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include "figure/artist.h"
@@ -33,7 +34,7 @@ class Annotation : public Artist {
     double fontsize() const { return fontsize_; }  // points
     const ArrowProps& arrow() const { return arrow_; }
     // The text's box in pixels under the axes' current layout.
-    QRectF text_box(const Renderer& renderer) const;
+    QRectF text_box() const;
 
   private:
     Axes2D& axes_;

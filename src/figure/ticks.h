@@ -13,10 +13,12 @@ std::vector<double> nice_ticks(Interval view, int max_ticks);
 
 // Labels for a list of equally spaced ticks: the same number of decimals on every label, "−"
 // (U+2212) for negatives, no "−0". Very large or very small magnitudes are written as a
-// multiple of a power of ten given in `multiplier` (such as "×10⁶"), else it is left empty.
+// multiple of a power of ten, and ticks that share their leading digits as an offset from a
+// common value; `corner_text` then holds what the labels are relative to (such as "×10⁶" or
+// "+1×10¹⁰"), else it is empty.
 struct TickLabels {
     std::vector<QString> labels;
-    QString multiplier;
+    QString corner_text;
 };
 TickLabels format_ticks(const std::vector<double>& ticks);
 

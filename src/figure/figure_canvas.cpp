@@ -1,0 +1,122 @@
+#include "figure/figure_canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "figure/figure_window.h"
+
+namespace figure {
+
+namespace {
+// One wheel notch zooms by this factor.
+constexpr double WHEEL_ZOOM = 0.85;
+}  // namespace
+
+FigureCanvas::FigureCanvas(FigureWindow& window) : QWidget(&window), window_(window) {
+    setMouseTracking(true);
+    setMinimumSize(160, 120);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize FigureCanvas::sizeHint() const {
+    return window_.figure().pixel_size();
+}
+
+void FigureCanvas::set_mode(Mode mode) {
+    mode_ = mode;
+    setCursor(mode == Mode::pan    ? Qt::OpenHandCursor
+              : mode == Mode::zoom ? Qt::CrossCursor
+                                   : Qt::ArrowCursor);
+}
+
+void FigureCanvas::relayout() const {
+    window_.figure().layout(QRectF(rect()));
+}
+
+Axes2D* FigureCanvas::axes_at(QPointF pixel) const {
+    relayout();
+    for (const auto& axes : window_.figure().axes())
+        if (axes->box().contains(pixel))
+            return axes.get();
+    return nullptr;
+}
+
+void FigureCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    window_.figure().render(painter, QRectF(rect()));
+    window_.figure().clear_stale_all();
+    if (rubber_) {
+        // The zoom rectangle is the only thing the window draws itself.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(Qt::gray, 1, Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(QColor(128, 128, 128, 40));
+        painter.drawRect(rubber_->normalized());
+    }
+}
+
+void FigureCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void FigureCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || mode_ == Mode::none)
+        return;
+    dragged_ = axes_at(event->localPos());
+    if (!dragged_)
+        return;
+    drag_start_ = last_ = event->localPos();
+    if (mode_ == Mode::pan)
+        setCursor(Qt::ClosedHandCursor);
+}
+
+void FigureCanvas::mouseMoveEvent(QMouseEvent* event) {
+    window_.show_coordinates(event->localPos());
+    if (!dragged_)
+        return;
+    if (mode_ == Mode::pan) {
+        relayout();
+        dragged_->pan_pixels(last_, event->localPos());
+        last_ = event->localPos();
+    } else if (mode_ == Mode::zoom) {
+        rubber_ = QRectF(drag_start_, event->localPos());
+        update();
+    }
+}
+
+void FigureCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragged_)
+        return;
+    if (mode_ == Mode::zoom) {
+        relayout();
+        dragged_->zoom_to_pixel_rect(QRectF(drag_start_, event->localPos()));
+        rubber_.reset();
+        update();
+    } else if (mode_ == Mode::pan) {
+        relayout();
+        dragged_->pan_pixels(last_, event->localPos());
+        setCursor(Qt::OpenHandCursor);
+    }
+    dragged_ = nullptr;
+}
+
+void FigureCanvas::wheelEvent(QWheelEvent* event) {
+    Axes2D* axes = axes_at(event->position());
+    if (!axes)
+        return;
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0)
+        return;
+    axes->zoom_at(event->position(), std::pow(WHEEL_ZOOM, notches));
+    event->accept();
+}
+
+void FigureCanvas::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    window_.show_coordinates({-1e9, -1e9});
+}
+
+}  // namespace figure

@@ -1,0 +1,49 @@
+#pragma once
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+
+namespace figure {
+
+class Axes2D;
+class FigureWindow;
+
+// The drawing area of a figure window: paints the figure and turns mouse input into view
+// changes of the axes under the cursor (pan, zoom to a rectangle, wheel zoom).
+class FigureCanvas : public QWidget {
+    Q_OBJECT
+  public:
+    enum class Mode { none, pan, zoom };
+
+    explicit FigureCanvas(FigureWindow& window);
+
+    QSize sizeHint() const override;
+    Mode mode() const { return mode_; }
+    void set_mode(Mode mode);
+    // The rectangle being dragged in zoom mode, in canvas pixels.
+    std::optional<QRectF> rubber_band() const { return rubber_; }
+    // The axes under a canvas point (under the layout of the current size), or none.
+    Axes2D* axes_at(QPointF pixel) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    void relayout() const;
+
+    FigureWindow& window_;
+    Mode mode_ = Mode::none;
+    Axes2D* dragged_ = nullptr;
+    QPointF drag_start_;
+    QPointF last_;
+    std::optional<QRectF> rubber_;
+};
+
+}  // namespace figure

@@ -1,0 +1,178 @@
+#include "figure/lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "figure/axes2d.h"
+#include "figure/detail/clip.h"
+#include "figure/renderer.h"
+
+namespace figure {
+
+namespace {
+
+bool finite(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// Far enough outside the box that clipped ends and line caps never show.
+QRectF clip_rect(const QRectF& box) {
+    return box.adjusted(-20, -20, 20, 20);
+}
+
+}  // namespace
+
+Line2D::Line2D(Axes2D& axes, std::vector<double> x, std::vector<double> y, QColor color,
+               QString label)
+    : Artist(LINE_ZORDER),
+      axes_(axes),
+      x_(std::move(x)),
+      y_(std::move(y)),
+      color_(color),
+      label_(std::move(label)),
+      width_(axes.style().line_width) {}
+
+void Line2D::set_data(std::vector<double> x, std::vector<double> y) {
+    x_ = std::move(x);
+    y_ = std::move(y);
+    set_stale();
+}
+
+void Line2D::set_color(QColor color) {
+    color_ = color;
+    set_stale();
+}
+
+void Line2D::set_label(QString label) {
+    label_ = std::move(label);
+    set_stale();
+}
+
+void Line2D::set_width(double points) {
+    width_ = points;
+    set_stale();
+}
+
+void Line2D::set_style(Qt::PenStyle style) {
+    style_ = style;
+    set_stale();
+}
+
+std::vector<QPolygonF> Line2D::pieces() const {
+    std::vector<QPolygonF> out;
+    QPolygonF current;
+    const std::size_t n = std::min(x_.size(), y_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (finite(x_[i], y_[i])) {
+            current.push_back({x_[i], y_[i]});
+        } else if (!current.isEmpty()) {
+            out.push_back(std::move(current));
+            current = {};
+        }
+    }
+    if (!current.isEmpty())
+        out.push_back(std::move(current));
+    return out;
+}
+
+void Line2D::draw(Renderer& renderer) const {
+    const Transform t = axes_.data_to_pixels();
+    const QRectF box = axes_.box();
+    const QPen pen = Renderer::pen(color_, width_, style_);
+    renderer.set_clip(box);
+    for (const QPolygonF& piece : pieces()) {
+        if (piece.size() < 2)
+            continue;
+        QPolygonF pixels;
+        pixels.reserve(piece.size());
+        for (const QPointF& p : piece)
+            pixels.push_back(t.map(p));
+        for (const QPolygonF& visible : detail::clip_polyline(pixels, clip_rect(box)))
+            renderer.draw_polyline(visible, pen);
+    }
+    renderer.clear_clip();
+}
+
+Markers::Markers(Axes2D& axes, std::vector<double> x, std::vector<double> y, QColor color,
+                 double zorder)
+    : Artist(zorder),
+      axes_(axes),
+      x_(std::move(x)),
+      y_(std::move(y)),
+      color_(color),
+      size_(axes.style().marker_size) {}
+
+std::vector<QPointF> Markers::positions() const {
+    std::vector<QPointF> out;
+    const std::size_t n = std::min(x_.size(), y_.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (finite(x_[i], y_[i]))
+            out.push_back({x_[i], y_[i]});
+    return out;
+}
+
+void Markers::set_color(QColor color) {
+    color_ = color;
+    set_stale();
+}
+
+void Markers::set_size(double points) {
+    size_ = points;
+    set_stale();
+}
+
+void Markers::set_label(QString label) {
+    label_ = std::move(label);
+    set_stale();
+}
+
+void Markers::draw(Renderer& renderer) const {
+    const Transform t = axes_.data_to_pixels();
+    const QRectF box = axes_.box();
+    const double diameter = Renderer::points_to_pixels(size_);
+    const QRectF near_box = box.adjusted(-diameter, -diameter, diameter, diameter);
+    renderer.set_clip(box);
+    for (const QPointF& p : positions()) {
+        const QPointF px = t.map(p);
+        if (near_box.contains(px))
+            renderer.draw_disc(px, diameter, color_);
+    }
+    renderer.clear_clip();
+}
+
+ReferenceLine::ReferenceLine(Axes2D& axes, Orientation orientation, double value, QColor color,
+                             double width, Qt::PenStyle style, double alpha)
+    : Artist(LINE_ZORDER),
+      axes_(axes),
+      orientation_(orientation),
+      value_(value),
+      color_(color),
+      width_(width),
+      style_(style),
+      alpha_(alpha) {}
+
+void ReferenceLine::draw(Renderer& renderer) const {
+    if (!std::isfinite(value_))
+        return;
+    const Transform t = axes_.data_to_pixels();
+    const QRectF box = axes_.box();
+    QPointF a, b;
+    if (orientation_ == Orientation::horizontal) {
+        const double y = t.map_y(value_);
+        a = {box.left(), y};
+        b = {box.right(), y};
+    } else {
+        const double x = t.map_x(value_);
+        a = {x, box.top()};
+        b = {x, box.bottom()};
+    }
+    const auto inside = detail::clip_segment(a, b, clip_rect(box));
+    if (!inside)
+        return;
+    renderer.set_clip(box);
+    renderer.draw_line(inside->first, inside->second,
+                       Renderer::pen(color_, width_, style_, alpha_));
+    renderer.clear_clip();
+}
+
+}  // namespace figure
