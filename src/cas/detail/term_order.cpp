@@ -1,0 +1,197 @@
+#include "cas/detail/term_order.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "cas/printer.h"
+#include "cas/symbols.h"
+
+namespace cas::detail {
+
+namespace {
+
+using GiNaC::ex;
+using GiNaC::is_a;
+using GiNaC::numeric;
+
+bool is_numeric(const ex& e) {
+    return is_a<numeric>(e);
+}
+
+double numeric_value(const ex& e) {
+    if (!is_numeric(e))
+        return 0;
+    const numeric& n = GiNaC::ex_to<numeric>(e);
+    return n.is_real() ? n.to_double() : 0;
+}
+
+bool is_exp_one(const ex& e) {
+    return is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == "exp" &&
+           e.op(0).is_equal(1);
+}
+
+// The base of a power, or e itself.
+ex base_of(const ex& e) {
+    return is_a<GiNaC::power>(e) ? e.op(0) : e;
+}
+double exponent_of(const ex& e) {
+    return is_a<GiNaC::power>(e) ? numeric_value(e.op(1)) : 1;
+}
+
+enum FactorKind {
+    COEFFICIENT = 0,
+    NUMBER_POWER = 1,
+    CONSTANT = 2,
+    SYMBOL = 3,
+    FUNCTION = 4,
+    SUM = 5,
+    OTHER = 6,
+};
+
+FactorKind kind_of(const ex& factor) {
+    if (is_numeric(factor))
+        return COEFFICIENT;
+    const ex b = base_of(factor);
+    if (is_numeric(b))
+        return NUMBER_POWER;
+    if (is_a<GiNaC::constant>(b) || is_exp_one(b))
+        return CONSTANT;
+    if (is_a<GiNaC::symbol>(b))
+        return SYMBOL;
+    if (is_a<GiNaC::function>(b))
+        return FUNCTION;
+    if (is_a<GiNaC::add>(b))
+        return SUM;
+    return OTHER;
+}
+
+struct FactorKey {
+    int kind = OTHER;
+    double degree = 0;     // sums: degree in x
+    double magnitude = 0;  // sums: |constant term|; number powers: the base
+    int sign = 0;          // sums: 0 for a negative constant term, 1 otherwise
+    std::string name;      // symbols and constants: the name; functions: the argument
+    std::string text;      // the printed factor, the last tie-break
+
+    auto tie() const { return std::tie(kind, degree, magnitude, sign, name, text); }
+    bool operator<(const FactorKey& other) const { return tie() < other.tie(); }
+};
+
+FactorKey factor_key(const ex& factor) {
+    FactorKey key;
+    key.kind = kind_of(factor);
+    key.text = print(factor);
+    const ex b = base_of(factor);
+    switch (key.kind) {
+        case NUMBER_POWER:
+            key.magnitude = numeric_value(b);
+            break;
+        case CONSTANT:
+            key.name = is_exp_one(b) ? "E" : print(b);
+            break;
+        case SYMBOL:
+            key.name = GiNaC::ex_to<GiNaC::symbol>(b).get_name();
+            break;
+        case FUNCTION:
+            key.name = print(b.op(0)) + " " + GiNaC::ex_to<GiNaC::function>(b).get_name();
+            break;
+        case SUM: {
+            const GiNaC::symbol& x = x_symbol();
+            key.degree = b.is_polynomial(x) ? b.degree(x) : 0;
+            const ex constant = b.is_polynomial(x) ? b.coeff(x, 0) : ex(0);
+            const double c = numeric_value(constant);
+            key.magnitude = std::abs(c);
+            key.sign = c < 0 ? 0 : 1;
+            break;
+        }
+        default:
+            break;
+    }
+    return key;
+}
+
+// One factor of a term other than x: its kind, its name and its exponent (higher first).
+struct RestPart {
+    int kind;
+    std::string name;
+    double minus_exponent;
+    auto tie() const { return std::tie(kind, name, minus_exponent); }
+    bool operator<(const RestPart& other) const { return tie() < other.tie(); }
+};
+
+struct TermKey {
+    bool is_constant = false;     // numeric terms come last
+    double minus_x_exponent = 0;  // higher powers of x first
+    bool rest_empty = false;      // a bare power of x after those with other factors
+    std::vector<RestPart> rest;
+    std::string text;
+
+    auto tie() const { return std::tie(is_constant, minus_x_exponent, rest_empty, rest, text); }
+    bool operator<(const TermKey& other) const { return tie() < other.tie(); }
+};
+
+TermKey term_key(const ex& term) {
+    TermKey key;
+    key.text = print(term);
+    if (is_numeric(term)) {
+        key.is_constant = true;
+        return key;
+    }
+    const GiNaC::symbol& x = x_symbol();
+    std::vector<ex> factors;
+    if (is_a<GiNaC::mul>(term)) {
+        factors.assign(term.begin(), term.end());
+    } else {
+        factors.push_back(term);
+    }
+    for (const ex& f : factors) {
+        if (is_numeric(f))
+            continue;
+        const ex b = base_of(f);
+        if (b.is_equal(x) && (!is_a<GiNaC::power>(f) || is_numeric(f.op(1)))) {
+            key.minus_x_exponent -= exponent_of(f);
+            continue;
+        }
+        const FactorKey fk = factor_key(f);
+        key.rest.push_back({fk.kind == SYMBOL     ? 0
+                            : fk.kind == CONSTANT ? 2
+                                                  : 1,
+                            fk.name.empty() ? print(b) : fk.name, -exponent_of(f)});
+    }
+    std::sort(key.rest.begin(), key.rest.end());
+    key.rest_empty = key.rest.empty();
+    return key;
+}
+
+template <typename Key>
+std::vector<ex> sorted_by(std::vector<ex> items, Key (*key_of)(const ex&)) {
+    std::vector<std::pair<Key, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(key_of(items[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ex> out;
+    out.reserve(items.size());
+    for (const auto& k : keys)
+        out.push_back(items[k.second]);
+    return out;
+}
+
+}  // namespace
+
+std::vector<ex> ordered_terms(const ex& e) {
+    if (!is_a<GiNaC::add>(e))
+        return {e};
+    return sorted_by(std::vector<ex>(e.begin(), e.end()), term_key);
+}
+
+std::vector<ex> ordered_factors(const ex& e) {
+    if (!is_a<GiNaC::mul>(e))
+        return {e};
+    return sorted_by(std::vector<ex>(e.begin(), e.end()), factor_key);
+}
+
+}  // namespace cas::detail

@@ -1,0 +1,20 @@
+#pragma once
+// The order in which the printers show the terms of a sum and the factors of a product. It
+// depends only on the expressions themselves (never on GiNaC's hash order), so it is the same in
+// every run.
+#include <ginac/ginac.h>
+
+#include <vector>
+
+namespace cas::detail {
+
+// Terms of a sum: descending powers of x, then other symbols alphabetically, the numeric
+// constant last. {e} when e is no sum.
+std::vector<GiNaC::ex> ordered_terms(const GiNaC::ex& e);
+
+// Factors of a product: the numeric coefficient first (when it is not 1), then powers of
+// numbers, constants, symbols alphabetically, functions, and sums last (linear factors x - c
+// ascending by |c|, the negative c first). {e} when e is no product.
+std::vector<GiNaC::ex> ordered_factors(const GiNaC::ex& e);
+
+}  // namespace cas::detail

@@ -1,0 +1,93 @@
+#include "cas/evaluate.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cas/detail/guard.h"
+
+namespace cas {
+
+namespace {
+
+// Working precision while evaluating; results are then rounded to 15 significant digits.
+constexpr long WORKING_DIGITS = 30;
+constexpr int SIGNIFICANT_DIGITS = 15;
+
+// Sets GiNaC's float precision for one scope.
+class DigitsScope {
+  public:
+    explicit DigitsScope(long digits) : saved_(GiNaC::Digits) { GiNaC::Digits = digits; }
+    ~DigitsScope() { GiNaC::Digits = saved_; }
+    DigitsScope(const DigitsScope&) = delete;
+    DigitsScope& operator=(const DigitsScope&) = delete;
+
+  private:
+    long saved_;
+};
+
+GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
+    if (v.is_rational())
+        return v;
+    // Through decimal text, so that the value is exactly the one the printer shows.
+    const GiNaC::numeric a = GiNaC::abs(v);
+    const double log10 =
+        a.is_zero() ? 0 : (GiNaC::log(a) / GiNaC::log(GiNaC::numeric(10))).to_double();
+    const long e10 = static_cast<long>(std::floor(log10));
+    const double m = (v * GiNaC::numeric(10).power(GiNaC::numeric(-e10))).to_double();
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, m, e10);
+    return GiNaC::numeric(buffer);
+}
+
+GiNaC::numeric rounded(const GiNaC::numeric& v) {
+    if (v.is_real())
+        return rounded_real(v);
+    return rounded_real(v.real()) + rounded_real(v.imag()) * GiNaC::I;
+}
+
+struct RoundFloats : GiNaC::map_function {
+    GiNaC::ex operator()(const GiNaC::ex& e) override {
+        if (GiNaC::is_a<GiNaC::numeric>(e))
+            return rounded(GiNaC::ex_to<GiNaC::numeric>(e));
+        return e.map(*this);
+    }
+};
+
+// exp, sinh and cosh of huge arguments overflow even CLN's floats.
+bool has_overflowing_growth(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::function>(e)) {
+        const std::string name = GiNaC::ex_to<GiNaC::function>(e).get_name();
+        if (name == "exp" || name == "sinh" || name == "cosh") {
+            const GiNaC::ex a = e.op(0).evalf();
+            if (GiNaC::is_a<GiNaC::numeric>(a) &&
+                GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(a).real()) >
+                    GiNaC::numeric(1'000'000'000)) {
+                return true;
+            }
+        }
+    }
+    for (const GiNaC::ex& op : e) {
+        if (has_overflowing_growth(op))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GiNaC::ex evaluate(const GiNaC::ex& e) {
+    return detail::guarded([&] {
+        GiNaC::ex value;
+        {
+            DigitsScope digits(WORKING_DIGITS);
+            if (has_overflowing_growth(e)) {
+                throw CasError("the value is too large to compute");
+            }
+            value = e.evalf();
+        }
+        RoundFloats round;
+        return round(value);
+    });
+}
+
+}  // namespace cas

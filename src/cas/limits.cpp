@@ -1,0 +1,82 @@
+#include "cas/limits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "cas/error.h"
+
+namespace cas {
+
+namespace {
+
+// Characters, not bytes: continuation bytes of UTF-8 sequences are not counted.
+std::size_t character_count(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// log10 of |n| for an exact integer, 0 for 0.
+double integer_log10(const GiNaC::numeric& n) {
+    if (n.is_zero())
+        return 0;
+    const long bits = n.int_length();
+    if (bits < 1000)
+        return std::log10(std::abs(n.to_double()));
+    return static_cast<double>(bits) * std::log10(2.0);
+}
+
+// log10 of the larger of |numerator| and |denominator| of an exact rational.
+double rational_log10(const GiNaC::numeric& q) {
+    return std::max(integer_log10(q.numer()), integer_log10(q.denom()));
+}
+
+bool is_exact_number(const GiNaC::ex& e) {
+    return GiNaC::is_exactly_a<GiNaC::numeric>(e) && e.info(GiNaC::info_flags::crational);
+}
+
+}  // namespace
+
+void check_input_length(std::string_view text) {
+    if (text.size() > MAX_INPUT_LENGTH && character_count(text) > MAX_INPUT_LENGTH) {
+        throw CasError("the expression is too long: at most " + std::to_string(MAX_INPUT_LENGTH) +
+                       " characters are accepted");
+    }
+}
+
+void check_nesting_depth(int depth) {
+    if (depth > MAX_NESTING_DEPTH) {
+        throw CasError("the expression is nested too deeply: at most " +
+                       std::to_string(MAX_NESTING_DEPTH) + " levels are accepted");
+    }
+}
+
+double estimated_power_digits(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+    if (!is_exact_number(base) || !is_exact_number(exponent))
+        return 0;
+    const auto& b = GiNaC::ex_to<GiNaC::numeric>(base);
+    const auto& n = GiNaC::ex_to<GiNaC::numeric>(exponent);
+    // A complex exponent leaves the power unevaluated; only real exponents compute digits.
+    if (!n.is_real())
+        return 0;
+    double size = std::max(rational_log10(b.real()), rational_log10(b.imag()));
+    // |a + b*I| <= 2*max(|a|, |b|)
+    if (!b.is_real() && !b.real().is_zero())
+        size += std::log10(2.0);
+    // |n| may itself be enormous: its own length bounds it from below.
+    if (size == 0)
+        return 0;
+    if (integer_log10(n.numer()) - integer_log10(n.denom()) > 300)
+        return HUGE_VAL;
+    return std::abs(n.to_double()) * size;
+}
+
+GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+    if (estimated_power_digits(base, exponent) > MAX_POWER_DIGITS) {
+        throw CasError(
+            "the power is too large: its exact value would have more than 100,000 digits");
+    }
+    return GiNaC::pow(base, exponent);
+}
+
+}  // namespace cas

@@ -1,0 +1,28 @@
+#pragma once
+// The limits that keep every request of the algebra layer short. Each is enforced with a
+// CasError that says which limit was hit, never with a crash, a hang or a huge allocation.
+#include <ginac/ginac.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace cas {
+
+// Longest expression text accepted, in characters.
+inline constexpr std::size_t MAX_INPUT_LENGTH = 10'000;
+// Deepest nesting of parentheses, function calls and powers accepted.
+inline constexpr int MAX_NESTING_DEPTH = 200;
+// Most decimal digits an exact power may produce (numerator and denominator each).
+inline constexpr double MAX_POWER_DIGITS = 100'000;
+
+// Throws CasError when text is longer than MAX_INPUT_LENGTH characters.
+void check_input_length(std::string_view text);
+// Throws CasError when depth exceeds MAX_NESTING_DEPTH.
+void check_nesting_depth(int depth);
+// An estimate of the decimal digits of base**exponent when both are exact numbers, 0 otherwise.
+double estimated_power_digits(const GiNaC::ex& base, const GiNaC::ex& exponent);
+// base**exponent; throws CasError when the exact result would have more than MAX_POWER_DIGITS
+// digits, instead of computing it.
+GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent);
+
+}  // namespace cas

@@ -1,0 +1,433 @@
+#include "cas/printer.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "cas/detail/term_order.h"
+
+namespace cas {
+
+namespace {
+
+using GiNaC::ex;
+using GiNaC::ex_to;
+using GiNaC::is_a;
+using GiNaC::numeric;
+
+enum class Format { Plain, Latex };
+
+// Binding strength of what a printed piece shows at its top: a child binding less strongly than
+// its place needs is put in parentheses.
+enum Precedence { SUM = 10, PRODUCT = 20, POWER = 30, ATOM = 40 };
+
+struct Printed {
+    std::string text;
+    int precedence = ATOM;
+};
+
+// Up to 15 significant digits, always with a decimal point or an exponent: 9.0, 0.5, 1.0e-20.
+std::string double_text(double d) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", d);
+    std::string s = buffer;
+    const std::size_t e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    std::string exponent = e == std::string::npos ? std::string() : s.substr(e + 1);
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += ".0";
+    if (exponent.empty())
+        return mantissa;
+    // "e-05" becomes "e-5"
+    const char sign = exponent[0];
+    std::size_t digits = 1;
+    while (digits + 1 < exponent.size() && exponent[digits] == '0')
+        ++digits;
+    return mantissa + "e" + sign + exponent.substr(digits);
+}
+
+// A real float of any magnitude; CLN floats reach far beyond the range of double.
+std::string float_text(const numeric& v) {
+    const double d = v.to_double();
+    if (v.is_zero() || (std::isfinite(d) && std::abs(d) > 1e-300 && std::abs(d) < 1e300)) {
+        return double_text(d);
+    }
+    const numeric a = GiNaC::abs(v);
+    long e10 = static_cast<long>(std::floor((GiNaC::log(a) / GiNaC::log(numeric(10))).to_double()));
+    double m = (a * numeric(10).power(numeric(-e10))).to_double();
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", m);
+    if (std::string(buffer).rfind("10", 0) == 0) {
+        ++e10;
+        m /= 10;
+        std::snprintf(buffer, sizeof buffer, "%.15g", m);
+    }
+    std::string mantissa = buffer;
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += ".0";
+    return (v.is_negative() ? "-" : "") + mantissa + "e" + (e10 < 0 ? "-" : "+") +
+           std::to_string(std::labs(e10));
+}
+
+std::string integer_text(const numeric& n) {
+    std::ostringstream out;
+    out << n;
+    return out.str();
+}
+
+bool is_negative_number(const numeric& n) {
+    if (n.is_real())
+        return n.is_negative();
+    if (n.real().is_zero())
+        return n.imag().is_negative();
+    return false;
+}
+
+// Printed with a leading minus sign: negative numbers, and products whose coefficient is one.
+bool looks_negative(const ex& e) {
+    if (is_a<numeric>(e))
+        return is_negative_number(ex_to<numeric>(e));
+    if (is_a<GiNaC::mul>(e)) {
+        const ex last = e.op(e.nops() - 1);
+        return is_a<numeric>(last) && is_negative_number(ex_to<numeric>(last));
+    }
+    return false;
+}
+
+const std::set<std::string>& greek_letters() {
+    static const std::set<std::string> names = {
+        "alpha", "beta",    "gamma",  "delta", "epsilon", "zeta", "eta", "theta",
+        "iota",  "kappa",   "lambda", "mu",    "nu",      "xi",   "rho", "sigma",
+        "tau",   "upsilon", "phi",    "chi",   "psi",     "omega"};
+    return names;
+}
+
+class Printer {
+  public:
+    explicit Printer(Format format) : format_(format) {}
+
+    Printed node(const ex& e) const {
+        if (is_a<numeric>(e))
+            return number(ex_to<numeric>(e));
+        if (is_a<GiNaC::symbol>(e))
+            return {symbol_name(ex_to<GiNaC::symbol>(e).get_name())};
+        if (is_a<GiNaC::constant>(e))
+            return {constant_name(e)};
+        if (is_a<GiNaC::add>(e))
+            return sum(detail::ordered_terms(e));
+        if (looks_negative(e))
+            return {"-" + node(-e).text, PRODUCT};
+        if (is_a<GiNaC::mul>(e))
+            return product(e);
+        if (is_a<GiNaC::power>(e))
+            return power(e);
+        if (is_a<GiNaC::function>(e))
+            return function(ex_to<GiNaC::function>(e));
+        // Anything else GiNaC might hold (lists, relations): its own form, as one unit.
+        std::ostringstream out;
+        if (latex()) {
+            out << GiNaC::latex << e;
+        } else {
+            out << e;
+        }
+        return {out.str(), ATOM};
+    }
+
+  private:
+    bool latex() const { return format_ == Format::Latex; }
+
+    std::string open() const { return latex() ? "\\left(" : "("; }
+    std::string close() const { return latex() ? "\\right)" : ")"; }
+
+    std::string wrap(const Printed& p, int needed) const {
+        return p.precedence < needed ? open() + p.text + close() : p.text;
+    }
+    std::string wrap(const ex& e, int needed) const { return wrap(node(e), needed); }
+
+    std::string symbol_name(const std::string& name) const {
+        if (!latex())
+            return name;
+        if (greek_letters().count(name))
+            return "\\" + name;
+        const std::size_t underscore = name.find('_');
+        if (underscore != std::string::npos && underscore + 1 < name.size()) {
+            return name.substr(0, underscore) + "_{" + name.substr(underscore + 1) + "}";
+        }
+        return name;
+    }
+
+    std::string constant_name(const ex& e) const {
+        if (e.is_equal(GiNaC::Pi))
+            return latex() ? "\\pi" : "pi";
+        std::ostringstream out;
+        out << e;
+        return out.str();
+    }
+
+    std::string fraction(const std::string& top, const std::string& bottom) const {
+        return latex() ? "\\frac{" + top + "}{" + bottom + "}" : top + "/" + bottom;
+    }
+
+    // A real rational or float, with its sign.
+    Printed real_number(const numeric& n) const {
+        const bool negative = n.is_negative();
+        const numeric a = negative ? -n : n;
+        Printed p;
+        if (a.is_rational()) {
+            if (a.is_integer()) {
+                p = {integer_text(a), ATOM};
+            } else {
+                p = {fraction(integer_text(a.numer()), integer_text(a.denom())), PRODUCT};
+            }
+        } else {
+            p = {float_number(a), ATOM};
+        }
+        if (negative)
+            p = {"-" + p.text, PRODUCT};
+        return p;
+    }
+
+    std::string float_number(const numeric& a) const {
+        std::string s = float_text(a);
+        if (!latex())
+            return s;
+        const std::size_t e = s.find('e');
+        if (e == std::string::npos)
+            return s;
+        std::string exponent = s.substr(e + 1);
+        if (exponent[0] == '+')
+            exponent.erase(0, 1);
+        return s.substr(0, e) + " \\cdot 10^{" + exponent + "}";
+    }
+
+    std::string imaginary_unit() const { return latex() ? "i" : "I"; }
+
+    // b*I for a real b, with its sign: I, -I, 2*I, I/2, 3*I/4, 2.5*I.
+    Printed imaginary(const numeric& b) const {
+        const bool negative = b.is_negative();
+        const numeric a = negative ? -b : b;
+        std::string text;
+        if (a.is_rational()) {
+            std::string top = a.numer().is_equal(1)
+                                  ? imaginary_unit()
+                                  : integer_text(a.numer()) + times() + imaginary_unit();
+            text = a.denom().is_equal(1) ? top : fraction(top, integer_text(a.denom()));
+        } else {
+            text = float_number(a) + times() + imaginary_unit();
+        }
+        const bool single = a.is_equal(1);
+        if (negative)
+            return {"-" + text, PRODUCT};
+        return {text, single ? ATOM : PRODUCT};
+    }
+
+    Printed number(const numeric& n) const {
+        if (n.is_real())
+            return real_number(n);
+        if (n.real().is_zero())
+            return imaginary(n.imag());
+        return sum({n.real(), n.imag() * GiNaC::I});
+    }
+
+    std::string times() const { return latex() ? " " : "*"; }
+
+    Printed sum(const std::vector<ex>& ordered) const {
+        // A complex constant shows as its real and imaginary terms.
+        std::vector<ex> terms;
+        for (const ex& t : ordered) {
+            if (is_a<numeric>(t) && !ex_to<numeric>(t).is_real()) {
+                const numeric& n = ex_to<numeric>(t);
+                if (!n.real().is_zero())
+                    terms.push_back(n.real());
+                terms.push_back(n.imag() * GiNaC::I);
+            } else {
+                terms.push_back(t);
+            }
+        }
+        std::string text;
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            const bool negative = looks_negative(terms[i]);
+            const std::string magnitude = node(negative ? -terms[i] : terms[i]).text;
+            if (i == 0) {
+                text = negative ? "-" + magnitude : magnitude;
+            } else {
+                text += (negative ? " - " : " + ") + magnitude;
+            }
+        }
+        return {text, terms.size() > 1 ? SUM : PRODUCT};
+    }
+
+    // Joins factors; in LaTeX a factor that starts with a digit after another gets a \cdot.
+    std::string join(const std::vector<std::string>& parts) const {
+        std::string out;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                const bool digit =
+                    !parts[i].empty() && std::isdigit(static_cast<unsigned char>(parts[i][0]));
+                out += latex() && digit ? " \\cdot " : times();
+            }
+            out += parts[i];
+        }
+        return out;
+    }
+
+    static bool has_negative_exponent(const ex& f) {
+        return is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) &&
+               ex_to<numeric>(f.op(1)).is_real() && ex_to<numeric>(f.op(1)).is_negative();
+    }
+
+    // Numerator over denominator; the parts are in the product's printed order.
+    Printed quotient(const std::vector<ex>& top, const std::vector<ex>& bottom,
+                     const std::string& leading, const std::string& leading_bottom,
+                     const std::string& unit_after_numbers) const {
+        auto render = [&](const std::vector<ex>& factors, const std::string& first,
+                          const std::string& unit, bool is_bottom) {
+            std::vector<std::string> parts;
+            if (!first.empty())
+                parts.push_back(first);
+            const std::size_t count = factors.size() + parts.size() + (unit.empty() ? 0 : 1);
+            bool unit_placed = unit.empty();
+            for (const ex& f : factors) {
+                // The imaginary unit follows the powers of numbers: sqrt(3)*I/2.
+                const bool number_power = is_a<GiNaC::power>(f) && is_a<numeric>(f.op(0));
+                if (!unit_placed && !number_power) {
+                    parts.push_back(unit);
+                    unit_placed = true;
+                }
+                // A lone factor over or under a fraction bar needs no parentheses in LaTeX;
+                // a lone plain divisor needs them unless it binds like a power.
+                const bool bare = latex() && count == 1;
+                const int needed = is_bottom && count == 1 ? POWER : PRODUCT;
+                parts.push_back(bare ? node(f).text : wrap(f, needed));
+            }
+            if (!unit_placed)
+                parts.push_back(unit);
+            return parts;
+        };
+        std::vector<std::string> top_parts = render(top, leading, unit_after_numbers, false);
+        std::vector<std::string> bottom_parts = render(bottom, leading_bottom, "", true);
+        const std::string top_text = top_parts.empty() ? "1" : join(top_parts);
+        if (bottom_parts.empty()) {
+            const bool lone = top_parts.size() == 1 && top.size() == 1;
+            return {top_text, lone ? node(top.front()).precedence : PRODUCT};
+        }
+        std::string bottom_text = join(bottom_parts);
+        if (!latex() && bottom_parts.size() > 1)
+            bottom_text = "(" + bottom_text + ")";
+        return {fraction(top_text, bottom_text), PRODUCT};
+    }
+
+    Printed product(const ex& e) const {
+        std::vector<ex> top, bottom;
+        numeric coefficient = 1;
+        for (const ex& f : detail::ordered_factors(e)) {
+            if (is_a<numeric>(f)) {
+                coefficient = ex_to<numeric>(f);
+            } else if (has_negative_exponent(f)) {
+                bottom.push_back(GiNaC::pow(f.op(0), -f.op(1)));
+            } else {
+                top.push_back(f);
+            }
+        }
+        std::string leading, leading_bottom, unit;
+        auto rational_parts = [&](const numeric& q) {
+            if (!q.numer().is_equal(1))
+                leading = integer_text(q.numer());
+            if (!q.denom().is_equal(1))
+                leading_bottom = integer_text(q.denom());
+        };
+        if (coefficient.is_real()) {
+            if (coefficient.is_rational()) {
+                rational_parts(coefficient);
+            } else {
+                leading = float_number(coefficient);
+            }
+        } else if (coefficient.real().is_zero()) {
+            const numeric b = coefficient.imag();
+            if (b.is_rational()) {
+                rational_parts(b);
+            } else {
+                leading = float_number(b);
+            }
+            unit = imaginary_unit();
+        } else {
+            leading = wrap(number(coefficient), PRODUCT);
+        }
+        return quotient(top, bottom, leading, leading_bottom, unit);
+    }
+
+    Printed power(const ex& e) const {
+        const ex base = e.op(0);
+        const ex exponent = e.op(1);
+        if (has_negative_exponent(e)) {
+            return quotient({}, {GiNaC::pow(base, -exponent)}, "", "", "");
+        }
+        if (exponent.is_equal(GiNaC::numeric(1, 2))) {
+            return {latex() ? "\\sqrt{" + node(base).text + "}" : "sqrt(" + node(base).text + ")",
+                    ATOM};
+        }
+        if (latex()) {
+            return {wrap(base, ATOM) + "^{" + node(exponent).text + "}", POWER};
+        }
+        return {wrap(base, ATOM) + "**" + wrap(exponent, POWER), POWER};
+    }
+
+    Printed function(const GiNaC::function& f) const {
+        const std::string name = f.get_name();
+        if (name == "exp") {
+            if (f.op(0).is_equal(1))
+                return {latex() ? "e" : "E"};
+            if (latex())
+                return {"e^{" + node(f.op(0)).text + "}", POWER};
+        }
+        std::string arguments;
+        for (std::size_t i = 0; i < f.nops(); ++i) {
+            arguments += (i ? ", " : "") + node(f.op(i)).text;
+        }
+        if (!latex())
+            return {name + "(" + arguments + ")"};
+        if (name == "abs")
+            return {"\\left|" + arguments + "\\right|"};
+        static const std::set<std::string> known = {"sin",  "cos",  "tan", "sinh",
+                                                    "cosh", "tanh", "log", "exp"};
+        std::string command;
+        if (known.count(name)) {
+            command = "\\" + name;
+        } else if (name == "asin" || name == "acos" || name == "atan") {
+            command = "\\arc" + name.substr(1);
+        } else {
+            command = "\\operatorname{" + name + "}";
+        }
+        return {command + "{\\left(" + arguments + " \\right)}"};
+    }
+
+    Format format_;
+};
+
+}  // namespace
+
+std::string print(const GiNaC::ex& e) {
+    return Printer(Format::Plain).node(e).text;
+}
+
+std::string print_list(const std::vector<GiNaC::ex>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += print(items[i]);
+    }
+    return out + "]";
+}
+
+std::string latex(const GiNaC::ex& e) {
+    return Printer(Format::Latex).node(e).text;
+}
+
+std::vector<GiNaC::ex> product_operands(const GiNaC::ex& e) {
+    return detail::ordered_factors(e);
+}
+
+}  // namespace cas
