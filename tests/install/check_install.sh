@@ -4,10 +4,10 @@
 # looks it up, the theme icons, the menu entry, the AppStream metainfo, the package's computed
 # dependencies, and that no build-machine folder is compiled into the program.
 #
-#   check_install.sh BUILD_DIR SOURCE_DIR VERSION IDENTITY_PROBE EXE_DIR
+#   check_install.sh BUILD_DIR SOURCE_DIR VERSION PROBE EXE_DIR
 #
-# VERSION is the project's version; IDENTITY_PROBE answers with the program's own identity code
-# (identity_probe.cpp); EXE_DIR is the build tree's folder of the program.
+# VERSION is the project's version; PROBE answers with the program's own identity code
+# and image reader (install_probe.cpp); EXE_DIR is the build tree's folder of the program.
 set -uo pipefail
 build=$1
 source=$2
@@ -94,7 +94,11 @@ done
 for n in "${icon_sizes[@]}"; do
     png=$prefix/share/icons/hicolor/${n}x${n}/apps/orvane.png
     kind=$(file -b "$png" 2>/dev/null)
-    [[ "$kind" == "PNG image data, $n x $n, "* ]] || fail "hicolor ${n}x${n} icon is '$kind'"
+    if [[ "$kind" != "PNG image data, $n x $n, "* ]]; then
+        fail "hicolor ${n}x${n} icon is '$kind'"
+    elif ! "$probe" rendition "$source/resources/icon.png" "$png" "$n"; then
+        fail "hicolor ${n}x${n} icon is not a rendering of resources/icon.png"
+    fi
 done
 
 desktop=$prefix/share/applications/orvane.desktop
