@@ -74,14 +74,10 @@ else
     fail "bin/orvane is not an executable program"
 fi
 
-# The program's own lookup finds the shipped icon, from the installed program and from the
-# build tree alike.
-for where in "installed:$(dirname "$(readlink -f "$exe")")|$prefix/share/orvane/icon.png" \
-    "build tree:$build_exe_dir|$build_exe_dir/icon.png"; do
-    label=${where%%:*}
-    rest=${where#*:}
-    dir=${rest%|*}
-    want=$(readlink -f "${rest#*|}")
+# The program's own lookup, for an executable in DIR, finds the shipped icon at WANT.
+check_icon_lookup() {
+    local label=$1 dir=$2 want found
+    want=$(readlink -f "$3")
     if ! found=$("$probe" icon "$dir"); then
         fail "$label: the program finds no icon from $dir"
     elif [[ "$(readlink -f "$found")" != "$want" ]]; then
@@ -89,7 +85,9 @@ for where in "installed:$(dirname "$(readlink -f "$exe")")|$prefix/share/orvane/
     elif ! cmp -s "$found" "$source/resources/icon.png"; then
         fail "$label: $found is not resources/icon.png"
     fi
-done
+}
+check_icon_lookup installed "$(dirname "$(readlink -f "$exe")")" "$prefix/share/orvane/icon.png"
+check_icon_lookup "build tree" "$build_exe_dir" "$build_exe_dir/icon.png"
 
 for n in "${icon_sizes[@]}"; do
     png=$prefix/share/icons/hicolor/${n}x${n}/apps/orvane.png
