@@ -160,7 +160,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 for lib in libqt5widgets5 libginac; do
     # dpkg-shlibdeps writes versioned entries such as "libqt5widgets5 (>= 5.15.1)".
-    grep -qE "(^|, )$lib[0-9a-z.+-]* \(>= " <<<"$depends" ||
+    grep -qE "(^|, )${lib}[0-9a-z.+-]* \(>= " <<<"$depends" ||
         fail "Depends lacks $lib: $depends"
 done
 
