@@ -6,6 +6,7 @@
 #include "figure/axes2d.h"
 #include "figure/detail/clip.h"
 #include "figure/renderer.h"
+#include "figure/text.h"
 
 namespace figure {
 
@@ -112,9 +113,15 @@ LegendLocation Legend::resolved_location() const {
     const Transform t = axes_.data_to_pixels();
     const QRectF view = axes_.box();
 
-    // The data in pixels: curve vertices and segments, markers, reference lines.
+    // What the legend could hide, in pixels: curves (each vertex and each crossing segment
+    // counts once), reference lines, markers and annotations. Markers and annotation texts
+    // carry the results a figure is made for, so covering one costs as much as a long stretch
+    // of curve.
+    constexpr long MARKER_COST = 50;
+    constexpr long ANNOTATION_COST = 100;
     std::vector<QPolygonF> lines;
     std::vector<QPointF> points;
+    std::vector<QRectF> texts;
     for (const auto& artist : axes_.artists()) {
         if (!artist->visible())
             continue;
@@ -136,6 +143,10 @@ LegendLocation Legend::resolved_location() const {
                 const double x = t.map_x(ref->value());
                 lines.push_back(QPolygonF(QVector<QPointF>{{x, view.top()}, {x, view.bottom()}}));
             }
+        } else if (const auto* note = dynamic_cast<const Annotation*>(artist.get())) {
+            const QRectF text = note->text_box();
+            texts.push_back(text);
+            lines.push_back(QPolygonF(QVector<QPointF>{text.center(), t.map(note->xy())}));
         }
     }
 
@@ -145,7 +156,9 @@ LegendLocation Legend::resolved_location() const {
         const QRectF box = box_at(where, size);
         long badness = 0;
         for (const QPointF& p : points)
-            badness += box.contains(p);
+            badness += box.contains(p) ? MARKER_COST : 0;
+        for (const QRectF& text : texts)
+            badness += box.intersects(text) ? ANNOTATION_COST : 0;
         for (const QPolygonF& line : lines) {
             for (int i = 0; i < line.size(); ++i) {
                 badness += box.contains(line[i]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "figure/axes2d.h"
 #include "figure/detail/clip.h"
@@ -21,6 +22,16 @@ QRectF clip_rect(const QRectF& box) {
 }
 
 }  // namespace
+
+Qt::PenStyle line_style(const char* style) {
+    if (std::strcmp(style, "--") == 0)
+        return Qt::DashLine;
+    if (std::strcmp(style, ":") == 0)
+        return Qt::DotLine;
+    if (std::strcmp(style, "-.") == 0)
+        return Qt::DashDotLine;
+    return Qt::SolidLine;
+}
 
 Line2D::Line2D(Axes2D& axes, std::vector<double> x, std::vector<double> y, QColor color,
                QString label)

@@ -11,6 +11,9 @@ namespace figure {
 
 class Axes2D;
 
+// Maps "-", "--", ":" and "-." to pen styles; anything else is a solid line.
+Qt::PenStyle line_style(const char* style);
+
 // Default stacking orders: grid below everything, curves and reference lines at 2,
 // markers at 1 (place them above curves by giving a higher order), text above.
 inline constexpr double GRID_ZORDER = 0.5;

@@ -4,19 +4,8 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace figure {
-
-Qt::PenStyle line_style(const char* style) {
-    if (std::strcmp(style, "--") == 0)
-        return Qt::DashLine;
-    if (std::strcmp(style, ":") == 0)
-        return Qt::DotLine;
-    if (std::strcmp(style, "-.") == 0)
-        return Qt::DashDotLine;
-    return Qt::SolidLine;
-}
 
 Renderer::Renderer(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::Antialiasing, true);

@@ -11,9 +11,6 @@ namespace figure {
 enum class HAlign { left, center, right };
 enum class VAlign { top, center, baseline, bottom };
 
-// Maps "-", "--", ":" and "-." to pen styles; anything else is a solid line.
-Qt::PenStyle line_style(const char* style);
-
 // The drawing primitives artists use. One renderer over a QPainter serves widgets, images, SVG
 // and PDF alike; sizes in points are turned into pixels at 100 pixels per inch.
 class Renderer {
