@@ -78,8 +78,8 @@ std::vector<double> nice_ticks(Interval view, int max_ticks) {
     double hi = std::max(view.lo, view.hi);
     if (!std::isfinite(lo) || !std::isfinite(hi) || max_ticks < 2)
         return {};
-    lo = std::max(lo, -LIMIT);
-    hi = std::min(hi, LIMIT);
+    lo = std::clamp(lo, -LIMIT, LIMIT);
+    hi = std::clamp(hi, -LIMIT, LIMIT);
     const double span = hi - lo;
     if (!(span > 0) || span < std::max(std::abs(lo), std::abs(hi)) * 1e-14)
         return {};
@@ -152,8 +152,8 @@ Interval padded_limits(double lo, double hi, double margin) {
         return {0, 1};
     if (lo > hi)
         std::swap(lo, hi);
-    lo = std::max(lo, -LIMIT);
-    hi = std::min(hi, LIMIT);
+    lo = std::clamp(lo, -LIMIT, LIMIT);
+    hi = std::clamp(hi, -LIMIT, LIMIT);
     const double magnitude = std::max(std::abs(lo), std::abs(hi));
     if (hi - lo <= magnitude * 1e-12) {
         // A single value: widen by 5% of it, or to ±0.05 around zero.
