@@ -8,6 +8,14 @@
 
 namespace cas {
 
+// Polynomials of higher degree are refused by expand, factor and solve.
+inline constexpr int MAX_POLYNOMIAL_DEGREE = 1000;
+// Expansions estimated to give more terms than this are refused before they start.
+inline constexpr double MAX_EXPANDED_TERMS = 100000;
+
+// Throws CasError when expanding e would exceed the limits above.
+void check_expansion_limits(const GiNaC::ex& e);
+
 // The input unchanged when nothing is simpler.
 GiNaC::ex simplify(const GiNaC::ex& e);
 GiNaC::ex expand(const GiNaC::ex& e);
@@ -15,8 +23,8 @@ GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s);
 
 // e as a polynomial in s; coefficients may hold other symbols.
 struct PolynomialView {
-    int degree = 0;                         // the zero polynomial has degree 0
-    std::vector<GiNaC::ex> coefficients;    // highest power first; degree + 1 entries
+    int degree = 0;                          // the zero polynomial has degree 0
+    std::vector<GiNaC::ex> coefficients;     // highest power first; degree + 1 entries
     GiNaC::ex coefficient(int power) const;  // 0 outside 0..degree
 };
 // Nothing when e is not a polynomial in s.

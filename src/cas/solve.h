@@ -2,6 +2,7 @@
 // Solving e = 0 for one symbol, and the tests on solutions the windows need.
 #include <ginac/ginac.h>
 
+#include <string>
 #include <vector>
 
 namespace cas {
@@ -16,5 +17,7 @@ bool is_real(const GiNaC::ex& e);
 double to_double(const GiNaC::ex& e);
 // e >= 0; throws CasError when that cannot be decided (a symbol, or not a real number).
 bool is_nonnegative(const GiNaC::ex& e);
+// The same, naming e in the message by `description` ("the discriminant a**2 - 4").
+bool is_nonnegative(const GiNaC::ex& e, const std::string& description);
 
 }  // namespace cas

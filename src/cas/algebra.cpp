@@ -1,0 +1,197 @@
+// expand, collect, the polynomial view and the structural tests.
+#include "cas/algebra.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "cas/detail/radicals.h"
+#include "cas/error.h"
+#include "cas/printer.h"
+
+namespace cas {
+
+namespace {
+
+// An upper estimate of what expanding an expression gives: the number of terms, the degree
+// in the symbols, and the degree and number of the generators (symbols and every other atom
+// that expansion treats as a symbol, such as sin(x) or sqrt(2)).
+struct ExpansionSize {
+    double terms = 1;
+    double symbol_degree = 0;
+    double generator_degree = 0;
+};
+
+constexpr double HUGE_SIZE = 1e300;
+
+double capped(double v) {
+    return std::isfinite(v) ? std::min(v, HUGE_SIZE) : HUGE_SIZE;
+}
+
+// Number of monomials of degree k in t terms: binomial(t + k - 1, k).
+double multiset_count(double t, double k) {
+    if (t <= 1)
+        return 1;
+    return capped(std::exp(std::lgamma(t + k) - std::lgamma(k + 1) - std::lgamma(t)) + 0.5);
+}
+
+class ExpansionEstimator {
+  public:
+    ExpansionSize estimate(const GiNaC::ex& e) {
+        if (GiNaC::is_a<GiNaC::symbol>(e)) {
+            generators_.insert(e);
+            return {1, 1, 1};
+        }
+        if (GiNaC::is_a<GiNaC::numeric>(e) || GiNaC::is_a<GiNaC::constant>(e))
+            return {1, 0, 0};
+        if (GiNaC::is_a<GiNaC::add>(e)) {
+            ExpansionSize total{0, 0, 0};
+            for (const auto& op : e) {
+                ExpansionSize part = estimate(op);
+                total.terms = capped(total.terms + part.terms);
+                total.symbol_degree = std::max(total.symbol_degree, part.symbol_degree);
+                total.generator_degree = std::max(total.generator_degree, part.generator_degree);
+            }
+            return total;
+        }
+        if (GiNaC::is_a<GiNaC::mul>(e)) {
+            ExpansionSize total{1, 0, 0};
+            for (const auto& op : e) {
+                ExpansionSize part = estimate(op);
+                total.terms = capped(total.terms * part.terms);
+                total.symbol_degree = capped(total.symbol_degree + part.symbol_degree);
+                total.generator_degree = capped(total.generator_degree + part.generator_degree);
+            }
+            return total;
+        }
+        if (GiNaC::is_a<GiNaC::power>(e)) {
+            const GiNaC::ex& exponent = e.op(1);
+            if (GiNaC::is_a<GiNaC::numeric>(exponent) &&
+                exponent.info(GiNaC::info_flags::integer)) {
+                double k = std::fabs(GiNaC::ex_to<GiNaC::numeric>(exponent).to_double());
+                ExpansionSize base = estimate(e.op(0));
+                ExpansionSize result;
+                result.terms = multiset_count(base.terms, k);
+                result.symbol_degree = capped(base.symbol_degree * k);
+                result.generator_degree = capped(base.generator_degree * k);
+                return result;
+            }
+        }
+        // Any other atom: functions and powers with other exponents; their insides expand too.
+        for (const auto& op : e)
+            estimate(op);
+        generators_.insert(e);
+        return {1, 0, 1};
+    }
+
+    // Fewer terms than the dense polynomial in all generators of the given degree can have.
+    double bounded_terms(const ExpansionSize& size) const {
+        double dense = std::pow(size.generator_degree + 1, static_cast<double>(generators_.size()));
+        return std::min(size.terms, capped(dense));
+    }
+
+  private:
+    std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
+};
+
+std::string degree_text(double d) {
+    if (d >= 1e15)
+        return "above 10**15";
+    return std::to_string(static_cast<long long>(d));
+}
+
+}  // namespace
+
+void check_expansion_limits(const GiNaC::ex& e) {
+    ExpansionEstimator estimator;
+    ExpansionSize size = estimator.estimate(e);
+    if (size.symbol_degree > MAX_POLYNOMIAL_DEGREE) {
+        throw CasError("the polynomial degree " + degree_text(size.symbol_degree) +
+                       " is above the limit of " + std::to_string(MAX_POLYNOMIAL_DEGREE));
+    }
+    if (estimator.bounded_terms(size) > MAX_EXPANDED_TERMS) {
+        throw CasError("the expression is too large to expand: it would have more than " +
+                       std::to_string(static_cast<long>(MAX_EXPANDED_TERMS)) + " terms");
+    }
+}
+
+GiNaC::ex expand(const GiNaC::ex& e) {
+    check_expansion_limits(e);
+    return e.expand();
+}
+
+GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s) {
+    check_expansion_limits(e);
+    return e.collect(s);
+}
+
+GiNaC::ex PolynomialView::coefficient(int power) const {
+    if (power < 0 || power > degree)
+        return 0;
+    return coefficients[degree - power];
+}
+
+std::optional<PolynomialView> as_polynomial(const GiNaC::ex& e, const GiNaC::symbol& s) {
+    if (!e.is_polynomial(s))
+        return std::nullopt;
+    GiNaC::ex expanded = cas::expand(e);
+    PolynomialView view;
+    view.degree = expanded.is_zero() ? 0 : expanded.degree(s);
+    if (view.degree > MAX_POLYNOMIAL_DEGREE) {
+        throw CasError("the polynomial degree " + std::to_string(view.degree) +
+                       " is above the limit of " + std::to_string(MAX_POLYNOMIAL_DEGREE));
+    }
+    view.coefficients.assign(view.degree + 1, GiNaC::ex(0));
+    // One pass over the terms keeps this linear in the number of terms.
+    auto add_term = [&](const GiNaC::ex& term) {
+        int k = term.degree(s);
+        view.coefficients[view.degree - k] += term.coeff(s, k);
+    };
+    if (GiNaC::is_a<GiNaC::add>(expanded)) {
+        for (const auto& term : expanded)
+            add_term(term);
+    } else {
+        add_term(expanded);
+    }
+    for (auto& c : view.coefficients)
+        c = c.expand();
+    return view;
+}
+
+bool is_product(const GiNaC::ex& e) {
+    return GiNaC::is_a<GiNaC::mul>(e);
+}
+
+bool contains_product(const GiNaC::ex& e) {
+    if (is_product(e))
+        return true;
+    for (const auto& op : e) {
+        if (contains_product(op))
+            return true;
+    }
+    return false;
+}
+
+bool contains(const GiNaC::ex& e, const GiNaC::symbol& s) {
+    return e.has(s);
+}
+
+int degree(const GiNaC::ex& e, const GiNaC::symbol& s) {
+    auto view = as_polynomial(e, s);
+    if (!view) {
+        throw CasError(print(e) + " is not a polynomial in " + s.get_name());
+    }
+    return view->degree;
+}
+
+GiNaC::ex square_root(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::numeric>(e)) {
+        const auto& n = GiNaC::ex_to<GiNaC::numeric>(e);
+        if (n.is_rational())
+            return detail::rational_square_root(n);
+    }
+    return GiNaC::sqrt(e);
+}
+
+}  // namespace cas

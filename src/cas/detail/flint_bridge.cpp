@@ -1,0 +1,276 @@
+#include "cas/detail/flint_bridge.h"
+
+#include <flint/fmpz.h>
+#include <flint/fmpz_mpoly.h>
+#include <flint/fmpz_mpoly_factor.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+namespace cas::detail {
+
+namespace {
+
+// A term as a rational coefficient and one exponent per variable.
+struct Term {
+    GiNaC::numeric coefficient = 1;
+    std::vector<ulong> exponents;
+};
+
+long variable_index(const GiNaC::ex& e, const std::vector<GiNaC::symbol>& variables) {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        if (e.is_equal(variables[i]))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+bool add_factor(const GiNaC::ex& f, const std::vector<GiNaC::symbol>& variables, Term& term) {
+    if (GiNaC::is_a<GiNaC::numeric>(f)) {
+        const auto& n = GiNaC::ex_to<GiNaC::numeric>(f);
+        if (!n.is_rational())
+            return false;
+        term.coefficient *= n;
+        return true;
+    }
+    GiNaC::ex base = f;
+    long exponent = 1;
+    if (GiNaC::is_a<GiNaC::power>(f)) {
+        const GiNaC::ex& k = f.op(1);
+        if (!k.info(GiNaC::info_flags::posint))
+            return false;
+        base = f.op(0);
+        exponent = GiNaC::ex_to<GiNaC::numeric>(k).to_long();
+    }
+    long index = variable_index(base, variables);
+    if (index < 0)
+        return false;
+    term.exponents[index] += static_cast<ulong>(exponent);
+    return true;
+}
+
+bool split_term(const GiNaC::ex& t, const std::vector<GiNaC::symbol>& variables, Term& term) {
+    term.coefficient = 1;
+    term.exponents.assign(variables.size(), 0);
+    if (GiNaC::is_a<GiNaC::mul>(t)) {
+        for (const auto& f : t) {
+            if (!add_factor(f, variables, term))
+                return false;
+        }
+        return true;
+    }
+    return add_factor(t, variables, term);
+}
+
+std::optional<std::vector<Term>> split_terms(const GiNaC::ex& p,
+                                             const std::vector<GiNaC::symbol>& variables) {
+    std::vector<Term> terms;
+    auto take = [&](const GiNaC::ex& t) {
+        Term term;
+        if (!split_term(t, variables, term))
+            return false;
+        terms.push_back(std::move(term));
+        return true;
+    };
+    if (GiNaC::is_a<GiNaC::add>(p)) {
+        for (const auto& t : p) {
+            if (!take(t))
+                return std::nullopt;
+        }
+    } else if (!take(p)) {
+        return std::nullopt;
+    }
+    return terms;
+}
+
+GiNaC::numeric common_denominator(const std::vector<Term>& terms) {
+    GiNaC::numeric d = 1;
+    for (const auto& t : terms)
+        d = GiNaC::lcm(d, t.coefficient.denom());
+    return d;
+}
+
+void set_fmpz(fmpz_t out, const GiNaC::numeric& n) {
+    if (n.is_integer() && GiNaC::abs(n) < GiNaC::numeric(1L << 62)) {
+        fmpz_set_si(out, n.to_long());
+        return;
+    }
+    std::ostringstream text;
+    text << n;
+    fmpz_set_str(out, text.str().c_str(), 10);
+}
+
+GiNaC::numeric from_fmpz(const fmpz_t value) {
+    if (fmpz_fits_si(value))
+        return GiNaC::numeric(fmpz_get_si(value));
+    char* text = fmpz_get_str(nullptr, 10, value);
+    GiNaC::numeric n(text);
+    flint_free(text);
+    return n;
+}
+
+class IntegerPoly {
+  public:
+    IntegerPoly() { fmpz_poly_init(p); }
+    ~IntegerPoly() { fmpz_poly_clear(p); }
+    IntegerPoly(const IntegerPoly&) = delete;
+    IntegerPoly& operator=(const IntegerPoly&) = delete;
+    fmpz_poly_t p;
+};
+
+void set_poly(IntegerPoly& out, const std::vector<GiNaC::numeric>& coefficients) {
+    fmpz_t c;
+    fmpz_init(c);
+    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+        set_fmpz(c, coefficients[k]);
+        fmpz_poly_set_coeff_fmpz(out.p, static_cast<slong>(k), c);
+    }
+    fmpz_clear(c);
+}
+
+GiNaC::ex poly_to_ex(const fmpz_poly_t p, const GiNaC::symbol& s) {
+    GiNaC::exvector terms;
+    fmpz_t c;
+    fmpz_init(c);
+    for (slong k = 0; k < fmpz_poly_length(p); ++k) {
+        fmpz_poly_get_coeff_fmpz(c, p, k);
+        if (!fmpz_is_zero(c))
+            terms.push_back(from_fmpz(c) * GiNaC::pow(s, k));
+    }
+    fmpz_clear(c);
+    return GiNaC::add(terms);
+}
+
+RationalFactorization factor_one_variable(const std::vector<Term>& terms, const GiNaC::symbol& s) {
+    GiNaC::numeric den = common_denominator(terms);
+    ulong top = 0;
+    for (const auto& t : terms)
+        top = std::max(top, t.exponents[0]);
+    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
+    for (const auto& t : terms)
+        coefficients[t.exponents[0]] += t.coefficient * den;
+    IntegerPoly poly;
+    set_poly(poly, coefficients);
+
+    fmpz_poly_factor_t fac;
+    fmpz_poly_factor_init(fac);
+    fmpz_poly_factor(fac, poly.p);
+    RationalFactorization result;
+    result.content = from_fmpz(&fac->c) / den;
+    for (slong i = 0; i < fac->num; ++i) {
+        result.factors.push_back({poly_to_ex(fac->p + i, s), static_cast<long>(fac->exp[i])});
+    }
+    fmpz_poly_factor_clear(fac);
+    return result;
+}
+
+RationalFactorization factor_several_variables(const std::vector<Term>& terms,
+                                               const std::vector<GiNaC::symbol>& variables) {
+    GiNaC::numeric den = common_denominator(terms);
+    const slong nvars = static_cast<slong>(variables.size());
+    fmpz_mpoly_ctx_t ctx;
+    fmpz_mpoly_ctx_init(ctx, nvars, ORD_LEX);
+    fmpz_mpoly_t poly;
+    fmpz_mpoly_init(poly, ctx);
+    fmpz_t c;
+    fmpz_init(c);
+    for (const auto& t : terms) {
+        set_fmpz(c, t.coefficient * den);
+        std::vector<ulong> exps = t.exponents;
+        fmpz_mpoly_push_term_fmpz_ui(poly, c, exps.data(), ctx);
+    }
+    fmpz_mpoly_sort_terms(poly, ctx);
+    fmpz_mpoly_combine_like_terms(poly, ctx);
+
+    RationalFactorization result;
+    fmpz_mpoly_factor_t fac;
+    fmpz_mpoly_factor_init(fac, ctx);
+    if (!fmpz_mpoly_factor(fac, poly, ctx)) {
+        // FLINT gives up only on inputs far beyond our degree limit; keep the polynomial whole.
+        result.content = 1;
+        result.factors.clear();
+        GiNaC::exvector parts;
+        for (const auto& t : terms) {
+            GiNaC::ex m = t.coefficient;
+            for (slong v = 0; v < nvars; ++v)
+                m *= GiNaC::pow(variables[v], t.exponents[v]);
+            parts.push_back(m);
+        }
+        result.factors.push_back({GiNaC::add(parts), 1});
+    } else {
+        result.content = from_fmpz(fac->constant) / den;
+        std::vector<ulong> exps(nvars);
+        for (slong i = 0; i < fac->num; ++i) {
+            const fmpz_mpoly_struct* f = fac->poly + i;
+            GiNaC::exvector parts;
+            for (slong k = 0; k < fmpz_mpoly_length(f, ctx); ++k) {
+                fmpz_mpoly_get_term_coeff_fmpz(c, f, k, ctx);
+                fmpz_mpoly_get_term_exp_ui(exps.data(), f, k, ctx);
+                GiNaC::ex m = from_fmpz(c);
+                for (slong v = 0; v < nvars; ++v)
+                    m *= GiNaC::pow(variables[v], exps[v]);
+                parts.push_back(m);
+            }
+            result.factors.push_back(
+                {GiNaC::add(parts), static_cast<long>(fmpz_get_si(fac->exp + i))});
+        }
+    }
+    fmpz_mpoly_factor_clear(fac, ctx);
+    fmpz_clear(c);
+    fmpz_mpoly_clear(poly, ctx);
+    fmpz_mpoly_ctx_clear(ctx);
+    return result;
+}
+
+}  // namespace
+
+std::optional<RationalFactorization> factor_over_rationals(
+    const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
+    if (p.is_zero())
+        return std::nullopt;
+    auto terms = split_terms(p, variables);
+    if (!terms)
+        return std::nullopt;
+    if (variables.empty()) {
+        RationalFactorization constant;
+        constant.content = 0;
+        for (const auto& t : *terms)
+            constant.content += t.coefficient;
+        return constant;
+    }
+    if (variables.size() == 1)
+        return factor_one_variable(*terms, variables[0]);
+    return factor_several_variables(*terms, variables);
+}
+
+std::optional<std::vector<GiNaC::numeric>> integer_coefficients(const GiNaC::ex& p,
+                                                                const GiNaC::symbol& s) {
+    auto terms = split_terms(p, {s});
+    if (!terms)
+        return std::nullopt;
+    GiNaC::numeric den = common_denominator(*terms);
+    ulong top = 0;
+    for (const auto& t : *terms)
+        top = std::max(top, t.exponents[0]);
+    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
+    for (const auto& t : *terms)
+        coefficients[t.exponents[0]] += t.coefficient * den;
+    return coefficients;
+}
+
+long count_real_roots(const std::vector<GiNaC::numeric>& coefficients) {
+    IntegerPoly poly;
+    set_poly(poly, coefficients);
+    // FLINT counts the real roots of squarefree polynomials.
+    IntegerPoly squarefree;
+    IntegerPoly derivative;
+    fmpz_poly_derivative(derivative.p, poly.p);
+    fmpz_poly_gcd(squarefree.p, poly.p, derivative.p);
+    fmpz_poly_div(squarefree.p, poly.p, squarefree.p);
+    return static_cast<long>(fmpz_poly_num_real_roots(squarefree.p));
+}
+
+}  // namespace cas::detail

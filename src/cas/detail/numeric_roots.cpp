@@ -1,0 +1,389 @@
+#include "cas/detail/numeric_roots.h"
+
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_poly.h>
+#include <gsl/gsl_roots.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "cas/error.h"
+
+namespace cas::detail {
+
+namespace {
+
+using cplx = std::complex<double>;
+using lcplx = std::complex<long double>;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// p(z) / p'(z) without overflow: for |z| > 1 through the reversed polynomial.
+cplx newton_ratio(const std::vector<double>& a, cplx z) {
+    const std::size_t n = a.size() - 1;
+    if (std::abs(z) <= 1) {
+        cplx p = a[n], dp = 0;
+        for (std::size_t k = n; k-- > 0;) {
+            dp = dp * z + p;
+            p = p * z + a[k];
+        }
+        return p / dp;
+    }
+    cplx w = 1.0 / z;
+    cplx q = a[0], dq = 0;  // q(w) = sum a[k] w^(n-k)
+    for (std::size_t k = 1; k <= n; ++k) {
+        dq = dq * w + q;
+        q = q * w + a[k];
+    }
+    return z * q / (static_cast<double>(n) * q - w * dq);
+}
+
+// Simultaneous iteration of Aberth and Ehrlich, for degrees where the companion matrix is slow.
+std::vector<cplx> aberth_roots(const std::vector<double>& a) {
+    const std::size_t n = a.size() - 1;
+    double radius = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (a[k] != 0) {
+            radius = std::max(radius, std::pow(std::abs(a[k] / a[n]), 1.0 / double(n - k)));
+        }
+    }
+    if (radius == 0)
+        radius = 1;
+    std::vector<cplx> z(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        z[i] = std::polar(radius, 2 * M_PI * double(i) / double(n) + 0.4);
+    }
+    for (int iteration = 0; iteration < 500; ++iteration) {
+        double largest_step = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            cplx ratio = newton_ratio(a, z[i]);
+            cplx sum = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (j != i)
+                    sum += 1.0 / (z[i] - z[j]);
+            }
+            cplx step = ratio / (1.0 - ratio * sum);
+            if (!std::isfinite(step.real()) || !std::isfinite(step.imag()))
+                continue;
+            z[i] -= step;
+            largest_step = std::max(largest_step, std::abs(step) / std::max(1.0, std::abs(z[i])));
+        }
+        if (largest_step < 1e-15)
+            break;
+    }
+    return z;
+}
+
+std::vector<cplx> companion_roots(const std::vector<double>& a) {
+    const std::size_t n = a.size() - 1;
+    std::vector<double> packed(2 * n);
+    gsl_poly_complex_workspace* w = gsl_poly_complex_workspace_alloc(a.size());
+    gsl_error_handler_t* previous = gsl_set_error_handler_off();
+    int status = gsl_poly_complex_solve(a.data(), a.size(), w, packed.data());
+    gsl_set_error_handler(previous);
+    gsl_poly_complex_workspace_free(w);
+    if (status != GSL_SUCCESS)
+        return aberth_roots(a);
+    std::vector<cplx> z(n);
+    for (std::size_t i = 0; i < n; ++i)
+        z[i] = {packed[2 * i], packed[2 * i + 1]};
+    return z;
+}
+
+template <class T>
+void horner(const std::vector<long double>& a, T z, T& p, T& dp) {
+    const std::size_t n = a.size() - 1;
+    p = a[n];
+    dp = 0;
+    for (std::size_t k = n; k-- > 0;) {
+        dp = dp * z + p;
+        p = p * z + a[k];
+    }
+}
+
+// Newton's method in long double until the step stops shrinking.
+template <class T>
+T polish(const std::vector<long double>& a, T z) {
+    long double previous = std::numeric_limits<long double>::infinity();
+    for (int i = 0; i < 60; ++i) {
+        T p, dp;
+        horner(a, z, p, dp);
+        if (dp == T(0))
+            break;
+        T step = p / dp;
+        long double size = std::abs(step);
+        if (!std::isfinite(size) || size >= previous)
+            break;
+        z -= step;
+        previous = size;
+        if (size <= 1e-21L * std::max(1.0L, std::abs(z)))
+            break;
+    }
+    return z;
+}
+
+}  // namespace
+
+std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
+                                                   long real_root_count) {
+    std::vector<GiNaC::numeric> c = coefficients;
+    while (c.size() > 1 && c.back().is_zero())
+        c.pop_back();
+    const std::size_t n = c.size() - 1;
+    if (n == 0)
+        return {};
+    // Scaled by the largest coefficient, so that huge integers stay within double range.
+    GiNaC::numeric largest = 0;
+    for (const auto& v : c)
+        largest = std::max(largest, GiNaC::abs(v));
+    std::vector<double> a(n + 1);
+    std::vector<long double> al(n + 1);
+    for (std::size_t k = 0; k <= n; ++k) {
+        GiNaC::numeric scaled = GiNaC::ex_to<GiNaC::numeric>(GiNaC::ex(c[k] / largest).evalf());
+        a[k] = scaled.to_double();
+        al[k] = static_cast<long double>(a[k]);
+    }
+    std::vector<cplx> z = n <= 60 ? companion_roots(a) : aberth_roots(a);
+
+    // The roots nearest the real axis are the real ones.
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto offset = [&](std::size_t i) {
+        return std::abs(z[i].imag()) / std::max(1.0, std::abs(z[i]));
+    };
+    std::sort(order.begin(), order.end(), [&](auto i, auto j) { return offset(i) < offset(j); });
+    std::size_t real_count = 0;
+    if (real_root_count >= 0) {
+        real_count = std::min<std::size_t>(n, static_cast<std::size_t>(real_root_count));
+    } else {
+        while (real_count < n && offset(order[real_count]) < 1e-10)
+            ++real_count;
+    }
+    std::vector<cplx> roots;
+    for (std::size_t r = 0; r < real_count; ++r) {
+        long double x = polish<long double>(al, z[order[r]].real());
+        roots.emplace_back(static_cast<double>(x), 0.0);
+    }
+    std::vector<cplx> upper;
+    std::vector<cplx> rest;
+    for (std::size_t r = real_count; r < n; ++r) {
+        lcplx p = polish<lcplx>(al, lcplx(z[order[r]].real(), z[order[r]].imag()));
+        cplx v(static_cast<double>(p.real()), static_cast<double>(p.imag()));
+        (v.imag() > 0 ? upper : rest).push_back(v);
+    }
+    // Complex roots of a real polynomial come in conjugate pairs; keep them exactly paired.
+    if (2 * upper.size() == n - real_count) {
+        for (const auto& v : upper) {
+            roots.push_back(v);
+            roots.push_back(std::conj(v));
+        }
+    } else {
+        roots.insert(roots.end(), upper.begin(), upper.end());
+        roots.insert(roots.end(), rest.begin(), rest.end());
+    }
+    return roots;
+}
+
+namespace {
+
+struct BrentContext {
+    const RealFunction* f;
+};
+
+double call(double x, void* params) {
+    return (*static_cast<BrentContext*>(params)->f)(x);
+}
+
+// A root of f in [a, b] where f(a) and f(b) differ in sign.
+double brent(const RealFunction& f, double a, double b) {
+    BrentContext context{&f};
+    gsl_function function{&call, &context};
+    gsl_root_fsolver* solver = gsl_root_fsolver_alloc(gsl_root_fsolver_brent);
+    gsl_error_handler_t* previous = gsl_set_error_handler_off();
+    gsl_root_fsolver_set(solver, &function, a, b);
+    double root = 0.5 * (a + b);
+    for (int i = 0; i < 200; ++i) {
+        if (gsl_root_fsolver_iterate(solver) != GSL_SUCCESS)
+            break;
+        root = gsl_root_fsolver_root(solver);
+        double lo = gsl_root_fsolver_x_lower(solver);
+        double hi = gsl_root_fsolver_x_upper(solver);
+        if (gsl_root_test_interval(lo, hi, 0, 2 * std::numeric_limits<double>::epsilon()) ==
+            GSL_SUCCESS) {
+            break;
+        }
+    }
+    gsl_set_error_handler(previous);
+    gsl_root_fsolver_free(solver);
+    return root;
+}
+
+bool opposite(double a, double b) {
+    return (a < 0 && b > 0) || (a > 0 && b < 0);
+}
+
+}  // namespace
+
+std::vector<double> real_roots(const RealFunction& f, const RealFunction& derivative, double lo,
+                               double hi) {
+    constexpr int SAMPLES = 4000;
+    std::vector<double> xs(SAMPLES + 1), ys(SAMPLES + 1);
+    for (int i = 0; i <= SAMPLES; ++i) {
+        // Exact at both ends and at the middle.
+        xs[i] = (lo * (SAMPLES - i) + hi * i) / SAMPLES;
+        ys[i] = f(xs[i]);
+    }
+    std::vector<double> found;
+    auto accept = [&](double r, double scale) {
+        double v = f(r);
+        if (!std::isfinite(v))
+            return;
+        if (std::abs(v) > 1e-9 * std::max(1.0, scale))
+            return;
+        found.push_back(r);
+    };
+    for (int i = 0; i <= SAMPLES; ++i) {
+        if (ys[i] == 0) {
+            found.push_back(xs[i]);
+            continue;
+        }
+        if (i < SAMPLES && std::isfinite(ys[i]) && std::isfinite(ys[i + 1]) &&
+            opposite(ys[i], ys[i + 1])) {
+            double r = brent(f, xs[i], xs[i + 1]);
+            // A sign change across a pole has a huge value at the limit point.
+            accept(r, std::max(std::abs(ys[i]), std::abs(ys[i + 1])) * 1e-6);
+        }
+        // Zero without a sign change: a local minimum of |f| where f' changes sign.
+        if (i > 0 && i < SAMPLES && std::isfinite(ys[i - 1]) && std::isfinite(ys[i + 1]) &&
+            std::isfinite(ys[i]) && !opposite(ys[i - 1], ys[i]) && !opposite(ys[i], ys[i + 1]) &&
+            ys[i - 1] != 0 && ys[i + 1] != 0 && std::abs(ys[i]) <= std::abs(ys[i - 1]) &&
+            std::abs(ys[i]) <= std::abs(ys[i + 1])) {
+            double da = derivative(xs[i - 1]);
+            double db = derivative(xs[i + 1]);
+            if (std::isfinite(da) && std::isfinite(db) && opposite(da, db)) {
+                double m = brent(derivative, xs[i - 1], xs[i + 1]);
+                double v = f(m);
+                double neighbour = std::min(std::abs(ys[i - 1]), std::abs(ys[i + 1]));
+                if (std::isfinite(v) && std::abs(v) <= 1e-10 * neighbour && std::abs(v) <= 1e-12) {
+                    found.push_back(m);
+                }
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<double> distinct;
+    for (double r : found) {
+        if (distinct.empty() ||
+            std::abs(r - distinct.back()) > 1e-12 * std::max(1.0, std::abs(r))) {
+            distinct.push_back(r);
+        }
+    }
+    return distinct;
+}
+
+namespace {
+
+RealFunction compile(const GiNaC::ex& e, const GiNaC::symbol& s);
+
+RealFunction compile_function(const std::string& name, RealFunction arg) {
+    using F = double (*)(double);
+    static const std::vector<std::pair<std::string, F>> table = {
+        {"sin", [](double v) { return std::sin(v); }},
+        {"cos", [](double v) { return std::cos(v); }},
+        {"tan", [](double v) { return std::tan(v); }},
+        {"asin", [](double v) { return std::asin(v); }},
+        {"acos", [](double v) { return std::acos(v); }},
+        {"atan", [](double v) { return std::atan(v); }},
+        {"sinh", [](double v) { return std::sinh(v); }},
+        {"cosh", [](double v) { return std::cosh(v); }},
+        {"tanh", [](double v) { return std::tanh(v); }},
+        {"exp", [](double v) { return std::exp(v); }},
+        {"log", [](double v) { return v < 0 ? NaN : std::log(v); }},
+        {"abs", [](double v) { return std::abs(v); }},
+    };
+    for (const auto& [n, f] : table) {
+        if (n == name)
+            return [f, arg](double x) { return f(arg(x)); };
+    }
+    throw CasError("cannot solve numerically: the function " + name + " is not supported");
+}
+
+RealFunction compile(const GiNaC::ex& e, const GiNaC::symbol& s) {
+    if (e.is_equal(s))
+        return [](double x) { return x; };
+    if (GiNaC::is_a<GiNaC::symbol>(e)) {
+        throw CasError("cannot solve numerically: the expression contains the symbol " +
+                       GiNaC::ex_to<GiNaC::symbol>(e).get_name());
+    }
+    if (!e.has(s)) {
+        GiNaC::ex v = e.evalf();
+        if (!GiNaC::is_a<GiNaC::numeric>(v)) {
+            // Symbols inside functions of constants.
+            for (GiNaC::const_preorder_iterator it = e.preorder_begin(); it != e.preorder_end();
+                 ++it) {
+                if (GiNaC::is_a<GiNaC::symbol>(*it))
+                    compile(*it, s);
+            }
+            throw CasError("cannot solve numerically: the expression has no numeric value");
+        }
+        const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
+        double value = n.is_real() ? n.to_double() : NaN;
+        return [value](double) { return value; };
+    }
+    if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
+        std::vector<RealFunction> parts;
+        for (const auto& op : e)
+            parts.push_back(compile(op, s));
+        if (GiNaC::is_a<GiNaC::add>(e)) {
+            return [parts](double x) {
+                double sum = 0;
+                for (const auto& p : parts)
+                    sum += p(x);
+                return sum;
+            };
+        }
+        return [parts](double x) {
+            double product = 1;
+            for (const auto& p : parts)
+                product *= p(x);
+            return product;
+        };
+    }
+    if (GiNaC::is_a<GiNaC::power>(e)) {
+        RealFunction base = compile(e.op(0), s);
+        const GiNaC::ex& k = e.op(1);
+        if (k.info(GiNaC::info_flags::integer)) {
+            double n = GiNaC::ex_to<GiNaC::numeric>(k).to_double();
+            return [base, n](double x) { return std::pow(base(x), n); };
+        }
+        if (k.is_equal(GiNaC::numeric(1, 2))) {
+            return [base](double x) {
+                double b = base(x);
+                return b < 0 ? NaN : std::sqrt(b);
+            };
+        }
+        RealFunction exponent = compile(k, s);
+        return [base, exponent](double x) {
+            double b = base(x);
+            // Real powers of negative numbers are complex.
+            return b < 0 ? NaN : std::pow(b, exponent(x));
+        };
+    }
+    if (GiNaC::is_a<GiNaC::function>(e)) {
+        if (e.nops() != 1) {
+            throw CasError("cannot solve numerically: unsupported function");
+        }
+        return compile_function(GiNaC::ex_to<GiNaC::function>(e).get_name(), compile(e.op(0), s));
+    }
+    throw CasError("cannot solve numerically: unsupported expression");
+}
+
+}  // namespace
+
+RealFunction compile_real_function(const GiNaC::ex& e, const GiNaC::symbol& s) {
+    return compile(e, s);
+}
+
+}  // namespace cas::detail

@@ -1,0 +1,31 @@
+#pragma once
+// Numeric roots: all complex roots of a polynomial, and the real roots of a real function on an
+// interval.
+#include <ginac/ginac.h>
+
+#include <complex>
+#include <functional>
+#include <vector>
+
+namespace cas::detail {
+
+// The roots of the squarefree polynomial with these coefficients (lowest power first, exact
+// rationals or numeric real constants), polished to full double precision. With
+// `real_root_count` >= 0 that many roots are taken to be real (the ones with the smallest
+// imaginary parts); with -1 roots whose imaginary part vanishes to rounding are real.
+std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
+                                                   long real_root_count);
+
+using RealFunction = std::function<double(double)>;
+
+// The real roots of f in [lo, hi]: sign changes on a dense grid refined by Brent's method, and
+// roots where f touches zero without changing sign, found as roots of the derivative. Ascending;
+// each verified to make f vanish to rounding.
+std::vector<double> real_roots(const RealFunction& f, const RealFunction& derivative, double lo,
+                               double hi);
+
+// e as a function of s over doubles; other symbols make CasError. Complex intermediate values
+// and domain errors give NaN.
+RealFunction compile_real_function(const GiNaC::ex& e, const GiNaC::symbol& s);
+
+}  // namespace cas::detail

@@ -1,0 +1,146 @@
+// factor over the rationals: the factors multiply back to the input, each factor is
+// irreducible, and the shapes of the common cases.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cas/algebra.h"
+#include "cas/detail/flint_bridge.h"
+#include "cas/error.h"
+#include "cas/parser.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+
+const GiNaC::symbol& x = cas::x_symbol();
+
+// The factors of a product with their exponents (a power counts as one factor).
+struct FactorList {
+    ex content = 1;
+    std::vector<std::pair<ex, long>> factors;
+};
+
+FactorList split_product(const ex& e) {
+    FactorList list;
+    auto take = [&](const ex& f) {
+        if (GiNaC::is_a<GiNaC::numeric>(f)) {
+            list.content *= f;
+        } else if (GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::integer)) {
+            list.factors.emplace_back(f.op(0), GiNaC::ex_to<GiNaC::numeric>(f.op(1)).to_long());
+        } else {
+            list.factors.emplace_back(f, 1);
+        }
+    };
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& f : e)
+            take(f);
+    } else {
+        take(e);
+    }
+    return list;
+}
+
+bool expands_to(const ex& a, const ex& b) {
+    return (a - b).expand().normal().is_zero();
+}
+
+// A polynomial in x with integer coefficients has no factor of lower degree over the
+// rationals; FLINT itself is the reference, applied to the single factor.
+bool irreducible_in_x(const ex& f) {
+    auto again = cas::detail::factor_over_rationals(f.expand(), {x});
+    if (!again)
+        return false;
+    return again->factors.size() == 1 && again->factors[0].multiplicity == 1;
+}
+
+struct FactorCase {
+    const char* input;
+    int factor_count;  // distinct non-constant factors
+};
+
+class FactorProperty : public testing::TestWithParam<FactorCase> {};
+
+TEST_P(FactorProperty, FactorsMultiplyBackAndAreIrreducible) {
+    const auto& c = GetParam();
+    ex input = cas::parse(c.input);
+    ex factored = cas::factor(input);
+    EXPECT_TRUE(expands_to(factored, input)) << c.input;
+    FactorList list = split_product(factored);
+    EXPECT_EQ(static_cast<int>(list.factors.size()), c.factor_count) << c.input;
+    for (const auto& [f, k] : list.factors) {
+        EXPECT_GE(k, 1);
+        EXPECT_TRUE(irreducible_in_x(f)) << c.input << ": factor not irreducible";
+        auto view = cas::as_polynomial(f, x);
+        ASSERT_TRUE(view.has_value());
+        EXPECT_GE(view->degree, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Univariate, FactorProperty,
+    testing::Values(FactorCase{"x**2 - 5*x + 6", 2}, FactorCase{"2*x**2 - 8", 2},
+                    FactorCase{"x**2 - 2*x + 1", 1}, FactorCase{"x**3 - 6*x**2 + 11*x - 6", 3},
+                    FactorCase{"x**4 - 1", 3}, FactorCase{"x**6 - 1", 4},
+                    FactorCase{"x**12 - 1", 6}, FactorCase{"(x**2 + 1)**3*(x - 5)**2", 2},
+                    FactorCase{"x**5 + x + 1", 2}, FactorCase{"x**2/2 - 2", 2},
+                    FactorCase{"3*x**3/4 - 3*x/4", 3}, FactorCase{"-x**2 + 4", 2},
+                    FactorCase{"x**100 - 1", 9}, FactorCase{"x**8 - 256", 4}));
+
+TEST(Factor, ShapesOfTheCommonCases) {
+    ex f = cas::factor(cas::parse("2*x**2 - 8"));
+    EXPECT_TRUE(f.is_equal(2 * (x - 2) * (x + 2)));
+    f = cas::factor(cas::parse("x**2 - 2*x + 1"));
+    EXPECT_TRUE(GiNaC::is_a<GiNaC::power>(f));
+    EXPECT_TRUE(f.is_equal(GiNaC::pow(x - 1, 2)));
+    f = cas::factor(cas::parse("x**2 - 5*x + 6"));
+    EXPECT_TRUE(cas::is_product(f));
+    EXPECT_TRUE(f.is_equal((x - 2) * (x - 3)));
+    f = cas::factor(cas::parse("x**2/2 - 2"));
+    EXPECT_TRUE(f.is_equal((x - 2) * (x + 2) / 2));
+}
+
+TEST(Factor, IrreducibleInputsComeBackUnchanged) {
+    for (const char* text : {"x**2 - 2", "x**2 + 1", "x**3 - 2", "x + 1", "sin(x) + x"}) {
+        ex input = cas::parse(text);
+        EXPECT_TRUE(cas::factor(input).is_equal(input)) << text;
+    }
+}
+
+TEST(Factor, SeveralVariables) {
+    const GiNaC::symbol& a = cas::symbol_named("a");
+    const GiNaC::symbol& y = cas::y_symbol();
+    ex f = cas::factor(cas::parse("x**2 - y**2"));
+    EXPECT_TRUE(f.is_equal((x - y) * (x + y)));
+    f = cas::factor(cas::parse("a*x**2 - a"));
+    EXPECT_TRUE(f.is_equal(a * (x - 1) * (x + 1)));
+    ex input = cas::parse("x**3*y - 2*x**2*y**2 + x*y**3");
+    f = cas::factor(input);
+    EXPECT_TRUE(expands_to(f, input));
+    EXPECT_TRUE(f.is_equal(x * y * GiNaC::pow(x - y, 2)));
+}
+
+TEST(Factor, NumeratorAndDenominatorOfAFraction) {
+    ex input = cas::parse("(x**2 - 1)/(x**2 + 4*x + 4)");
+    ex f = cas::factor(input);
+    EXPECT_TRUE(f.is_equal((x - 1) * (x + 1) / GiNaC::pow(x + 2, 2)));
+}
+
+TEST(Factor, NonRationalAtomsActAsSymbols) {
+    ex input = cas::parse("sin(x)**2 - 1");
+    ex f = cas::factor(input);
+    EXPECT_TRUE(f.is_equal((GiNaC::sin(x) - 1) * (GiNaC::sin(x) + 1)));
+    input = cas::parse("x**2 - 2*sqrt(2)*x");
+    f = cas::factor(input);
+    EXPECT_TRUE(f.is_equal(x * (x - 2 * GiNaC::sqrt(ex(2)))));
+}
+
+TEST(Factor, DegreeAboveTheLimitIsRefused) {
+    EXPECT_THROW(cas::factor(cas::parse("x**1001 - 1")), cas::CasError);
+    EXPECT_THROW(cas::factor(cas::parse("(x + 1)**100000")), cas::CasError);
+    EXPECT_NO_THROW(cas::factor(cas::parse("x**1000 - 1")));
+}
+
+}  // namespace
