@@ -144,7 +144,71 @@ GiNaC::ex poly_to_ex(const fmpz_poly_t p, const GiNaC::symbol& s) {
     return GiNaC::add(terms);
 }
 
+// |c| is a perfect k-th power of a rational number (the sign is the caller's matter).
+bool is_rational_power(const GiNaC::numeric& c, long k) {
+    GiNaC::numeric a = GiNaC::abs(c);
+    GiNaC::numeric exponent(1, k);
+    return a.numer().power(exponent).is_integer() && a.denom().power(exponent).is_integer();
+}
+
+// x**m - c is irreducible over the rationals (Capelli): c is no p-th power for a prime p
+// dividing m, and c is not -4*t**4 when 4 divides m.
+bool binomial_irreducible(long m, const GiNaC::numeric& c) {
+    long rest = m;
+    for (long p = 2; p <= rest; ++p) {
+        if (rest % p != 0)
+            continue;
+        while (rest % p == 0)
+            rest /= p;
+        if (is_rational_power(c, p) && (p % 2 == 1 || c.is_positive()))
+            return false;
+    }
+    if (m % 4 == 0 && c.is_negative() && is_rational_power(-c / 4, 4))
+        return false;
+    return true;
+}
+
+GiNaC::ex cyclotomic(ulong d, const GiNaC::symbol& s) {
+    IntegerPoly poly;
+    fmpz_poly_cyclotomic(poly.p, d);
+    return poly_to_ex(poly.p, s);
+}
+
+// a*x**l*(x**m - c): cyclotomic factors for c = 1 and c = -1, one factor when Capelli's test
+// says so; nothing when the general algorithm is needed. Far faster than it for large m.
+std::optional<RationalFactorization> factor_binomial(const std::vector<Term>& terms,
+                                                     const GiNaC::symbol& s) {
+    if (terms.size() != 2)
+        return std::nullopt;
+    const bool first_low = terms[0].exponents[0] < terms[1].exponents[0];
+    const Term& lo = first_low ? terms[0] : terms[1];
+    const Term& hi = first_low ? terms[1] : terms[0];
+    const long l = static_cast<long>(lo.exponents[0]);
+    const long m = static_cast<long>(hi.exponents[0]) - l;
+    const GiNaC::numeric c = -lo.coefficient / hi.coefficient;
+    RationalFactorization result;
+    if (l > 0)
+        result.factors.push_back({s, l});
+    if (c == 1 || c == -1) {
+        result.content = hi.coefficient;
+        for (long d = 1; d <= 2 * m; ++d) {
+            bool take = c == 1 ? m % d == 0 : (2 * m) % d == 0 && m % d != 0;
+            if (take)
+                result.factors.push_back({cyclotomic(static_cast<ulong>(d), s), 1});
+        }
+        return result;
+    }
+    if (!binomial_irreducible(m, c))
+        return std::nullopt;
+    // Primitive with a positive leading coefficient: c.denom*x**m - c.numer.
+    result.content = hi.coefficient / c.denom();
+    result.factors.push_back({c.denom() * GiNaC::pow(s, m) - c.numer(), 1});
+    return result;
+}
+
 RationalFactorization factor_one_variable(const std::vector<Term>& terms, const GiNaC::symbol& s) {
+    if (auto binomial = factor_binomial(terms, s))
+        return *binomial;
     GiNaC::numeric den = common_denominator(terms);
     ulong top = 0;
     for (const auto& t : terms)
