@@ -1,6 +1,39 @@
-#include "workspace/equation_solver.h"
+#include <QLineEdit>
+#include <QString>
+#include <exception>
 
-// filled in by the step-by-step/plot work
-void EquationSolver::solve_and_plot() {}
-void EquationSolver::open_circle_solver() {}
+#include "figure/figure_window.h"
+#include "plots/circle_solver_window.h"
+#include "workspace/equation_solver.h"
+#include "workspace/result_log.h"
+#include "workspace/solve_and_graph.h"
+
+// Lists the solutions of f(x) = 0, then opens the graph of y = f(x); each failure becomes an
+// Error entry after whatever was already listed.
+void EquationSolver::solve_and_plot() {
+    workspace::GraphOutcome outcome = workspace::solve_and_graph(equation_input->text());
+    if (outcome.solutions)
+        workspace::append_entry(*result_display, workspace::EntryKind::Solutions,
+                                *outcome.solutions);
+    if (outcome.figure) {
+        try {
+            figure::show(std::move(outcome.figure));
+        } catch (const std::exception& failure) {
+            outcome.error = QString::fromUtf8(failure.what());
+        }
+    }
+    if (outcome.error)
+        workspace::append_entry(*result_display, workspace::EntryKind::Error, *outcome.error);
+}
+
+// The circle tool window is made on first use and shown again, with its entries, afterwards.
+void EquationSolver::open_circle_solver() {
+    if (circle_solver_window == nullptr)
+        circle_solver_window = new CircleSolverWindow();
+    circle_solver_window->show();
+    circle_solver_window->raise();
+    circle_solver_window->activateWindow();
+}
+
+// No surface and contour tool window yet: the button does nothing.
 void EquationSolver::open_3d_plot() {}

@@ -1,0 +1,70 @@
+#include "workspace/solve_and_graph.h"
+
+#include <exception>
+#include <vector>
+
+#include "cas/error.h"
+#include "cas/numeric_function.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/solve.h"
+#include "cas/symbols.h"
+#include "plots/dark_figure_style.h"
+
+namespace workspace {
+
+namespace {
+
+// Everything after the Solutions entry: samples, curve, markers, style, legend and title.
+std::unique_ptr<figure::Figure> make_graph(const GiNaC::ex& eq, const GiNaC::symbol& x,
+                                           const std::vector<GiNaC::ex>& solutions,
+                                           const QString& equation) {
+    const cas::NumericFunction function(eq, {x});
+    std::vector<double> xs = cas::linspace(GRAPH_X_MIN, GRAPH_X_MAX, GRAPH_SAMPLES);
+    std::vector<double> ys = function.evaluate(xs);
+
+    figure::use_dark_background();
+    auto fig = std::make_unique<figure::Figure>(8, 6);
+    figure::Axes2D& axes = fig->add_axes();
+    plots::DarkFigureStyle::apply_frame(*fig, axes);
+
+    axes.plot(std::move(xs), std::move(ys), QColor(plots::CURVE_COLOR),
+              QStringLiteral("y = ") + equation);
+
+    std::vector<double> root_x;
+    for (const GiNaC::ex& s : solutions) {
+        if (cas::is_real(s))
+            root_x.push_back(cas::to_double(s));
+    }
+    if (!root_x.empty()) {
+        std::vector<double> root_y(root_x.size(), 0.0);
+        axes.scatter(std::move(root_x), std::move(root_y), QColor(plots::HIGHLIGHT_COLOR),
+                     plots::POINT_ZORDER);
+    }
+
+    plots::DarkFigureStyle::apply_finish(axes);
+    axes.legend();
+    axes.set_title(QStringLiteral("Orvane : Graph of ") + equation, QColor(plots::HIGHLIGHT_COLOR));
+    return fig;
+}
+
+}  // namespace
+
+GraphOutcome solve_and_graph(const QString& typed) {
+    GraphOutcome outcome;
+    const QString equation = typed.trimmed();
+    if (equation.isEmpty())
+        return outcome;
+    try {
+        const GiNaC::symbol& x = cas::x_symbol();
+        const GiNaC::ex eq = cas::parse(equation.toStdString());
+        const std::vector<GiNaC::ex> solutions = cas::solve(eq, x);
+        outcome.solutions = QString::fromStdString(cas::print_list(solutions));
+        outcome.figure = make_graph(eq, x, solutions, equation);
+    } catch (const std::exception& failure) {
+        outcome.error = QString::fromUtf8(failure.what());
+    }
+    return outcome;
+}
+
+}  // namespace workspace
