@@ -1,0 +1,225 @@
+// solve: every solution substitutes to zero, no known root is missing, the order is fixed;
+// the printed forms of the common cases; the tests on solutions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "cas/error.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/solve.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+using cplx = std::complex<double>;
+
+const GiNaC::symbol& x = cas::x_symbol();
+
+cplx complex_value(const ex& e) {
+    ex v = e.evalf();
+    EXPECT_TRUE(GiNaC::is_a<GiNaC::numeric>(v)) << cas::print(e);
+    if (!GiNaC::is_a<GiNaC::numeric>(v))
+        return {NAN, NAN};
+    const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
+    return {n.real().to_double(), n.imag().to_double()};
+}
+
+struct SolveCase {
+    const char* input;
+    std::vector<cplx> roots;  // every distinct root, any order
+};
+
+const double PI = std::acos(-1.0);
+
+class SolveTable : public testing::TestWithParam<SolveCase> {};
+
+TEST_P(SolveTable, SolutionsVanishAndNoneIsMissing) {
+    const auto& c = GetParam();
+    ex f = cas::parse(c.input);
+    auto solutions = cas::solve(f, x);
+    ASSERT_EQ(solutions.size(), c.roots.size())
+        << c.input << " gave " << cas::print_list(solutions);
+    std::vector<cplx> values;
+    for (const auto& s : solutions) {
+        cplx z = complex_value(s);
+        values.push_back(z);
+        cplx residual = complex_value(f.subs(x == s));
+        double scale = std::max(1.0, std::pow(std::abs(z), 8.0));
+        EXPECT_LT(std::abs(residual), 1e-9 * scale) << c.input << " at " << cas::print(s);
+    }
+    for (const auto& root : c.roots) {
+        bool found = false;
+        for (const auto& z : values) {
+            found = found || std::abs(z - root) <= 1e-13 * std::max(1.0, std::abs(root));
+        }
+        EXPECT_TRUE(found) << c.input << ": missing " << root.real() << " + " << root.imag()
+                           << "i in " << cas::print_list(solutions);
+    }
+    // Real ones ascending, then complex ones by real part and imaginary part.
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const cplx &a = values[i - 1], &b = values[i];
+        bool a_real = a.imag() == 0, b_real = b.imag() == 0;
+        EXPECT_FALSE(!a_real && b_real) << c.input << ": complex before real";
+        if (a_real == b_real) {
+            EXPECT_TRUE(a.real() < b.real() || (a.real() == b.real() && a.imag() < b.imag()))
+                << c.input << ": out of order at " << i;
+        }
+    }
+}
+
+std::vector<cplx> unit_roots(int n, double radius) {
+    std::vector<cplx> r;
+    for (int k = 0; k < n; ++k)
+        r.push_back(std::polar(radius, 2 * PI * k / n));
+    return r;
+}
+
+const double S2 = std::sqrt(2.0), S3 = std::sqrt(3.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Polynomials, SolveTable,
+    testing::Values(
+        SolveCase{"2*x - 3", {1.5}}, SolveCase{"x**2 - 5*x + 6", {2, 3}},
+        SolveCase{"x**2 - 2", {-S2, S2}}, SolveCase{"x**2 + 2*x + 5", {{-1, -2}, {-1, 2}}},
+        SolveCase{"x**2 + 1", {{0, -1}, {0, 1}}}, SolveCase{"4*x**2 - 4*x + 1", {0.5}},
+        SolveCase{"x**3 - 6*x**2 + 11*x - 6", {1, 2, 3}},
+        SolveCase{"x**3 - 2", unit_roots(3, std::cbrt(2.0))},
+        SolveCase{"(x - 1)**2*(x + 2)", {1, -2}},
+        SolveCase{"x**4 - 5*x**2 + 6", {-S2, S2, -S3, S3}},
+        SolveCase{"x**4 + 1",
+                  {{S2 / 2, S2 / 2}, {S2 / 2, -S2 / 2}, {-S2 / 2, S2 / 2}, {-S2 / 2, -S2 / 2}}},
+        SolveCase{"x**5 - 1", unit_roots(5, 1)}, SolveCase{"x**6 - 1", unit_roots(6, 1)},
+        SolveCase{"x**7 - 3", unit_roots(7, std::pow(3.0, 1.0 / 7))},
+        SolveCase{"x**8 - 256", unit_roots(8, 2)},
+        SolveCase{"(x - 1/2)**3*(x**2 + 3)*(x**3 - x - 1)",
+                  {0.5,
+                   {0, S3},
+                   {0, -S3},
+                   1.324717957244746,
+                   {-0.662358978622373, 0.5622795120623012},
+                   {-0.662358978622373, -0.5622795120623012}}},
+        SolveCase{"0.5*x**2 - 2", {-2, 2}},
+        SolveCase{"x**2 - pi", {-std::sqrt(PI), std::sqrt(PI)}}));
+
+INSTANTIATE_TEST_SUITE_P(RationalFunctions, SolveTable,
+                         testing::Values(SolveCase{"(x**2 - 1)/(x - 1)", {-1}},
+                                         SolveCase{"(x**2 - 4)/(x**2 - 5*x + 6)", {-2}},
+                                         SolveCase{"x/(x**2 + 1)", {0}}, SolveCase{"1/x", {}},
+                                         SolveCase{"1/x - 1/2", {2}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ElementaryFunctions, SolveTable,
+    testing::Values(SolveCase{"sin(x)", {0, PI}}, SolveCase{"cos(x) - 1/2", {PI / 3, 5 * PI / 3}},
+                    SolveCase{"tan(x) - 1", {PI / 4}}, SolveCase{"exp(x) - 2", {std::log(2.0)}},
+                    SolveCase{"log(x) - 1", {std::exp(1.0)}}, SolveCase{"sqrt(x) - 2", {4}},
+                    SolveCase{"sqrt(x) + 2", {}}, SolveCase{"x - 3*sqrt(x) + 2", {1, 4}},
+                    SolveCase{"exp(2*x) - 3*exp(x) + 2", {0, std::log(2.0)}},
+                    SolveCase{"sin(x)**2 - 1/4", {-PI / 6, PI / 6, 5 * PI / 6, 7 * PI / 6}},
+                    SolveCase{"2**x - 8", {3}}, SolveCase{"sin(x)/x", {PI}},
+                    SolveCase{"exp(x)", {}}, SolveCase{"abs(x) - 1", {-1, 1}}));
+
+INSTANTIATE_TEST_SUITE_P(NumericSearch, SolveTable,
+                         testing::Values(SolveCase{"cos(x) - x", {0.7390851332151607}},
+                                         SolveCase{"sin(x) - x/2",
+                                                   {-1.895494267033981, 0, 1.895494267033981}},
+                                         SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
+                                         SolveCase{"sin(x) + cos(x)",
+                                                   {-9 * PI / 4, -5 * PI / 4, -PI / 4, 3 * PI / 4,
+                                                    7 * PI / 4, 11 * PI / 4}},
+                                         SolveCase{"(x - 1)**2*exp(x)", {1}},
+                                         SolveCase{"tan(x) - x",
+                                                   {-7.725251836937707, -4.493409457909064, 0,
+                                                    4.493409457909064, 7.725251836937707}}));
+
+TEST(Solve, PrintedFormsOfTheCommonCases) {
+    struct Row {
+        const char* input;
+        const char* printed;
+    };
+    const Row rows[] = {
+        {"x**2 - 5*x + 6", "[2, 3]"},
+        {"x**2 + 1", "[-I, I]"},
+        {"x**2 + 2*x + 5", "[-1 - 2*I, -1 + 2*I]"},
+        {"x**2 - 8", "[-2*sqrt(2), 2*sqrt(2)]"},
+        {"a*x - 1", "[1/a]"},
+        {"(x**2 - 1)/(x - 1)", "[-1]"},
+        {"sin(x)", "[0, pi]"},
+        {"cos(x) - 1/2", "[pi/3, 5*pi/3]"},
+        {"exp(x) - 2", "[log(2)]"},
+        {"sqrt(x) - 2", "[4]"},
+        {"log(x)", "[1]"},
+        {"exp(2*x) - 3*exp(x) + 2", "[0, log(2)]"},
+        {"cos(x) - x", "[0.739085133215161]"},
+        {"x**3 - 2",
+         "[1.25992104989487, -0.629960524947437 - 1.09112363597172*I, "
+         "-0.629960524947437 + 1.09112363597172*I]"},
+        {"5", "[]"},
+        {"0", "[]"},
+        {"x - x", "[]"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(cas::print_list(cas::solve(cas::parse(row.input), x)), row.printed) << row.input;
+    }
+}
+
+TEST(Solve, SymbolicCoefficientsUpToDegreeTwo) {
+    for (const char* text : {"a*x - 1", "a*x**2 + b*x + c", "x**2 + a*x + 1", "x**2 - a"}) {
+        ex f = cas::parse(text);
+        auto solutions = cas::solve(f, x);
+        ASSERT_FALSE(solutions.empty()) << text;
+        for (const auto& s : solutions) {
+            EXPECT_TRUE(f.subs(x == s).normal().is_zero()) << text << " at " << cas::print(s);
+        }
+    }
+    EXPECT_EQ(cas::solve(cas::parse("a*x**2 + b*x + c"), x).size(), 2u);
+    EXPECT_EQ(cas::solve(cas::parse("x**2 - 2*a*x + a**2"), x).size(), 1u);
+}
+
+TEST(Solve, OutOfReachGivesAPlainSentence) {
+    for (const char* text : {"x**3 + a*x + 1", "x**1001 - 1", "(x + 1)**100000", "sin(x) - a*x"}) {
+        try {
+            cas::solve(cas::parse(text), x);
+            ADD_FAILURE() << text << " did not fail";
+        } catch (const cas::CasError& e) {
+            std::string message = e.what();
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(message.find("GiNaC"), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(Solutions, RealityAndConversion) {
+    EXPECT_TRUE(cas::is_real(cas::parse("2*sqrt(2)")));
+    EXPECT_TRUE(cas::is_real(cas::parse("pi/3")));
+    EXPECT_TRUE(cas::is_real(cas::parse("0.5")));
+    EXPECT_FALSE(cas::is_real(cas::parse("-1 + 2*I")));
+    EXPECT_FALSE(cas::is_real(cas::parse("1/a")));
+    EXPECT_DOUBLE_EQ(cas::to_double(cas::parse("2*sqrt(2)")), 2 * std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(cas::to_double(cas::parse("log(2)")), std::log(2.0));
+    EXPECT_THROW(cas::to_double(cas::parse("I")), cas::CasError);
+    EXPECT_THROW(cas::to_double(cas::parse("1/a")), cas::CasError);
+}
+
+TEST(Solutions, NonNegativeDecidesOrSaysWhy) {
+    EXPECT_TRUE(cas::is_nonnegative(cas::parse("8")));
+    EXPECT_TRUE(cas::is_nonnegative(cas::parse("0")));
+    EXPECT_FALSE(cas::is_nonnegative(cas::parse("-4")));
+    EXPECT_TRUE(cas::is_nonnegative(cas::parse("pi - 3")));
+    EXPECT_FALSE(cas::is_nonnegative(cas::parse("3 - pi")));
+    try {
+        cas::is_nonnegative(cas::parse("a**2 - 4"), "the discriminant a**2 - 4");
+        ADD_FAILURE() << "a symbol was compared with 0";
+    } catch (const cas::CasError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot decide whether the discriminant a**2 - 4 is non-negative: it "
+                  "contains the symbol a");
+    }
+    EXPECT_THROW(cas::is_nonnegative(cas::parse("I")), cas::CasError);
+}
+
+}  // namespace
