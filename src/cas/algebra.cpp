@@ -80,7 +80,7 @@ class ExpansionEstimator {
         }
         // Any other atom: functions and powers with other exponents; their insides expand too.
         for (const auto& op : e)
-            estimate(op);
+            check_expansion_limits(op);
         generators_.insert(e);
         return {1, 0, 1};
     }

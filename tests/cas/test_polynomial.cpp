@@ -1,0 +1,115 @@
+// The polynomial view, expand and collect with their limits, the structural tests and exact
+// square roots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cas/algebra.h"
+#include "cas/error.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+
+const GiNaC::symbol& x = cas::x_symbol();
+
+struct ViewCase {
+    const char* input;
+    std::vector<const char*> coefficients;  // highest power first
+};
+
+class PolynomialViewTable : public testing::TestWithParam<ViewCase> {};
+
+TEST_P(PolynomialViewTable, DegreeAndCoefficientsHighestFirst) {
+    const auto& c = GetParam();
+    auto view = cas::as_polynomial(cas::parse(c.input), x);
+    ASSERT_TRUE(view.has_value()) << c.input;
+    const int degree = static_cast<int>(c.coefficients.size()) - 1;
+    EXPECT_EQ(view->degree, degree) << c.input;
+    EXPECT_EQ(cas::degree(cas::parse(c.input), x), degree) << c.input;
+    ASSERT_EQ(view->coefficients.size(), c.coefficients.size()) << c.input;
+    for (int k = 0; k <= degree; ++k) {
+        ex expected = cas::parse(c.coefficients[k]);
+        EXPECT_TRUE((view->coefficients[k] - expected).expand().is_zero())
+            << c.input << ": coefficient " << k << " is " << cas::print(view->coefficients[k]);
+        EXPECT_TRUE(view->coefficient(degree - k).is_equal(view->coefficients[k]));
+    }
+    EXPECT_TRUE(view->coefficient(degree + 1).is_zero());
+    EXPECT_TRUE(view->coefficient(-1).is_zero());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PolynomialViewTable,
+                         testing::Values(ViewCase{"x**2 - 5*x + 6", {"1", "-5", "6"}},
+                                         ViewCase{"5", {"5"}}, ViewCase{"0", {"0"}},
+                                         ViewCase{"x - x", {"0"}},
+                                         ViewCase{"(x + 1)**2 - (x - 1)**2", {"4", "0"}},
+                                         ViewCase{"x**2 + a*x + 1", {"1", "a", "1"}},
+                                         ViewCase{"a*x + 2*x - b", {"a + 2", "-b"}},
+                                         ViewCase{"(a*x + 1)**2", {"a**2", "2*a", "1"}},
+                                         ViewCase{"sin(y)*x**3 + pi", {"sin(y)", "0", "0", "pi"}}));
+
+TEST(PolynomialView, NothingForNonPolynomials) {
+    for (const char* text : {"sin(x)", "1/x", "sqrt(x)", "x**2 + exp(x)", "2**x", "x**(1/3)"}) {
+        EXPECT_FALSE(cas::as_polynomial(cas::parse(text), x).has_value()) << text;
+        EXPECT_THROW(cas::degree(cas::parse(text), x), cas::CasError) << text;
+    }
+}
+
+TEST(Expand, ExpandsAndCollects) {
+    EXPECT_TRUE(cas::expand(cas::parse("(x + 1)*(x - 1)")).is_equal(cas::parse("x**2 - 1")));
+    ex collected = cas::collect(cas::expand(cas::parse("a*x + b*x + 1")), x);
+    auto view = cas::as_polynomial(collected, x);
+    ASSERT_TRUE(view.has_value());
+    EXPECT_TRUE((view->coefficients[0] - cas::parse("a + b")).expand().is_zero());
+    EXPECT_NO_THROW(cas::expand(cas::parse("(x + 1)**1000")));
+}
+
+TEST(Expand, RefusesExpansionsBeyondTheLimits) {
+    for (const char* text : {"(x + 1)**100000", "x**1001", "(x + y + 1)**2000",
+                             "(a + b + c + d + e + f + g + h)**40", "sin((x + 1)**5000)"}) {
+        EXPECT_THROW(cas::expand(cas::parse(text)), cas::CasError) << text;
+    }
+    // Powers of atoms other than symbols are no polynomial degree.
+    EXPECT_NO_THROW(cas::expand(cas::parse("sin(x)**2000")));
+}
+
+TEST(Structure, ProductsAndContainment) {
+    EXPECT_TRUE(cas::is_product(cas::parse("(x - 2)*(x - 3)")));
+    EXPECT_FALSE(cas::is_product(cas::parse("x**2 - 1")));
+    EXPECT_FALSE(cas::is_product(cas::parse("(x - 1)**2")));
+    EXPECT_TRUE(cas::contains_product(cas::parse("x**2 - 5*x + 6")));
+    EXPECT_TRUE(cas::contains_product(cas::parse("sin(2*x) + 1")));
+    EXPECT_FALSE(cas::contains_product(cas::parse("x**2 + x + 1")));
+    EXPECT_TRUE(cas::contains(cas::parse("sin(x) + a"), x));
+    EXPECT_FALSE(cas::contains(cas::parse("a + 1"), x));
+}
+
+TEST(SquareRoot, ExactWithSquaresTakenOut) {
+    struct Row {
+        const char* input;
+        const char* root;
+    };
+    const Row rows[] = {{"8", "2*sqrt(2)"},
+                        {"-4", "2*I"},
+                        {"4", "2"},
+                        {"1/2", "sqrt(2)/2"},
+                        {"12/49", "2*sqrt(3)/7"},
+                        {"0", "0"},
+                        {"-8", "2*sqrt(2)*I"},
+                        {"1000000", "1000"},
+                        {"a", "sqrt(a)"}};
+    for (const auto& row : rows) {
+        ex root = cas::square_root(cas::parse(row.input));
+        EXPECT_TRUE(root.is_equal(cas::parse(row.root)))
+            << row.input << " gave " << cas::print(root);
+    }
+    // A large square times a square-free part.
+    ex big = cas::parse("3*(2**61 - 1)**2");
+    EXPECT_TRUE(cas::square_root(big).is_equal(cas::parse("(2**61 - 1)*sqrt(3)")));
+}
+
+}  // namespace

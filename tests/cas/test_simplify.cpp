@@ -1,0 +1,64 @@
+// simplify: the table of rewritings, the input unchanged when nothing is simpler, and the value
+// kept at sample points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cas/algebra.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+
+const GiNaC::symbol& x = cas::x_symbol();
+
+struct SimplifyCase {
+    const char* input;
+    const char* simplified;  // nullptr: unchanged
+};
+
+class SimplifyTable : public testing::TestWithParam<SimplifyCase> {};
+
+TEST_P(SimplifyTable, SmallestFormOrTheInputItself) {
+    const auto& c = GetParam();
+    ex input = cas::parse(c.input);
+    ex result = cas::simplify(input);
+    if (c.simplified == nullptr) {
+        EXPECT_TRUE(result.is_equal(input)) << c.input << " became " << cas::print(result);
+    } else {
+        EXPECT_TRUE(result.is_equal(cas::parse(c.simplified)))
+            << c.input << " became " << cas::print(result);
+    }
+    // The value is kept.
+    for (double v : {0.3, 1.7, 2.9}) {
+        ex a = input.subs(x == v).evalf();
+        ex b = result.subs(x == v).evalf();
+        ASSERT_TRUE(GiNaC::is_a<GiNaC::numeric>(a) && GiNaC::is_a<GiNaC::numeric>(b));
+        double da = GiNaC::ex_to<GiNaC::numeric>(a).to_double();
+        double db = GiNaC::ex_to<GiNaC::numeric>(b).to_double();
+        EXPECT_NEAR(da, db, 1e-12 * std::max(1.0, std::abs(da))) << c.input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimplifyTable,
+    testing::Values(
+        SimplifyCase{"x**2 - 5*x + 6", nullptr}, SimplifyCase{"x**2 + 1", nullptr},
+        SimplifyCase{"x**3 - 6*x**2 + 11*x - 6", nullptr}, SimplifyCase{"sin(x) + x", nullptr},
+        SimplifyCase{"(x - 2)*(x - 3)", nullptr}, SimplifyCase{"(x + 1)**2 - (x - 1)**2", "4*x"},
+        SimplifyCase{"x - x", "0"}, SimplifyCase{"sin(x)**2 + cos(x)**2", "1"},
+        SimplifyCase{"sin(x)**2 + cos(x)**2 + x", "x + 1"},
+        SimplifyCase{"2*cos(x)**2 + 2*sin(x)**2", "2"}, SimplifyCase{"sqrt(8)", "2*sqrt(2)"},
+        SimplifyCase{"sqrt(12)*x", "2*sqrt(3)*x"}, SimplifyCase{"exp(x)*exp(2*x)", "exp(3*x)"},
+        SimplifyCase{"exp(log(x + 1))", "x + 1"}, SimplifyCase{"(x**2 - 1)/(x - 1)", "x + 1"},
+        SimplifyCase{"1/x + 1/x", "2/x"}, SimplifyCase{"x*(x + 1) - x**2", "x"}));
+
+TEST(Simplify, HugePowersAreLeftAlone) {
+    ex input = cas::parse("(x + 1)**100000");
+    EXPECT_TRUE(cas::simplify(input).is_equal(input));
+}
+
+}  // namespace
