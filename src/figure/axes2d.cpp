@@ -358,13 +358,14 @@ void Axes2D::draw_ticks_and_grid(Renderer& renderer, bool grid_pass) const {
         if (!grid_on_)
             return;
         const QPen pen = Renderer::pen(grid_color_, style_.grid_width);
+        const double w = pen.widthF();
         renderer.set_clip(box_);
         for (double v : xt.values) {
-            const double x = t.map_x(v);
+            const double x = Renderer::snap(t.map_x(v), w);
             renderer.draw_line({x, box_.top()}, {x, box_.bottom()}, pen);
         }
         for (double v : yt.values) {
-            const double y = t.map_y(v);
+            const double y = Renderer::snap(t.map_y(v), w);
             renderer.draw_line({box_.left(), y}, {box_.right(), y}, pen);
         }
         renderer.clear_clip();
@@ -378,13 +379,13 @@ void Axes2D::draw_ticks_and_grid(Renderer& renderer, bool grid_pass) const {
     QPen tick_pen = pen;
     tick_pen.setCapStyle(Qt::FlatCap);
     for (std::size_t i = 0; i < xt.values.size(); ++i) {
-        const double x = t.map_x(xt.values[i]);
+        const double x = Renderer::snap(t.map_x(xt.values[i]), tick_pen.widthF());
         renderer.draw_line({x, box_.bottom()}, {x, box_.bottom() + tick}, tick_pen);
         renderer.draw_text(xt.labels.labels[i], font, tick_color_, {x, box_.bottom() + tick + pad},
                            HAlign::center, VAlign::top);
     }
     for (std::size_t i = 0; i < yt.values.size(); ++i) {
-        const double y = t.map_y(yt.values[i]);
+        const double y = Renderer::snap(t.map_y(yt.values[i]), tick_pen.widthF());
         renderer.draw_line({box_.left() - tick, y}, {box_.left(), y}, tick_pen);
         renderer.draw_text(yt.labels.labels[i], font, tick_color_, {box_.left() - tick - pad, y},
                            HAlign::right, VAlign::center);
@@ -429,6 +430,15 @@ void Axes2D::draw_labels(Renderer& renderer) const {
     }
 }
 
+void Axes2D::draw_frame(Renderer& renderer) const {
+    const QPen pen = Renderer::pen(edge_, style_.edge_width);
+    const double w = pen.widthF();
+    renderer.stroke_rect(
+        QRectF(QPointF(Renderer::snap(box_.left(), w), Renderer::snap(box_.top(), w)),
+               QPointF(Renderer::snap(box_.right(), w), Renderer::snap(box_.bottom(), w))),
+        pen);
+}
+
 void Axes2D::draw(Renderer& renderer) const {
     if (!visible())
         return;
@@ -447,14 +457,14 @@ void Axes2D::draw(Renderer& renderer) const {
     bool decorated = false;
     for (const Artist* artist : order) {
         if (!decorated && artist->zorder() >= DECORATION_ZORDER) {
-            renderer.stroke_rect(box_, Renderer::pen(edge_, style_.edge_width));
+            draw_frame(renderer);
             draw_ticks_and_grid(renderer, false);
             decorated = true;
         }
         artist->draw(renderer);
     }
     if (!decorated) {
-        renderer.stroke_rect(box_, Renderer::pen(edge_, style_.edge_width));
+        draw_frame(renderer);
         draw_ticks_and_grid(renderer, false);
     }
     draw_labels(renderer);

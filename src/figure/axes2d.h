@@ -123,6 +123,7 @@ class Axes2D : public Artist {
     QColor next_cycle_color();
     void draw_ticks_and_grid(Renderer& renderer, bool grid_pass) const;
     void draw_labels(Renderer& renderer) const;
+    void draw_frame(Renderer& renderer) const;
 
     Style style_;
     std::vector<std::unique_ptr<Artist>> artists_;

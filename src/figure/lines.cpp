@@ -168,12 +168,13 @@ void ReferenceLine::draw(Renderer& renderer) const {
     const Transform t = axes_.data_to_pixels();
     const QRectF box = axes_.box();
     QPointF a, b;
+    const double w = Renderer::points_to_pixels(width_);
     if (orientation_ == Orientation::horizontal) {
-        const double y = t.map_y(value_);
+        const double y = Renderer::snap(t.map_y(value_), w);
         a = {box.left(), y};
         b = {box.right(), y};
     } else {
-        const double x = t.map_x(value_);
+        const double x = Renderer::snap(t.map_x(value_), w);
         a = {x, box.top()};
         b = {x, box.bottom()};
     }

@@ -12,6 +12,11 @@ Renderer::Renderer(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+double Renderer::snap(double v, double width_px) {
+    const long w = std::max(1L, std::lround(width_px));
+    return w % 2 ? std::floor(v) + 0.5 : std::round(v);
+}
+
 QPen Renderer::pen(QColor color, double width_points, Qt::PenStyle style, double alpha) {
     color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
     QPen pen(color, points_to_pixels(width_points));

@@ -23,6 +23,9 @@ class Renderer {
     QPainter& painter() { return painter_; }
 
     // A pen of `width_points` with dash patterns scaled to the width, as plotting users know.
+    // Moves a coordinate of an axis-parallel line of `width_px` to where it covers whole pixel
+    // rows or columns, so that thin lines look crisp.
+    static double snap(double v, double width_px);
     static QPen pen(QColor color, double width_points, Qt::PenStyle style = Qt::SolidLine,
                     double alpha = 1.0);
     static QFont font(const QString& family, double size_points);
