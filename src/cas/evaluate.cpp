@@ -45,10 +45,20 @@ GiNaC::numeric rounded(const GiNaC::numeric& v) {
     return rounded_real(v.real()) + rounded_real(v.imag()) * GiNaC::I;
 }
 
+// Every number becomes a float rounded to 15 digits, except exact exponents: x**2 stays x**2.
 struct RoundFloats : GiNaC::map_function {
     GiNaC::ex operator()(const GiNaC::ex& e) override {
-        if (GiNaC::is_a<GiNaC::numeric>(e))
-            return rounded(GiNaC::ex_to<GiNaC::numeric>(e));
+        if (GiNaC::is_a<GiNaC::numeric>(e)) {
+            const auto& n = GiNaC::ex_to<GiNaC::numeric>(e);
+            // evalf leaves an exact 0 exact
+            if (n.is_zero()) {
+                return GiNaC::numeric("0.0");
+            }
+            return rounded(n.is_rational() ? GiNaC::ex_to<GiNaC::numeric>(n.evalf()) : n);
+        }
+        if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1))) {
+            return GiNaC::pow((*this)(e.op(0)), e.op(1));
+        }
         return e.map(*this);
     }
 };

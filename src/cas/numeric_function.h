@@ -15,7 +15,7 @@ struct Program;
 }
 
 class NumericFunction {
-public:
+  public:
     // Throws CasError when e holds a symbol that is not one of the variables, or something that
     // has no numeric value.
     NumericFunction(const GiNaC::ex& e, std::vector<GiNaC::symbol> variables);
@@ -38,7 +38,7 @@ public:
 
     const std::vector<GiNaC::symbol>& variables() const { return variables_; }
 
-private:
+  private:
     std::vector<GiNaC::symbol> variables_;
     std::unique_ptr<detail::Program> program_;
 };

@@ -1,0 +1,408 @@
+#include "cas/numeric_function.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+
+#include "cas/detail/kernels.h"
+#include "cas/error.h"
+
+namespace cas {
+
+namespace detail {
+
+// A stack machine over blocks of samples: every instruction reads its operands from the top of
+// the stack and leaves its result there.
+enum class Op {
+    Variable,      // push the samples of variable `index`
+    Constant,      // push `value` at every sample
+    Unary,         // top := unary(top)
+    Binary,        // second := binary(second, top); pop
+    Scalar,        // top := scalar(top, value)
+    IntegerPower,  // top := top ** index, index > 1
+};
+
+struct Instruction {
+    Op op;
+    int index = 0;
+    double value = 0;
+    UnaryKernel unary = nullptr;
+    BinaryKernel binary = nullptr;
+    ScalarKernel scalar = nullptr;
+};
+
+struct Program {
+    std::vector<Instruction> code;
+    int max_depth = 0;
+    bool constant = false;  // no variable occurs: `constant_value` everywhere
+    double constant_value = 0;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::Instruction;
+using detail::KernelSet;
+using detail::Op;
+using GiNaC::ex;
+using GiNaC::is_a;
+
+// Samples per block: large enough to amortise the dispatch, small enough that the stack of
+// blocks stays in the first-level cache.
+constexpr std::size_t BLOCK = 512;
+
+void collect_symbols(const ex& e, std::map<std::string, GiNaC::symbol>& found) {
+    if (is_a<GiNaC::symbol>(e)) {
+        const auto& s = GiNaC::ex_to<GiNaC::symbol>(e);
+        found.emplace(s.get_name(), s);
+        return;
+    }
+    for (const ex& op : e)
+        collect_symbols(op, found);
+}
+
+// The value of an expression without variables; NaN when it is not real, as in real IEEE
+// arithmetic (sqrt(-1), log(-1)).
+double constant_value(const ex& e) {
+    try {
+        const ex v = e.evalf();
+        if (!is_a<GiNaC::numeric>(v))
+            return std::numeric_limits<double>::quiet_NaN();
+        const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
+        if (!n.is_real())
+            return std::numeric_limits<double>::quiet_NaN();
+        return n.to_double();
+    } catch (const std::exception&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+class Compiler {
+  public:
+    Compiler(const std::vector<GiNaC::symbol>& variables, const KernelSet& kernels)
+        : variables_(variables), k_(kernels) {}
+
+    detail::Program run(const ex& e) {
+        detail::Program program;
+        if (!depends_on_variables(e)) {
+            program.constant = true;
+            program.constant_value = constant_value(e);
+            return program;
+        }
+        compile(e);
+        program.code = std::move(code_);
+        program.max_depth = max_depth_;
+        return program;
+    }
+
+  private:
+    bool depends_on_variables(const ex& e) const {
+        for (const auto& v : variables_) {
+            if (e.has(v))
+                return true;
+        }
+        return false;
+    }
+
+    void emit(const Instruction& i) {
+        code_.push_back(i);
+        if (i.op == Op::Variable || i.op == Op::Constant) {
+            max_depth_ = std::max(max_depth_, ++depth_);
+        } else if (i.op == Op::Binary) {
+            --depth_;
+        }
+    }
+
+    void push_constant(double c) { emit({Op::Constant, 0, c}); }
+    void unary(detail::UnaryKernel f) { emit({Op::Unary, 0, 0, f}); }
+    void binary(detail::BinaryKernel f) { emit({Op::Binary, 0, 0, nullptr, f}); }
+    void scalar(detail::ScalarKernel f, double c) { emit({Op::Scalar, 0, c, nullptr, nullptr, f}); }
+
+    void compile(const ex& e) {
+        if (!depends_on_variables(e)) {
+            push_constant(constant_value(e));
+            return;
+        }
+        if (is_a<GiNaC::symbol>(e)) {
+            for (std::size_t k = 0; k < variables_.size(); ++k) {
+                if (e.is_equal(variables_[k])) {
+                    emit({Op::Variable, static_cast<int>(k)});
+                    return;
+                }
+            }
+        }
+        if (is_a<GiNaC::add>(e))
+            return sum(e);
+        if (is_a<GiNaC::mul>(e))
+            return product(e);
+        if (is_a<GiNaC::power>(e))
+            return power(e.op(0), e.op(1));
+        if (is_a<GiNaC::function>(e))
+            return function(GiNaC::ex_to<GiNaC::function>(e));
+        throw CasError("cannot evaluate numerically: the expression is not a function of numbers");
+    }
+
+    // Terms with variables one after the other; the constant ones folded into one number.
+    void sum(const ex& e) {
+        double constant = 0;
+        bool first = true;
+        for (const ex& term : e) {
+            if (!depends_on_variables(term)) {
+                constant += constant_value(term);
+                continue;
+            }
+            // a - b instead of a + (-1)*b
+            const bool negated = is_a<GiNaC::mul>(term) && term.op(term.nops() - 1).is_equal(-1);
+            const ex magnitude = negated ? -term : term;
+            compile(magnitude);
+            if (first) {
+                if (negated)
+                    scalar(k_.multiply_scalar, -1);
+                first = false;
+            } else {
+                binary(negated ? k_.subtract : k_.add);
+            }
+        }
+        if (constant != 0 || std::isnan(constant))
+            scalar(k_.add_scalar, constant);
+    }
+
+    // Factors with variables multiplied; reciprocal powers divide; constants folded.
+    void product(const ex& e) {
+        double constant = 1;
+        bool first = true;
+        for (const ex& factor : e) {
+            if (!depends_on_variables(factor)) {
+                constant *= constant_value(factor);
+                continue;
+            }
+            const bool reciprocal = is_a<GiNaC::power>(factor) &&
+                                    is_a<GiNaC::numeric>(factor.op(1)) &&
+                                    GiNaC::ex_to<GiNaC::numeric>(factor.op(1)).is_real() &&
+                                    GiNaC::ex_to<GiNaC::numeric>(factor.op(1)).is_negative();
+            if (reciprocal) {
+                power(factor.op(0), -factor.op(1));
+                if (first) {
+                    scalar(k_.scalar_over, 1);
+                    first = false;
+                } else {
+                    binary(k_.divide);
+                }
+                continue;
+            }
+            compile(factor);
+            if (first) {
+                first = false;
+            } else {
+                binary(k_.multiply);
+            }
+        }
+        if (constant != 1)
+            scalar(k_.multiply_scalar, constant);
+    }
+
+    void power(const ex& base, const ex& exponent) {
+        if (is_a<GiNaC::numeric>(exponent) && GiNaC::ex_to<GiNaC::numeric>(exponent).is_real()) {
+            const auto& n = GiNaC::ex_to<GiNaC::numeric>(exponent);
+            compile(base);
+            if (n.is_integer() && n.is_pos_integer() && n <= 16) {
+                const int m = n.to_int();
+                if (m > 1)
+                    emit({Op::IntegerPower, m});
+            } else if (n.is_integer() && n.is_negative() && n >= -16) {
+                const int m = -n.to_int();
+                if (m > 1)
+                    emit({Op::IntegerPower, m});
+                scalar(k_.scalar_over, 1);
+            } else if (n.is_equal(GiNaC::numeric(1, 2))) {
+                unary(k_.sqrt);
+            } else if (n.is_equal(GiNaC::numeric(-1, 2))) {
+                unary(k_.sqrt);
+                scalar(k_.scalar_over, 1);
+            } else {
+                scalar(k_.pow_scalar, n.to_double());
+            }
+            return;
+        }
+        if (!depends_on_variables(base)) {
+            compile(exponent);
+            scalar(k_.scalar_pow, constant_value(base));
+            return;
+        }
+        compile(base);
+        compile(exponent);
+        binary(k_.pow);
+    }
+
+    void function(const GiNaC::function& f) {
+        static const std::map<std::string, detail::UnaryKernel KernelSet::*> table = {
+            {"sin", &KernelSet::sin},   {"cos", &KernelSet::cos},   {"tan", &KernelSet::tan},
+            {"asin", &KernelSet::asin}, {"acos", &KernelSet::acos}, {"atan", &KernelSet::atan},
+            {"sinh", &KernelSet::sinh}, {"cosh", &KernelSet::cosh}, {"tanh", &KernelSet::tanh},
+            {"exp", &KernelSet::exp},   {"log", &KernelSet::log},   {"abs", &KernelSet::abs},
+        };
+        const auto it = table.find(f.get_name());
+        if (it == table.end() || f.nops() != 1) {
+            throw CasError("cannot evaluate numerically: the function " + f.get_name() +
+                           " has no numeric form");
+        }
+        compile(f.op(0));
+        unary(k_.*(it->second));
+    }
+
+    const std::vector<GiNaC::symbol>& variables_;
+    const KernelSet& k_;
+    std::vector<Instruction> code_;
+    int depth_ = 0;
+    int max_depth_ = 0;
+};
+
+std::size_t padded(std::size_t n) {
+    return (n + detail::KERNEL_PAD - 1) / detail::KERNEL_PAD * detail::KERNEL_PAD;
+}
+
+// Runs the program over samples [start, start + count) into out.
+void run_block(const detail::Program& program, const std::vector<std::span<const double>>& inputs,
+               std::size_t start, std::size_t count, double* stack, double* out) {
+    const std::size_t n = padded(count);
+    int top = -1;
+    auto slot = [&](int i) { return stack + static_cast<std::size_t>(i) * BLOCK; };
+    for (const Instruction& i : program.code) {
+        switch (i.op) {
+            case Op::Variable: {
+                double* s = slot(++top);
+                std::memcpy(s, inputs[i.index].data() + start, count * sizeof(double));
+                std::fill(s + count, s + n, 0.0);
+                break;
+            }
+            case Op::Constant: {
+                double* s = slot(++top);
+                std::fill(s, s + n, i.value);
+                break;
+            }
+            case Op::Unary:
+                i.unary(slot(top), slot(top), n);
+                break;
+            case Op::Binary:
+                --top;
+                i.binary(slot(top), slot(top + 1), slot(top), n);
+                break;
+            case Op::Scalar:
+                i.scalar(slot(top), i.value, slot(top), n);
+                break;
+            case Op::IntegerPower: {
+                // Square and multiply; the slot above the top is free scratch space.
+                double* base = slot(top + 1);
+                double* result = slot(top);
+                std::memcpy(base, result, n * sizeof(double));
+                const auto& k = detail::best_kernels();
+                int m = i.index - 1;
+                while (m > 0) {
+                    if (m & 1)
+                        k.multiply(result, base, result, n);
+                    m >>= 1;
+                    if (m > 0)
+                        k.multiply(base, base, base, n);
+                }
+                break;
+            }
+        }
+    }
+    std::memcpy(out, slot(0), count * sizeof(double));
+}
+
+}  // namespace
+
+NumericFunction::NumericFunction(const GiNaC::ex& e, std::vector<GiNaC::symbol> variables)
+    : variables_(std::move(variables)) {
+    std::map<std::string, GiNaC::symbol> found;
+    collect_symbols(e, found);
+    for (const auto& [name, s] : found) {
+        const bool known = std::any_of(variables_.begin(), variables_.end(),
+                                       [&](const GiNaC::symbol& v) { return v.is_equal(s); });
+        if (!known) {
+            throw CasError("cannot evaluate numerically: the expression contains the symbol " +
+                           name);
+        }
+    }
+    program_ =
+        std::make_unique<detail::Program>(Compiler(variables_, detail::best_kernels()).run(e));
+}
+
+NumericFunction::~NumericFunction() = default;
+NumericFunction::NumericFunction(const NumericFunction& other)
+    : variables_(other.variables_), program_(std::make_unique<detail::Program>(*other.program_)) {}
+NumericFunction& NumericFunction::operator=(const NumericFunction& other) {
+    if (this != &other) {
+        variables_ = other.variables_;
+        program_ = std::make_unique<detail::Program>(*other.program_);
+    }
+    return *this;
+}
+NumericFunction::NumericFunction(NumericFunction&& other) noexcept = default;
+NumericFunction& NumericFunction::operator=(NumericFunction&& other) noexcept = default;
+
+std::vector<double> NumericFunction::evaluate(
+    const std::vector<std::span<const double>>& inputs) const {
+    if (inputs.size() != variables_.size()) {
+        throw CasError("the numeric function needs " + std::to_string(variables_.size()) +
+                       " sample arrays, got " + std::to_string(inputs.size()));
+    }
+    const std::size_t n = inputs.empty() ? 1 : inputs.front().size();
+    for (const auto& input : inputs) {
+        if (input.size() != n)
+            throw CasError("the sample arrays differ in length");
+    }
+    if (program_->constant)
+        return std::vector<double>(n, program_->constant_value);
+    std::vector<double> out(n);
+    // One slot more than the deepest stack: scratch space for powers.
+    std::vector<double> stack(static_cast<std::size_t>(program_->max_depth + 1) * BLOCK);
+    for (std::size_t start = 0; start < n; start += BLOCK) {
+        const std::size_t count = std::min(BLOCK, n - start);
+        run_block(*program_, inputs, start, count, stack.data(), out.data() + start);
+    }
+    return out;
+}
+
+std::vector<double> NumericFunction::evaluate(std::span<const double> x) const {
+    return evaluate(std::vector<std::span<const double>>{x});
+}
+
+std::vector<double> NumericFunction::evaluate_grid(std::span<const double> xs,
+                                                   std::span<const double> ys) const {
+    std::vector<double> gx(xs.size() * ys.size()), gy(xs.size() * ys.size());
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        std::copy(xs.begin(), xs.end(), gx.begin() + i * xs.size());
+        std::fill_n(gy.begin() + i * xs.size(), xs.size(), ys[i]);
+    }
+    return evaluate(std::vector<std::span<const double>>{gx, gy});
+}
+
+double NumericFunction::evaluate_at(std::span<const double> point) const {
+    std::vector<std::span<const double>> inputs;
+    for (std::size_t k = 0; k < point.size(); ++k)
+        inputs.emplace_back(point.subspan(k, 1));
+    return evaluate(inputs).front();
+}
+
+std::vector<double> linspace(double start, double end, int count) {
+    if (count < 1)
+        return {};
+    if (count == 1)
+        return {start};
+    std::vector<double> out(static_cast<std::size_t>(count));
+    const double step = (end - start) / (count - 1);
+    for (int i = 0; i < count; ++i)
+        out[static_cast<std::size_t>(i)] = start + i * step;
+    // Exactly the end, whatever the rounding of the steps.
+    out.back() = end;
+    return out;
+}
+
+}  // namespace cas

@@ -1,0 +1,191 @@
+// The printed forms: plain text in the input syntax and LaTeX, the order of terms and factors,
+// and the round trip from printed text back to an equal expression.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+using GiNaC::numeric;
+
+const ex x = cas::x_symbol();
+const ex y = cas::y_symbol();
+
+struct PrintCase {
+    const char* input;
+    const char* printed;
+};
+
+class PrintForm : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintForm, ReadsLikeATextbook) {
+    EXPECT_EQ(cas::print(cas::parse(GetParam().input)), GetParam().printed) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PrintForm,
+    testing::Values(
+        // term order and signs
+        PrintCase{"6 - 5*x + x**2", "x**2 - 5*x + 6"}, PrintCase{"2 - x**2", "-x**2 + 2"},
+        PrintCase{"1 + x*a + x**2", "x**2 + a*x + 1"}, PrintCase{"y + x", "x + y"},
+        PrintCase{"1 + b + a", "a + b + 1"}, PrintCase{"-1 - x", "-x - 1"},
+        PrintCase{"x**3 - x", "x**3 - x"}, PrintCase{"1/x + 1 + x", "x + 1/x + 1"},
+        PrintCase{"pi + x", "x + pi"}, PrintCase{"sin(x) + x**2 + 1", "x**2 + sin(x) + 1"},
+        // products and quotients
+        PrintCase{"x*2", "2*x"}, PrintCase{"-5*x", "-5*x"}, PrintCase{"(2+x)*2", "2*x + 4"},
+        PrintCase{"x/2", "x/2"}, PrintCase{"3*x/4", "3*x/4"}, PrintCase{"-x/2", "-x/2"},
+        PrintCase{"(x-3)*(x-2)", "(x - 2)*(x - 3)"},
+        PrintCase{"(x+2)*2*(x-2)", "2*(x - 2)*(x + 2)"}, PrintCase{"1/x", "1/x"},
+        PrintCase{"x**(-2)", "1/x**2"}, PrintCase{"y/x**2", "y/x**2"},
+        PrintCase{"x/(2*y)", "x/(2*y)"}, PrintCase{"(x+1)/(x-1)", "(x + 1)/(x - 1)"},
+        PrintCase{"1/(x+1)", "1/(x + 1)"}, PrintCase{"y*x", "x*y"},
+        PrintCase{"x*(x+1)", "x*(x + 1)"}, PrintCase{"cos(y)*sin(x)", "sin(x)*cos(y)"},
+        // powers and roots
+        PrintCase{"sqrt(2)", "sqrt(2)"}, PrintCase{"sqrt(2)*2", "2*sqrt(2)"},
+        PrintCase{"(x+1)**2", "(x + 1)**2"}, PrintCase{"x**(1/3)", "x**(1/3)"},
+        PrintCase{"1/sqrt(x)", "1/sqrt(x)"}, PrintCase{"(-2)**x", "(-2)**x"},
+        PrintCase{"(1/2)**x", "(1/2)**x"}, PrintCase{"2**(-x)", "2**(-x)"},
+        PrintCase{"x**y**2", "x**y**2"}, PrintCase{"(x**y)**2", "(x**y)**2"},
+        PrintCase{"x**(y+1)", "x**(y + 1)"}, PrintCase{"-x**2", "-x**2"},
+        // constants, functions, complex numbers
+        PrintCase{"pi", "pi"}, PrintCase{"E", "E"}, PrintCase{"exp(1)", "E"}, PrintCase{"I", "I"},
+        PrintCase{"sin(x)", "sin(x)"}, PrintCase{"log(2)", "log(2)"}, PrintCase{"exp(x)", "exp(x)"},
+        PrintCase{"abs(x - 1)", "abs(x - 1)"}, PrintCase{"1 + 2*I", "1 + 2*I"},
+        PrintCase{"-I", "-I"}, PrintCase{"1 - I", "1 - I"}, PrintCase{"sqrt(3)*I/2", "sqrt(3)*I/2"},
+        PrintCase{"I/2", "I/2"}, PrintCase{"-1/2 - sqrt(3)*I/2", "-sqrt(3)*I/2 - 1/2"},
+        PrintCase{"x - I", "x - I"}, PrintCase{"(1+2*I)*x", "(1 + 2*I)*x"},
+        // numbers
+        PrintCase{"3", "3"}, PrintCase{"-5", "-5"}, PrintCase{"2/4", "1/2"},
+        PrintCase{"-3/4", "-3/4"}, PrintCase{"9.0", "9.0"}, PrintCase{"0.5", "0.5"},
+        PrintCase{"3.141592653589793", "3.14159265358979"}, PrintCase{"1e-20", "1.0e-20"},
+        PrintCase{"1.5e21", "1.5e+21"}, PrintCase{"0.0001", "0.0001"}, PrintCase{"2.5*x", "2.5*x"},
+        PrintCase{"-0.25", "-0.25"}, PrintCase{"1e300*1e300", "1.0e+600"}));
+
+TEST(PrintFloats, FifteenSignificantDigitsAndAlwaysAPointOrExponent) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{9, "9.0"}, Case{0.5, "0.5"}, Case{M_PI, "3.14159265358979"}, Case{1e-20, "1.0e-20"},
+          Case{-2.5, "-2.5"}, Case{123456, "123456.0"}, Case{1.0 / 3, "0.333333333333333"},
+          Case{2e15, "2.0e+15"}, Case{std::sqrt(2.0), "1.4142135623731"}, Case{0, "0.0"}}) {
+        EXPECT_EQ(cas::print(numeric(c.value)), c.text) << c.value;
+    }
+}
+
+TEST(PrintList, SquareBracketsCommaAndBlank) {
+    EXPECT_EQ(cas::print_list({}), "[]");
+    EXPECT_EQ(cas::print_list({2, 3}), "[2, 3]");
+    EXPECT_EQ(cas::print_list({-GiNaC::I, GiNaC::I, numeric(1, 2) - x}), "[-I, I, -x + 1/2]");
+}
+
+class RoundTrip : public testing::TestWithParam<ex> {};
+
+TEST_P(RoundTrip, PrintedTextParsesBackToAnEqualExpression) {
+    const ex& e = GetParam();
+    const std::string text = cas::print(e);
+    const ex back = cas::parse(text);
+    EXPECT_TRUE(back.is_equal(e)) << text << " parsed back as " << back;
+}
+
+const ex a = cas::symbol_named("a");
+const ex b = cas::symbol_named("b");
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RoundTrip,
+    testing::Values(
+        GiNaC::pow(x, 2) - 5 * x + 6, -GiNaC::pow(x, 2) + 2, GiNaC::pow(x, 2) + a * x + 1,
+        2 * (x + 2), x / 2, 3 * x / 4, -x / 2, (x - 2) * (x - 3), 2 * (x - 2) * (x + 2), 1 / x,
+        GiNaC::pow(x, -2), GiNaC::sqrt(ex(2)), 2 * GiNaC::sqrt(ex(2)), GiNaC::pow(x + 1, 2),
+        GiNaC::pow(x, numeric(1, 3)), GiNaC::pow(x, numeric(-2, 3)), GiNaC::Pi, GiNaC::exp(ex(1)),
+        GiNaC::I, 1 + 2 * GiNaC::I, -GiNaC::I, GiNaC::sqrt(ex(3)) * GiNaC::I / 2,
+        -numeric(1, 2) + GiNaC::sqrt(ex(3)) * GiNaC::I / 2, GiNaC::sin(x) * GiNaC::cos(y),
+        GiNaC::log(ex(2)), GiNaC::exp(x), GiNaC::exp(-x), GiNaC::exp(ex(2)),
+        GiNaC::pow(GiNaC::exp(ex(1)), x), x + GiNaC::Pi, ex(numeric(0.5)), ex(numeric(9.0)),
+        numeric(2.25) * x, ex(numeric("1.0e-20")), ex(numeric("-3.25e+40")), ex(numeric("0.1")),
+        GiNaC::pow(ex(-2), x), GiNaC::pow(numeric(1, 2), x), GiNaC::pow(x, -y),
+        GiNaC::pow(x, GiNaC::pow(y, 2)), GiNaC::pow(GiNaC::pow(x, y), 2), (x + 1) / (x - 1),
+        x / (2 * y), 1 / GiNaC::sqrt(x), GiNaC::abs(x - 1), GiNaC::asin(x) + GiNaC::atan(y),
+        GiNaC::sinh(x) - GiNaC::cosh(x) * GiNaC::tanh(x), (1 + 2 * GiNaC::I) * x,
+        GiNaC::pow(x, 3) * y - a * b / (x + y), -a / (2 * b) + GiNaC::sqrt(ex(5)) / 2,
+        GiNaC::pow(GiNaC::sin(x), 2) + GiNaC::pow(GiNaC::cos(x), 2), GiNaC::sqrt(x + 1),
+        GiNaC::pow(ex(2), numeric(1, 3)) * x, numeric(-7, 3) * GiNaC::pow(x, 5) + x - 1,
+        GiNaC::pow(x, numeric(5, 2)) / 3, GiNaC::sqrt(2 * x) / (x - GiNaC::I)));
+
+TEST(ProductOperands, CoefficientFirstThenLinearFactorsByConstant) {
+    const ex p1 = (x - 3) * (x - 2);
+    const auto ops1 = cas::product_operands(p1);
+    ASSERT_EQ(ops1.size(), 2u);
+    EXPECT_TRUE(ops1[0].is_equal(x - 2));
+    EXPECT_TRUE(ops1[1].is_equal(x - 3));
+
+    const ex p2 = (x + 2) * 2 * (x - 2);
+    const auto ops2 = cas::product_operands(p2);
+    ASSERT_EQ(ops2.size(), 3u);
+    EXPECT_TRUE(ops2[0].is_equal(2));
+    EXPECT_TRUE(ops2[1].is_equal(x - 2));
+    EXPECT_TRUE(ops2[2].is_equal(x + 2));
+}
+
+TEST(ProductOperands, FollowThePrintedOrderAndMultiplyBack) {
+    // The same product built in different orders gives the same operands.
+    const ex built[] = {(x - 1) * x * (x + 3) * (-4) * (x - 5),
+                        (x - 5) * (x + 3) * x * (x - 1) * (-4),
+                        (-4) * (x - 5) * (x - 1) * (x + 3) * x};
+    const auto expected = cas::product_operands(built[0]);
+    std::string joined;
+    ex product = 1;
+    for (const ex& f : expected) {
+        joined += (joined.empty() ? "" : "|") + cas::print(f);
+        product *= f;
+    }
+    EXPECT_EQ(joined, "-4|x|x - 1|x + 3|x - 5");
+    EXPECT_TRUE(product.is_equal(built[0]));
+    for (const ex& p : built) {
+        const auto ops = cas::product_operands(p);
+        ASSERT_EQ(ops.size(), expected.size());
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            EXPECT_TRUE(ops[i].is_equal(expected[i]));
+    }
+    EXPECT_EQ(cas::print(built[1]), "-4*x*(x - 1)*(x + 3)*(x - 5)");
+}
+
+TEST(ProductOperands, NoProductGivesItself) {
+    for (const ex& e : {ex(x + 1), GiNaC::pow(x, 2), ex(x), ex(5)}) {
+        const auto ops = cas::product_operands(e);
+        ASSERT_EQ(ops.size(), 1u);
+        EXPECT_TRUE(ops[0].is_equal(e));
+    }
+}
+
+class LatexForm : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(LatexForm, ForFigureTitles) {
+    EXPECT_EQ(cas::latex(cas::parse(GetParam().input)), GetParam().printed) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LatexForm,
+    testing::Values(
+        PrintCase{"sin(x)*cos(y)", "\\sin{\\left(x \\right)} \\cos{\\left(y \\right)}"},
+        PrintCase{"x**2", "x^{2}"}, PrintCase{"1/x", "\\frac{1}{x}"},
+        PrintCase{"sqrt(x)", "\\sqrt{x}"}, PrintCase{"exp(x)", "e^{x}"},
+        PrintCase{"log(x)", "\\log{\\left(x \\right)}"}, PrintCase{"pi", "\\pi"},
+        PrintCase{"x**2 - 5*x + 6", "x^{2} - 5 x + 6"},
+        PrintCase{"sqrt(x**2 + y**2)", "\\sqrt{x^{2} + y^{2}}"},
+        PrintCase{"(x+1)**2", "\\left(x + 1\\right)^{2}"}, PrintCase{"3*x/4", "\\frac{3 x}{4}"},
+        PrintCase{"-x/2", "-\\frac{x}{2}"}, PrintCase{"(x+1)/(x-1)", "\\frac{x + 1}{x - 1}"},
+        PrintCase{"x**(1/3)", "x^{\\frac{1}{3}}"}, PrintCase{"2*sqrt(2)", "2 \\sqrt{2}"},
+        PrintCase{"2*3**x", "2 \\cdot 3^{x}"}, PrintCase{"abs(x)", "\\left|x\\right|"},
+        PrintCase{"atan(x)", "\\arctan{\\left(x \\right)}"}, PrintCase{"E", "e"},
+        PrintCase{"1 + 2*I", "1 + 2 i"}, PrintCase{"x*y*pi", "\\pi x y"},
+        PrintCase{"1e-20", "1.0 \\cdot 10^{-20}"}, PrintCase{"exp(-x**2)", "e^{-x^{2}}"}));
+
+}  // namespace
