@@ -47,9 +47,12 @@ void SettingsWindow::apply_style() {
     }
     qApp->setStyleSheet(*chosen_style);
     // A window's own sheet wins over the application's, so each top-level widget (shown or
-    // hidden, figure windows included) gets the chosen sheet as well.
+    // hidden, figure windows included) gets the chosen sheet as well. A window that was never
+    // shown is polished first: the toolkit passes a new sheet on to the children only of a
+    // polished window, and would leave its keys in the old theme when it is shown later.
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
+        window->ensurePolished();
         window->setStyleSheet(*chosen_style);
     }
     info_label->setText(QStringLiteral("Style applied!"));
