@@ -118,7 +118,9 @@ TEST(CircleFigure, SelectsTheDarkBackgroundPreset) {
     EXPECT_EQ(fig->style().name, figure::dark_background().name);
 }
 
-// The bounding box of the pixels drawn in the circle's colour, outside the legend.
+// The bounding box of the pixels drawn in the circle's colour, outside the legend. The dashed
+// zero lines (the highlight colour at 70 % over the axes background) come within about 25 of
+// that colour, so the match is closer than that.
 QRect curve_pixels(const QImage& image, const QRectF& legend_box) {
     const QColor curve(plots::CURVE_COLOR);
     int left = image.width(), right = -1, top = image.height(), bottom = -1;
@@ -130,7 +132,7 @@ QRect curve_pixels(const QImage& image, const QRectF& legend_box) {
             const int distance = std::abs(c.red() - curve.red()) +
                                  std::abs(c.green() - curve.green()) +
                                  std::abs(c.blue() - curve.blue());
-            if (distance > 30)
+            if (distance > 12)
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);
