@@ -10,6 +10,7 @@
 
 #include "app/identity.h"
 #include "app/styles.h"
+#include "figure/figure_window.h"
 #include "workspace/equation_solver.h"
 
 namespace {
@@ -50,7 +51,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The plotting engine is bound to the toolkit here, before any window exists.
+    // The plotting engine is bound to the toolkit before any window exists, so that every
+    // figure is a top-level window of this application served by its event loop.
+    figure::bind_to_application();
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication application(argc, argv);
