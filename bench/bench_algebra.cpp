@@ -1,0 +1,77 @@
+// Timings of the algebra layer's heavy operations: factoring, solving polynomials.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "cas/algebra.h"
+#include "cas/parser.h"
+#include "cas/solve.h"
+#include "cas/symbols.h"
+
+namespace {
+
+// Target: under 50 ms.
+void BM_FactorXPow100Minus1(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("x**100 - 1");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::factor(e));
+}
+BENCHMARK(BM_FactorXPow100Minus1)->Unit(benchmark::kMillisecond);
+
+// The general algorithm (no binomial shortcut) on a degree-100 product.
+void BM_FactorDegree100Product(benchmark::State& state) {
+    GiNaC::ex e =
+        cas::expand(cas::parse("(x**2 + x + 1)**10*(x**30 - 3*x + 1)*(x**50 + x**7 - 2)*(x - 5)"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::factor(e));
+}
+BENCHMARK(BM_FactorDegree100Product)->Unit(benchmark::kMillisecond);
+
+// A dense degree-10 polynomial with integer coefficients in -20..20, fixed seed.
+// Target: under 20 ms.
+void BM_SolveRandomDegree10(benchmark::State& state) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> coefficient(-20, 20);
+    std::string text = "x**10";
+    for (int k = 9; k >= 0; --k) {
+        text += " + (" + std::to_string(coefficient(random)) + ")*x**" + std::to_string(k);
+    }
+    GiNaC::ex e = cas::parse(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveRandomDegree10)->Unit(benchmark::kMillisecond);
+
+void BM_SolveQuadratic(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("x**2 - 5*x + 6");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveQuadratic)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveNumericSearch(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("sin(x) - x/2");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveNumericSearch)->Unit(benchmark::kMillisecond);
+
+// The largest polynomials accepted: the degree limit.
+void BM_SolveDegree1000(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("x**1000 - 2");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveDegree1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Simplify(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("(x + 1)**2 - (x - 1)**2 + sin(x)**2 + cos(x)**2");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::simplify(e));
+}
+BENCHMARK(BM_Simplify)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
