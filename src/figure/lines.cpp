@@ -69,20 +69,60 @@ void Line2D::set_style(Qt::PenStyle style) {
     set_stale();
 }
 
-std::vector<QPolygonF> Line2D::pieces() const {
-    std::vector<QPolygonF> out;
+void Line2D::set_break_at_poles(bool on) {
+    break_at_poles_ = on;
+    set_stale();
+}
+
+namespace {
+
+// Splits a finite run between samples i and i + 1 where it jumps across a pole.
+void split_at_poles(const QPolygonF& run, std::vector<QPolygonF>& out) {
+    double lo = run[0].y(), hi = run[0].y();
+    for (const QPointF& p : run) {
+        lo = std::min(lo, p.y());
+        hi = std::max(hi, p.y());
+    }
+    const double half_range = (hi / 2 - lo / 2);
     QPolygonF current;
-    const std::size_t n = std::min(x_.size(), y_.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (finite(x_[i], y_[i])) {
-            current.push_back({x_[i], y_[i]});
-        } else if (!current.isEmpty()) {
+    for (int i = 0; i < run.size(); ++i) {
+        current.push_back(run[i]);
+        if (i < 1 || i + 2 >= run.size())
+            continue;
+        const double a = run[i].y(), b = run[i + 1].y();
+        const bool sign_flip = (a < 0 && b > 0) || (a > 0 && b < 0);
+        const bool growing =
+            std::abs(a) > std::abs(run[i - 1].y()) && std::abs(b) > std::abs(run[i + 2].y());
+        if (sign_flip && growing && std::abs(b / 2 - a / 2) > half_range / 2) {
             out.push_back(std::move(current));
             current = {};
         }
     }
     if (!current.isEmpty())
         out.push_back(std::move(current));
+}
+
+}  // namespace
+
+std::vector<QPolygonF> Line2D::pieces() const {
+    std::vector<QPolygonF> runs;
+    QPolygonF current;
+    const std::size_t n = std::min(x_.size(), y_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (finite(x_[i], y_[i])) {
+            current.push_back({x_[i], y_[i]});
+        } else if (!current.isEmpty()) {
+            runs.push_back(std::move(current));
+            current = {};
+        }
+    }
+    if (!current.isEmpty())
+        runs.push_back(std::move(current));
+    if (!break_at_poles_)
+        return runs;
+    std::vector<QPolygonF> out;
+    for (const QPolygonF& run : runs)
+        split_at_poles(run, out);
     return out;
 }
 

@@ -46,6 +46,13 @@ class Line2D : public Artist {
     // The finite runs of at least one point, in data coordinates.
     std::vector<QPolygonF> pieces() const;
 
+    // Also break the line where the samples jump across a pole (1/x at 0, tan x at π/2):
+    // y changes sign between two samples, grows in size towards them from both sides, and the
+    // jump spans more than half of the curve's y range. Off by default: the samples are drawn
+    // as given.
+    void set_break_at_poles(bool on);
+    bool break_at_poles() const { return break_at_poles_; }
+
   private:
     Axes2D& axes_;
     std::vector<double> x_, y_;
@@ -53,6 +60,7 @@ class Line2D : public Artist {
     QString label_;
     double width_;
     Qt::PenStyle style_ = Qt::SolidLine;
+    bool break_at_poles_ = false;
 };
 
 // Round point markers at data positions (non-finite positions are skipped).

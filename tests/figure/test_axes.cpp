@@ -358,3 +358,45 @@ TEST(LegendBest, EmptyCornerIsTakenFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PoleCase {
+    const char* name;
+    double (*f)(double);
+    double a, b;
+    bool break_at_poles;
+    std::size_t pieces;
+};
+
+class PoleBreaks : public testing::TestWithParam<PoleCase> {};
+
+TEST_P(PoleBreaks, JumpsAcrossPolesSplitOnlyWhenAsked) {
+    const PoleCase& c = GetParam();
+    std::vector<double> x = linspace(c.a, c.b, 400), y;
+    for (double v : x)
+        y.push_back(c.f(v));
+    Figure fig(8, 6);
+    auto& line = fig.add_axes().plot(x, y, Qt::red);
+    line.set_break_at_poles(c.break_at_poles);
+    const auto pieces = line.pieces();
+    EXPECT_EQ(pieces.size(), c.pieces);
+    std::size_t points = 0;
+    for (const QPolygonF& p : pieces)
+        points += p.size();
+    EXPECT_EQ(points, x.size());  // splitting drops no sample
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PoleBreaks,
+    testing::Values(
+        PoleCase{"reciprocal", [](double v) { return 1 / v; }, -10, 10, true, 2},
+        PoleCase{"reciprocal_as_given", [](double v) { return 1 / v; }, -10, 10, false, 1},
+        PoleCase{"tangent", [](double v) { return std::tan(v); }, -4, 4, true, 3},
+        PoleCase{"steep_line", [](double v) { return 1000 * v; }, -10, 10, true, 1},
+        PoleCase{"odd_power", [](double v) { return std::pow(v, 9); }, -10, 10, true, 1},
+        PoleCase{"sine", [](double v) { return std::sin(v); }, -10, 10, true, 1},
+        PoleCase{"parabola", [](double v) { return v * v - 5 * v + 6; }, -10, 10, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
