@@ -306,8 +306,8 @@ void collect_kernels(const ex& e, const GiNaC::symbol& s, GiNaC::exset& kernels)
     kernels.insert(e);
 }
 
-// Values of the kernel's argument u where kernel(u) = t.
-Solutions inverse_values(Kernel kind, const ex& t) {
+// Values of the kernel's argument u where kernel(u) = t, as GiNaC writes them.
+Solutions exact_inverse_values(Kernel kind, const ex& t) {
     switch (kind) {
         case Kernel::Exp:
             if (t.is_zero())
@@ -332,6 +332,31 @@ Solutions inverse_values(Kernel kind, const ex& t) {
         default:
             return {};
     }
+}
+
+// An angle as a rational multiple of pi with a small denominator when it is one:
+// atan(sqrt(3)) is pi/3.
+ex angle_in_pi(const ex& angle) {
+    if (has_symbol(angle) || has_float(angle))
+        return angle;
+    auto v = numeric_value(angle / GiNaC::Pi, 40);
+    if (!v || !v->is_real())
+        return angle;
+    double twelfths = std::round(v->to_double() * 12);
+    numeric multiple(static_cast<long>(twelfths), 12);
+    if (GiNaC::abs(*v - multiple) < tiny(30))
+        return multiple * GiNaC::Pi;
+    return angle;
+}
+
+// Values of the kernel's argument u where kernel(u) = t.
+Solutions inverse_values(Kernel kind, const ex& t) {
+    Solutions values = exact_inverse_values(kind, t);
+    if (kind == Kernel::Sin || kind == Kernel::Cos || kind == Kernel::Tan) {
+        for (auto& v : values)
+            v = angle_in_pi(v);
+    }
+    return values;
 }
 
 // Solutions of u(s) = value for a polynomial u.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
 
 #include "cas/error.h"
 
@@ -173,6 +174,31 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
         cplx v(static_cast<double>(p.real()), static_cast<double>(p.imag()));
         (v.imag() > 0 ? upper : rest).push_back(v);
     }
+    // Each root must solve a polynomial near the given one: the backward error, |p(z)| against
+    // the sum of |a_k z^k|, stays at rounding level; ill-conditioned inputs fail here instead
+    // of giving wrong digits.
+    auto backward_error = [&](cplx v) {
+        lcplx z(v.real(), v.imag());
+        lcplx p = al[n];
+        long double size = std::abs(al[n]);
+        long double r = std::abs(z);
+        for (std::size_t k = n; k-- > 0;) {
+            p = p * z + al[k];
+            size = size * r + std::abs(al[k]);
+        }
+        return size == 0 ? 0.0L : std::abs(p) / size;
+    };
+    auto check = [&](const std::vector<cplx>& part) {
+        for (const auto& v : part) {
+            if (!(backward_error(v) <= 1e-13L)) {
+                throw CasError("cannot find the roots of this polynomial of degree " +
+                               std::to_string(n) + " to 15 significant digits");
+            }
+        }
+    };
+    check(roots);
+    check(upper);
+    check(rest);
     // Complex roots of a real polynomial come in conjugate pairs; keep them exactly paired.
     if (2 * upper.size() == n - real_count) {
         for (const auto& v : upper) {
