@@ -35,11 +35,24 @@ struct Instruction {
     ScalarKernel scalar = nullptr;
 };
 
+struct Program;
+
+// A subexpression of one variable in a grid program, computed once along that variable's axis.
+struct Derived {
+    int axis;  // 0: the first variable (columns), 1: the second (rows)
+    std::shared_ptr<const Program> program;
+};
+
 struct Program {
     std::vector<Instruction> code;
     int max_depth = 0;
     bool constant = false;  // no variable occurs: `constant_value` everywhere
     double constant_value = 0;
+    // Grid programs only: variables from index 2 on are these subexpressions.
+    std::vector<Derived> derived;
+    // Functions of two variables: the program for grids, with sin(x)*cos(y) split into sin(x)
+    // along the x axis and cos(y) along the y axis, so that only the product runs per sample.
+    std::shared_ptr<const Program> grid;
 };
 
 }  // namespace detail
@@ -84,8 +97,10 @@ double constant_value(const ex& e) {
 
 class Compiler {
   public:
-    Compiler(const std::vector<GiNaC::symbol>& variables, const KernelSet& kernels)
-        : variables_(variables), k_(kernels) {}
+    // separate: compile for grids, lifting subexpressions of one variable out of the grid.
+    Compiler(const std::vector<GiNaC::symbol>& variables, const KernelSet& kernels,
+             bool separate = false)
+        : variables_(variables), k_(kernels), separate_(separate) {}
 
     detail::Program run(const ex& e) {
         detail::Program program;
@@ -97,10 +112,24 @@ class Compiler {
         compile(e);
         program.code = std::move(code_);
         program.max_depth = max_depth_;
+        program.derived = std::move(derived_);
         return program;
     }
 
   private:
+    // The index of the only variable e depends on, or -1.
+    int only_variable(const ex& e) const {
+        int found = -1;
+        for (std::size_t k = 0; k < variables_.size(); ++k) {
+            if (e.has(variables_[k])) {
+                if (found >= 0)
+                    return -1;
+                found = static_cast<int>(k);
+            }
+        }
+        return found;
+    }
+
     bool depends_on_variables(const ex& e) const {
         for (const auto& v : variables_) {
             if (e.has(v))
@@ -127,6 +156,16 @@ class Compiler {
         if (!depends_on_variables(e)) {
             push_constant(constant_value(e));
             return;
+        }
+        if (separate_ && !is_a<GiNaC::symbol>(e)) {
+            const int k = only_variable(e);
+            if (k >= 0) {
+                const std::vector<GiNaC::symbol> one = {variables_[k]};
+                auto sub = std::make_shared<detail::Program>(Compiler(one, k_).run(e));
+                derived_.push_back({k, std::move(sub)});
+                emit({Op::Variable, static_cast<int>(variables_.size() + derived_.size() - 1)});
+                return;
+            }
         }
         if (is_a<GiNaC::symbol>(e)) {
             for (std::size_t k = 0; k < variables_.size(); ++k) {
@@ -257,6 +296,8 @@ class Compiler {
 
     const std::vector<GiNaC::symbol>& variables_;
     const KernelSet& k_;
+    const bool separate_;
+    std::vector<detail::Derived> derived_;
     std::vector<Instruction> code_;
     int depth_ = 0;
     int max_depth_ = 0;
@@ -266,9 +307,38 @@ std::size_t padded(std::size_t n) {
     return (n + detail::KERNEL_PAD - 1) / detail::KERNEL_PAD * detail::KERNEL_PAD;
 }
 
+// Where the samples of the variables come from: one flat array per variable, or, for a grid
+// whose rows follow the second axis, one array per variable along its axis.
+struct Samples {
+    std::vector<std::span<const double>> columns;
+    std::vector<int> axis;  // grids only: 0 along a row, 1 down the rows
+    std::size_t nx = 0;     // grids only: samples per row
+
+    void load(int variable, std::size_t start, std::size_t count, double* out) const {
+        const std::span<const double> values = columns[variable];
+        if (axis.empty()) {
+            std::memcpy(out, values.data() + start, count * sizeof(double));
+            return;
+        }
+        // Row by row: a run of the row's values, or the row's one value repeated.
+        std::size_t row = start / nx, column = start % nx;
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t run = std::min(nx - column, count - done);
+            if (axis[variable] == 0) {
+                std::memcpy(out + done, values.data() + column, run * sizeof(double));
+            } else {
+                std::fill_n(out + done, run, values[row]);
+            }
+            done += run;
+            column = 0;
+            ++row;
+        }
+    }
+};
+
 // Runs the program over samples [start, start + count) into out.
-void run_block(const detail::Program& program, const std::vector<std::span<const double>>& inputs,
-               std::size_t start, std::size_t count, double* stack, double* out) {
+void run_block(const detail::Program& program, const Samples& samples, std::size_t start,
+               std::size_t count, double* stack, double* out) {
     const std::size_t n = padded(count);
     int top = -1;
     auto slot = [&](int i) { return stack + static_cast<std::size_t>(i) * BLOCK; };
@@ -276,7 +346,7 @@ void run_block(const detail::Program& program, const std::vector<std::span<const
         switch (i.op) {
             case Op::Variable: {
                 double* s = slot(++top);
-                std::memcpy(s, inputs[i.index].data() + start, count * sizeof(double));
+                samples.load(i.index, start, count, s);
                 std::fill(s + count, s + n, 0.0);
                 break;
             }
@@ -330,8 +400,12 @@ NumericFunction::NumericFunction(const GiNaC::ex& e, std::vector<GiNaC::symbol> 
                            name);
         }
     }
-    program_ =
-        std::make_unique<detail::Program>(Compiler(variables_, detail::best_kernels()).run(e));
+    const auto& kernels = detail::best_kernels();
+    program_ = std::make_unique<detail::Program>(Compiler(variables_, kernels).run(e));
+    if (variables_.size() == 2) {
+        program_->grid =
+            std::make_shared<detail::Program>(Compiler(variables_, kernels, true).run(e));
+    }
 }
 
 NumericFunction::~NumericFunction() = default;
@@ -347,6 +421,23 @@ NumericFunction& NumericFunction::operator=(const NumericFunction& other) {
 NumericFunction::NumericFunction(NumericFunction&& other) noexcept = default;
 NumericFunction& NumericFunction::operator=(NumericFunction&& other) noexcept = default;
 
+namespace {
+
+std::vector<double> run(const detail::Program& program, const Samples& samples, std::size_t n) {
+    if (program.constant)
+        return std::vector<double>(n, program.constant_value);
+    std::vector<double> out(n);
+    // One slot more than the deepest stack: scratch space for powers.
+    std::vector<double> stack(static_cast<std::size_t>(program.max_depth + 1) * BLOCK);
+    for (std::size_t start = 0; start < n; start += BLOCK) {
+        const std::size_t count = std::min(BLOCK, n - start);
+        run_block(program, samples, start, count, stack.data(), out.data() + start);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<double> NumericFunction::evaluate(
     const std::vector<std::span<const double>>& inputs) const {
     if (inputs.size() != variables_.size()) {
@@ -358,16 +449,7 @@ std::vector<double> NumericFunction::evaluate(
         if (input.size() != n)
             throw CasError("the sample arrays differ in length");
     }
-    if (program_->constant)
-        return std::vector<double>(n, program_->constant_value);
-    std::vector<double> out(n);
-    // One slot more than the deepest stack: scratch space for powers.
-    std::vector<double> stack(static_cast<std::size_t>(program_->max_depth + 1) * BLOCK);
-    for (std::size_t start = 0; start < n; start += BLOCK) {
-        const std::size_t count = std::min(BLOCK, n - start);
-        run_block(*program_, inputs, start, count, stack.data(), out.data() + start);
-    }
-    return out;
+    return run(*program_, Samples{inputs, {}, 0}, n);
 }
 
 std::vector<double> NumericFunction::evaluate(std::span<const double> x) const {
@@ -376,12 +458,21 @@ std::vector<double> NumericFunction::evaluate(std::span<const double> x) const {
 
 std::vector<double> NumericFunction::evaluate_grid(std::span<const double> xs,
                                                    std::span<const double> ys) const {
-    std::vector<double> gx(xs.size() * ys.size()), gy(xs.size() * ys.size());
-    for (std::size_t i = 0; i < ys.size(); ++i) {
-        std::copy(xs.begin(), xs.end(), gx.begin() + i * xs.size());
-        std::fill_n(gy.begin() + i * xs.size(), xs.size(), ys[i]);
+    if (variables_.size() != 2) {
+        throw CasError("a grid needs a numeric function of two variables");
     }
-    return evaluate(std::vector<std::span<const double>>{gx, gy});
+    const detail::Program& grid = *program_->grid;
+    Samples samples{{xs, ys}, {0, 1}, xs.size()};
+    // The subexpressions of one variable, along their axes; kept alive for the grid run.
+    std::vector<std::vector<double>> derived;
+    derived.reserve(grid.derived.size());
+    for (const auto& d : grid.derived) {
+        const std::span<const double> along = d.axis == 0 ? xs : ys;
+        derived.push_back(run(*d.program, Samples{{along}, {}, 0}, along.size()));
+        samples.columns.emplace_back(derived.back());
+        samples.axis.push_back(d.axis);
+    }
+    return run(grid, samples, xs.size() * ys.size());
 }
 
 double NumericFunction::evaluate_at(std::span<const double> point) const {

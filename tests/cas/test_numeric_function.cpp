@@ -177,6 +177,34 @@ TEST(NumericFunction, TwoVariablesOverAGridInRowMajorOrder) {
     expect_same(f.evaluate_at(point), std::sin(1.5) * std::cos(-0.5) + 0.15, "point");
 }
 
+// Grids lift subexpressions of one variable out of the per-sample work; the values must be those
+// of the plain sample-by-sample evaluation.
+TEST(NumericFunction, GridsAgreeWithSampleBySampleEvaluation) {
+    const std::vector<double> xs = cas::linspace(-5, 5, 23);
+    const std::vector<double> ys = cas::linspace(-4, 6, 31);
+    std::vector<double> flat_x, flat_y;
+    for (double yv : ys) {
+        for (double xv : xs) {
+            flat_x.push_back(xv);
+            flat_y.push_back(yv);
+        }
+    }
+    for (const char* text : {"sin(x)*cos(y)", "sqrt(x**2 + y**2)", "x*y", "x", "y", "7", "x**y",
+                             "log(x)*exp(y/3) - 1/y", "sin(x + y) + sin(x)*2",
+                             "sqrt(x) + abs(y)**(1/3)", "1/(x - y)", "y**3 - 2*x*y + x/4"}) {
+        const cas::NumericFunction f(cas::parse(text), {x, y});
+        const std::vector<double> grid = f.evaluate_grid(xs, ys);
+        const std::vector<double> flat = f.evaluate({flat_x, flat_y});
+        ASSERT_EQ(grid.size(), flat.size()) << text;
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            expect_same(grid[i], flat[i], std::string(text) + " at " + std::to_string(i));
+        }
+    }
+    // A function of one variable cannot be sampled over a grid.
+    const cas::NumericFunction one(cas::parse("x"), {x});
+    EXPECT_THROW(one.evaluate_grid(xs, ys), cas::CasError);
+}
+
 TEST(NumericFunction, MismatchedInputsAreRefused) {
     const cas::NumericFunction f(cas::parse("x*y"), {x, y});
     const std::vector<double> three = {1, 2, 3}, two = {1, 2};
