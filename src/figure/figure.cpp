@@ -130,6 +130,7 @@ bool Figure::save(const QString& path) const {
         generator.setSize(size);
         generator.setViewBox(target);
         generator.setResolution(static_cast<int>(Renderer::PIXELS_PER_INCH));
+        generator.setTitle("Figure");
         QPainter painter;
         if (!painter.begin(&generator))
             return false;

@@ -87,7 +87,10 @@ FigureWindow::FigureWindow(std::unique_ptr<Figure> figure)
 }
 
 FigureWindow::~FigureWindow() {
+    // The canvas draws the figure: it goes first, while the figure still exists.
     figure_->set_stale_callback({});
+    delete canvas_;
+    canvas_ = nullptr;
 }
 
 QString FigureWindow::status_text() const {
@@ -95,7 +98,7 @@ QString FigureWindow::status_text() const {
 }
 
 void FigureWindow::show_coordinates(QPointF pixel) {
-    const Axes2D* axes = canvas_->axes_at(pixel);
+    const Axes2D* axes = canvas_ ? canvas_->axes_at(pixel) : nullptr;
     if (!axes) {
         status_->clear();
         return;

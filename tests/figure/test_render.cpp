@@ -338,7 +338,10 @@ TEST_F(Export, SvgAndPdfAreWellFormedAndSuffixIsCaseInsensitive) {
     EXPECT_TRUE(svg_text.contains("<svg"));
     EXPECT_TRUE(svg_text.contains("</svg>"));
     EXPECT_TRUE(head(pdf, 5).startsWith("%PDF-"));
-    EXPECT_TRUE(head(pdf, 1 << 20).contains("%%EOF"));
+    const QByteArray pdf_text = head(pdf, 1 << 20);
+    EXPECT_TRUE(pdf_text.contains("%%EOF"));
+    // One page of the figure's size: 4 × 3 inches are 288 × 216 points.
+    EXPECT_TRUE(pdf_text.contains("/MediaBox [0 0 288.000000 216.000000]"));
 }
 
 TEST_F(Export, RefusesUnknownSuffixesAndUnwritablePlaces) {
