@@ -95,9 +95,9 @@ std::string result_for(Mode mode, std::string_view line) {
             return steps_result(line);
         return printed_result(mode, line) + "\n";
     } catch (const std::exception& e) {
-        return std::string("error: ") + e.what() + "\n";
+        return error_line(e.what());
     } catch (...) {
-        return "error: The computation failed for an unknown reason.\n";
+        return error_line("The computation failed for an unknown reason.");
     }
 }
 

@@ -1,0 +1,39 @@
+// The step-by-step explanation in process, one benchmark per kind of equation; each should take
+// under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "workspace/step_by_step.h"
+
+namespace {
+
+void explain(benchmark::State& state, const char* input) {
+    // A first run outside the timing, so that the symbol table and caches are set up, and a
+    // check that the benchmark times an explanation rather than an early failure.
+    const workspace::StepOutcome first = workspace::step_by_step(input);
+    if (first.kind != workspace::StepOutcome::Kind::explained) {
+        state.SkipWithError(("no explanation: " + first.message).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        workspace::StepOutcome outcome = workspace::step_by_step(input);
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(explain, quadratic_by_factoring, "x**2 - 5*x + 6")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, linear, "2*x + 4")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, constant, "5")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, identity, "x - x")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, formula_complex, "x**2 + 1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, formula_real, "x**2 - 2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, formula_double_root, "x**2 - 2*x + 1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, cubic_by_factoring, "x**3 - 6*x**2 + 11*x - 6")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, not_a_polynomial, "sin(x)")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(explain, linear_symbolic, "a*x - 1")->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,217 @@
+// Runs the built orvane-algebra program on piped input and checks its output and exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cas/error.h"
+#include "cas/parser.h"
+#include "workspace/step_by_step.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProbeRun {
+    int exit_status = -1;  // -1 when the program did not exit normally (a crash)
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the probe with the given arguments, `input` as its standard input.
+ProbeRun run_probe(const std::vector<std::string>& args, const std::string& input) {
+    const std::string dir = testing::TempDir();
+    const std::string in_path = dir + "orvane_algebra_in.txt";
+    const std::string out_path = dir + "orvane_algebra_out.txt";
+    const std::string err_path = dir + "orvane_algebra_err.txt";
+    std::ofstream(in_path, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> argv_text{ORVANE_ALGEBRA_PATH};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_text)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    ProbeRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return run;
+    }
+    // A hang is a fault too: past the deadline the probe is stopped and the run fails.
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the probe did not finish within 60 s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status))
+        run.exit_status = WEXITSTATUS(status);
+    run.out = read_file(out_path);
+    run.err = read_file(err_path);
+    return run;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string parse_message(const std::string& text) {
+    try {
+        cas::parse(text);
+    } catch (const cas::CasError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+struct ModeCase {
+    const char* mode;
+    const char* input;
+    const char* output;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.mode << " " << c.input;
+}
+
+class ProbeModes : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(ProbeModes, PrintsOneResultPerLine) {
+    const ProbeRun run = run_probe({GetParam().mode}, GetParam().input);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ProbeModes,
+    testing::Values(
+        ModeCase{"eval", "2**3+1\n1/4\n", "9.0\n0.25\n"},
+        ModeCase{"simplify", "(x+1)**2 - (x-1)**2\nsqrt(8)\n", "4*x\n2*sqrt(2)\n"},
+        ModeCase{"factor", "2*x**2 - 8\nx**2 - 2*x + 1\n", "2*(x - 2)*(x + 2)\n(x - 1)**2\n"},
+        ModeCase{"solve", "x**2 - 5*x + 6\nx**2 + 1\n5\n", "[2, 3]\n[-I, I]\n[]\n"},
+        ModeCase{"latex", "sin(x)*cos(y)\n", "\\sin{\\left(x \\right)} \\cos{\\left(y \\right)}\n"},
+        // Without a final line feed the last line still counts; a carriage return
+        // before the line feed is dropped.
+        ModeCase{"solve", "2*x - 4\r\nx - 1", "[2]\n[1]\n"}));
+
+TEST(Probe, ErrorLinesCarryTheMessage) {
+    const std::string message = parse_message("x**2 = 4");
+    ASSERT_FALSE(message.empty());
+    const ProbeRun run = run_probe({"solve"}, "x**2 = 4\nx - 3\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, "error: " + message + "\n[3]\n");
+}
+
+// The steps mode prints what the log would show: the explanation's lines, then one empty line;
+// a failure is one error line.
+TEST(Probe, StepsModePrintsTheExplanations) {
+    const std::vector<std::string> inputs{"x**2 - 5*x + 6", "5", "x**2 + a*x + 1", "  ", "sin(x)"};
+    std::string input;
+    std::string expected;
+    for (const std::string& line : inputs) {
+        input += line + "\n";
+        const workspace::StepOutcome outcome = workspace::step_by_step(line);
+        ASSERT_NE(outcome.kind == workspace::StepOutcome::Kind::explained, outcome.lines.empty());
+        switch (outcome.kind) {
+            case workspace::StepOutcome::Kind::explained:
+                expected += outcome.text() + "\n\n";
+                break;
+            case workspace::StepOutcome::Kind::failed:
+                expected += "error: " + outcome.message + "\n";
+                break;
+            case workspace::StepOutcome::Kind::no_equation:
+                expected += "error: No equation entered.\n";
+                break;
+        }
+    }
+    const ProbeRun run = run_probe({"steps"}, input);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_NE(run.out.find("Step 1: Write the equation as f(x) = 0:\n    5 = 0\n"),
+              std::string::npos);
+}
+
+TEST(Probe, BadArgumentsGiveTheUsageAndStatus2) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"differentiate"}, {"solve", "extra"}, {"STEPS"}, {""}}) {
+        const ProbeRun run = run_probe(args, "x\n");
+        EXPECT_EQ(run.exit_status, 2) << args.size();
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage: orvane-algebra MODE"), std::string::npos);
+    }
+}
+
+// Hostile input never crashes the probe: each line gives one value or one error line.
+TEST(Probe, NeverCrashesAndKeepsOneLinePerInput) {
+    const std::vector<std::string> inputs{
+        "",
+        "((((",
+        std::string(20000, '(') + "x" + std::string(20000, ')'),
+        std::string(5000, '-') + "x",
+        "1/0",
+        "0**0",
+        "x**99999999999999999999",
+        "10**10**10**10",
+        "sin(",
+        "x = 1",
+        "2x",
+        std::string("\x00\xff\xfe", 3),
+        "log(0)",
+        "tan(pi/2)",
+        "sqrt(-1)",
+        "1e99999",
+        "x**1000000 - 1",
+        "@#$%",
+    };
+    std::string input;
+    for (const std::string& line : inputs)
+        input += line + "\n";
+    for (const char* mode : {"eval", "simplify", "factor", "solve", "latex"}) {
+        const ProbeRun run = run_probe({mode}, input);
+        ASSERT_EQ(run.exit_status, 0) << mode << ": " << run.err;
+        const std::vector<std::string> lines = split_lines(run.out);
+        EXPECT_EQ(lines.size(), inputs.size()) << mode;
+    }
+    const ProbeRun steps = run_probe({"steps"}, input);
+    EXPECT_EQ(steps.exit_status, 0) << steps.err;
+}
+
+}  // namespace
