@@ -190,6 +190,15 @@ GiNaC::ex square_root(const GiNaC::ex& e) {
         const auto& n = GiNaC::ex_to<GiNaC::numeric>(e);
         if (n.is_rational())
             return detail::rational_square_root(n);
+        if (n.is_crational()) {
+            // sqrt(a + b*I) = p + q*I with p = sqrt((|z| + a)/2), q = sign(b)*sqrt((|z| - a)/2).
+            const GiNaC::numeric a = n.real();
+            const GiNaC::numeric b = n.imag();
+            GiNaC::ex modulus = detail::rational_square_root(a * a + b * b);
+            GiNaC::ex p = detail::simplify_radicals(GiNaC::sqrt((modulus + a) / 2));
+            GiNaC::ex q = detail::simplify_radicals(GiNaC::sqrt((modulus - a) / 2));
+            return (p + (b.is_negative() ? -q : q) * GiNaC::I).expand();
+        }
     }
     return GiNaC::sqrt(e);
 }

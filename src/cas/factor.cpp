@@ -6,6 +6,7 @@
 #include "cas/algebra.h"
 #include "cas/detail/flint_bridge.h"
 #include "cas/error.h"
+#include "cas/printer.h"
 
 namespace cas {
 
@@ -120,9 +121,7 @@ std::optional<GiNaC::ex> factor_polynomial(const GiNaC::ex& p) {
     return GiNaC::mul(parts);
 }
 
-}  // namespace
-
-GiNaC::ex factor(const GiNaC::ex& e) {
+GiNaC::ex factored_form(const GiNaC::ex& e) {
     if (GiNaC::is_a<GiNaC::numeric>(e) || GiNaC::is_a<GiNaC::symbol>(e))
         return e;
     check_expansion_limits(e);
@@ -139,6 +138,18 @@ GiNaC::ex factor(const GiNaC::ex& e) {
     }
     GiNaC::ex result = top ? *top : numerator;
     return result / (bottom ? *bottom : denominator);
+}
+
+}  // namespace
+
+GiNaC::ex factor(const GiNaC::ex& e) {
+    try {
+        return factored_form(e);
+    } catch (const CasError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw CasError("cannot factor " + print(e));
+    }
 }
 
 }  // namespace cas

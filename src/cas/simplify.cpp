@@ -77,9 +77,7 @@ bool expandable(const ex& e) {
     }
 }
 
-}  // namespace
-
-GiNaC::ex simplify(const GiNaC::ex& e) {
+GiNaC::ex simplest_form(const GiNaC::ex& e) {
     // Radicals of numbers and products of exponentials are always taken in their simple form.
     ex current = combine_exponentials(detail::simplify_radicals(e));
     if (!expandable(current))
@@ -95,6 +93,13 @@ GiNaC::ex simplify(const GiNaC::ex& e) {
             candidates.push_back(rewritten.expand());
             candidates.push_back(rewritten.normal());
         }
+    }
+    {
+        ex w = GiNaC::wild();
+        ex rewritten = current.subs(GiNaC::sin(w) * GiNaC::pow(GiNaC::cos(w), -1) == GiNaC::tan(w),
+                                    GiNaC::subs_options::algebraic);
+        if (!rewritten.is_equal(current))
+            candidates.push_back(rewritten);
     }
     // Cancelling a common factor can leave a product that is smaller still when factored.
     if (!normal.is_equal(current)) {
@@ -120,6 +125,18 @@ GiNaC::ex simplify(const GiNaC::ex& e) {
         }
     }
     return best.is_equal(e) ? e : best;
+}
+
+}  // namespace
+
+GiNaC::ex simplify(const GiNaC::ex& e) {
+    try {
+        return simplest_form(e);
+    } catch (const CasError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw CasError("cannot simplify " + print(e));
+    }
 }
 
 }  // namespace cas

@@ -101,7 +101,10 @@ TEST(SquareRoot, ExactWithSquaresTakenOut) {
                         {"0", "0"},
                         {"-8", "2*sqrt(2)*I"},
                         {"1000000", "1000"},
-                        {"a", "sqrt(a)"}};
+                        {"a", "sqrt(a)"},
+                        {"2*I", "1 + I"},
+                        {"-4*I", "sqrt(2) - sqrt(2)*I"},
+                        {"-3 + 4*I", "1 + 2*I"}};
     for (const auto& row : rows) {
         ex root = cas::square_root(cas::parse(row.input));
         EXPECT_TRUE(root.is_equal(cas::parse(row.root)))
