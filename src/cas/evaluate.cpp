@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/guard.h"
 
 namespace cas {
@@ -26,15 +27,21 @@ class DigitsScope {
 };
 
 GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
-    if (v.is_rational())
+    if (v.is_rational()) {
         return v;
+    }
     // Through decimal text, so that the value is exactly the one the printer shows.
+    char buffer[64];
+    const double d = v.to_double();
+    if (d == 0 || (std::isfinite(d) && std::abs(d) > 1e-300 && std::abs(d) < 1e300)) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", SIGNIFICANT_DIGITS - 1, d);
+        return GiNaC::numeric(buffer);
+    }
+    // Beyond the range of double: split off the power of ten first.
     const GiNaC::numeric a = GiNaC::abs(v);
-    const double log10 =
-        a.is_zero() ? 0 : (GiNaC::log(a) / GiNaC::log(GiNaC::numeric(10))).to_double();
+    const double log10 = (GiNaC::log(a) / GiNaC::log(GiNaC::numeric(10))).to_double();
     const long e10 = static_cast<long>(std::floor(log10));
     const double m = (v * GiNaC::numeric(10).power(GiNaC::numeric(-e10))).to_double();
-    char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, m, e10);
     return GiNaC::numeric(buffer);
 }
@@ -63,26 +70,6 @@ struct RoundFloats : GiNaC::map_function {
     }
 };
 
-// exp, sinh and cosh of huge arguments overflow even CLN's floats.
-bool has_overflowing_growth(const GiNaC::ex& e) {
-    if (GiNaC::is_a<GiNaC::function>(e)) {
-        const std::string name = GiNaC::ex_to<GiNaC::function>(e).get_name();
-        if (name == "exp" || name == "sinh" || name == "cosh") {
-            const GiNaC::ex a = e.op(0).evalf();
-            if (GiNaC::is_a<GiNaC::numeric>(a) &&
-                GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(a).real()) >
-                    GiNaC::numeric(1'000'000'000)) {
-                return true;
-            }
-        }
-    }
-    for (const GiNaC::ex& op : e) {
-        if (has_overflowing_growth(op))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 GiNaC::ex evaluate(const GiNaC::ex& e) {
@@ -90,7 +77,7 @@ GiNaC::ex evaluate(const GiNaC::ex& e) {
         GiNaC::ex value;
         {
             DigitsScope digits(WORKING_DIGITS);
-            if (has_overflowing_growth(e)) {
+            if (detail::overflows_floats(e)) {
                 throw CasError("the value is too large to compute");
             }
             value = e.evalf();

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/kernels.h"
 #include "cas/error.h"
 
@@ -104,7 +105,7 @@ class Compiler {
 
     detail::Program run(const ex& e) {
         detail::Program program;
-        if (!depends_on_variables(e)) {
+        if (foldable(e)) {
             program.constant = true;
             program.constant_value = constant_value(e);
             return program;
@@ -130,6 +131,12 @@ class Compiler {
         return found;
     }
 
+    // Subexpressions without variables become one number, unless their value overflows GiNaC's
+    // floats: those are computed in doubles like the rest, giving an infinity or 0.
+    bool foldable(const ex& e) const {
+        return !depends_on_variables(e) && !detail::overflows_floats(e);
+    }
+
     bool depends_on_variables(const ex& e) const {
         for (const auto& v : variables_) {
             if (e.has(v))
@@ -153,7 +160,7 @@ class Compiler {
     void scalar(detail::ScalarKernel f, double c) { emit({Op::Scalar, 0, c, nullptr, nullptr, f}); }
 
     void compile(const ex& e) {
-        if (!depends_on_variables(e)) {
+        if (foldable(e) || is_a<GiNaC::numeric>(e) || is_a<GiNaC::constant>(e)) {
             push_constant(constant_value(e));
             return;
         }
@@ -191,7 +198,7 @@ class Compiler {
         double constant = 0;
         bool first = true;
         for (const ex& term : e) {
-            if (!depends_on_variables(term)) {
+            if (foldable(term)) {
                 constant += constant_value(term);
                 continue;
             }
@@ -216,7 +223,7 @@ class Compiler {
         double constant = 1;
         bool first = true;
         for (const ex& factor : e) {
-            if (!depends_on_variables(factor)) {
+            if (foldable(factor)) {
                 constant *= constant_value(factor);
                 continue;
             }
@@ -268,7 +275,7 @@ class Compiler {
             }
             return;
         }
-        if (!depends_on_variables(base)) {
+        if (foldable(base)) {
             compile(exponent);
             scalar(k_.scalar_pow, constant_value(base));
             return;

@@ -72,6 +72,8 @@ std::string float_text(const numeric& v) {
 }
 
 std::string integer_text(const numeric& n) {
+    if (n.is_integer() && n.int_length() < 63)
+        return std::to_string(n.to_long());
     std::ostringstream out;
     out << n;
     return out.str();

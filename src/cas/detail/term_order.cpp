@@ -73,16 +73,20 @@ struct FactorKey {
     double magnitude = 0;  // sums: |constant term|; number powers: the base
     int sign = 0;          // sums: 0 for a negative constant term, 1 otherwise
     std::string name;      // symbols and constants: the name; functions: the argument
-    std::string text;      // the printed factor, the last tie-break
+    ex item;               // its printed form is the last tie-break
 
-    auto tie() const { return std::tie(kind, degree, magnitude, sign, name, text); }
-    bool operator<(const FactorKey& other) const { return tie() < other.tie(); }
+    auto tie() const { return std::tie(kind, degree, magnitude, sign, name); }
+    bool operator<(const FactorKey& other) const {
+        if (tie() != other.tie())
+            return tie() < other.tie();
+        return print(item) < print(other.item);
+    }
 };
 
 FactorKey factor_key(const ex& factor) {
     FactorKey key;
     key.kind = kind_of(factor);
-    key.text = print(factor);
+    key.item = factor;
     const ex b = base_of(factor);
     switch (key.kind) {
         case NUMBER_POWER:
@@ -119,6 +123,7 @@ struct RestPart {
     double minus_exponent;
     auto tie() const { return std::tie(kind, name, minus_exponent); }
     bool operator<(const RestPart& other) const { return tie() < other.tie(); }
+    bool operator==(const RestPart& other) const { return tie() == other.tie(); }
 };
 
 struct TermKey {
@@ -126,15 +131,19 @@ struct TermKey {
     double minus_x_exponent = 0;  // higher powers of x first
     bool rest_empty = false;      // a bare power of x after those with other factors
     std::vector<RestPart> rest;
-    std::string text;
+    ex item;  // its printed form is the last tie-break
 
-    auto tie() const { return std::tie(is_constant, minus_x_exponent, rest_empty, rest, text); }
-    bool operator<(const TermKey& other) const { return tie() < other.tie(); }
+    auto tie() const { return std::tie(is_constant, minus_x_exponent, rest_empty, rest); }
+    bool operator<(const TermKey& other) const {
+        if (tie() != other.tie())
+            return tie() < other.tie();
+        return print(item) < print(other.item);
+    }
 };
 
 TermKey term_key(const ex& term) {
     TermKey key;
-    key.text = print(term);
+    key.item = term;
     if (is_numeric(term)) {
         key.is_constant = true;
         return key;
