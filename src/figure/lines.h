@@ -14,9 +14,9 @@ class Axes2D;
 // Maps "-", "--", ":" and "-." to pen styles; anything else is a solid line.
 Qt::PenStyle line_style(const char* style);
 
-// Default stacking orders: grid below everything, curves and reference lines at 2,
-// markers at 1 (place them above curves by giving a higher order), text above.
-inline constexpr double GRID_ZORDER = 0.5;
+// Default stacking orders (the grid is drawn below every artist): markers at 1, curves and
+// reference lines at 2 (give markers 3 to put them above curves), annotations at 3, the legend
+// at 5. The axes frame and ticks come between 2 and 3.
 inline constexpr double MARKERS_ZORDER = 1;
 inline constexpr double LINE_ZORDER = 2;
 inline constexpr double TEXT_ZORDER = 3;

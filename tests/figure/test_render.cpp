@@ -75,6 +75,7 @@ TEST_F(GraphRendering, CurveColourLiesAlongTheCurveOnly) {
 struct StackCase {
     const char* name;
     double marker_zorder;
+    bool markers_made_first;
     bool marker_on_top;
 };
 
@@ -83,10 +84,13 @@ class MarkerStacking : public testing::TestWithParam<StackCase> {};
 TEST_P(MarkerStacking, MarkersSitAtTheirDataAndStackByOrder) {
     auto fig = dark_figure(8, 6);
     Axes2D& ax = *fig->axes().front();
-    // A flat curve through both marker centres.
+    // A flat curve through both marker centres; the order of making them must not matter.
+    if (GetParam().markers_made_first)
+        ax.scatter({2, -6}, {0, 0}, POINT, GetParam().marker_zorder);
     ax.plot(linspace(-10, 10, 50), std::vector<double>(50, 0.0), CURVE);
+    if (!GetParam().markers_made_first)
+        ax.scatter({2, -6}, {0, 0}, POINT, GetParam().marker_zorder);
     ax.set_ylim(-5, 5);
-    ax.scatter({2, -6}, {0, 0}, POINT, GetParam().marker_zorder);
     const QImage image = fig->to_image();
     for (double mx : {2.0, -6.0}) {
         const QPointF centre = ax.to_pixels({mx, 0});
@@ -105,8 +109,10 @@ TEST_P(MarkerStacking, MarkersSitAtTheirDataAndStackByOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MarkerStacking,
-                         testing::Values(StackCase{"above_curve", 3, true},
-                                         StackCase{"below_curve", 1, false}),
+                         testing::Values(StackCase{"above_curve_made_after", 3, false, true},
+                                         StackCase{"above_curve_made_first", 3, true, true},
+                                         StackCase{"below_curve_made_after", 1, false, false},
+                                         StackCase{"below_curve_made_first", 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RefLineCase {
@@ -350,6 +356,63 @@ TEST_F(Export, RefusesUnknownSuffixesAndUnwritablePlaces) {
     EXPECT_FALSE(fig->save(dir.filePath("missing/folder/figure.png")));
     EXPECT_FALSE(fig->save(dir.filePath("missing/folder/figure.svg")));
     EXPECT_FALSE(QFile::exists(dir.filePath("figure.bmpx")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnnotationRendering, TextSitsAtItsAnchorAndTheArrowReachesThePoint) {
+    const QColor text_colour(Qt::white);
+    const QColor arrow_colour("#FF6B6B");
+    auto fig = dark_figure(6, 6);
+    Axes2D& ax = *fig->axes().front();
+    ax.set_xlim(0, 10);
+    ax.set_ylim(0, 10);
+    figure::ArrowProps arrow;
+    arrow.color = arrow_colour;
+    const QPointF xy(3, 3), xytext(6, 7);
+    const auto& note = ax.annotate("Center (3.0, 3.0)", xy, xytext, text_colour, 12, arrow);
+    const QImage image = fig->to_image();
+
+    const QRectF text = note.text_box();
+    const QPointF anchor = ax.to_pixels(xytext);
+    // Anchored at the left end of the baseline.
+    EXPECT_NEAR(text.left(), anchor.x(), 0.5);
+    EXPECT_LT(text.top(), anchor.y());
+    EXPECT_GT(text.bottom(), anchor.y());
+    EXPECT_GT(probe::count_colour(image, text.toAlignedRect(), text_colour, 60), 30);
+    EXPECT_EQ(probe::count_colour(image, text.toAlignedRect().translated(-text.width() - 4, 0),
+                                  text_colour, 60),
+              0);
+
+    // The arrow runs from the text towards the point and stops just short of it.
+    const QPointF tip = ax.to_pixels(xy);
+    const QPointF start = text.center();
+    int on_line = 0;
+    for (int i = 8; i <= 18; ++i)
+        on_line +=
+            probe::colour_near(image, start + (tip - start) * (i / 20.0), arrow_colour, 1, 40);
+    EXPECT_EQ(on_line, 11);
+    const QPointF unit = (tip - start) / std::hypot(tip.x() - start.x(), tip.y() - start.y());
+    EXPECT_TRUE(probe::colour_near(image, tip - unit * 4, arrow_colour, 1, 40));
+    EXPECT_FALSE(probe::colour_near(image, tip + unit * 4, arrow_colour, 1, 40));
+}
+
+TEST(AnnotationRendering, OutOfViewPointHidesTheAnnotation) {
+    auto fig = dark_figure(4, 4);
+    Axes2D& ax = *fig->axes().front();
+    ax.set_xlim(0, 1);
+    ax.set_ylim(0, 1);
+    const QImage empty = fig->to_image();
+    ax.annotate("gone", {5, 5}, {0.5, 0.5}, Qt::white, 12);
+    EXPECT_EQ(fig->to_image(), empty);
+    ax.set_xlim(0, 10);
+    ax.set_ylim(0, 10);
+    const QImage shown = fig->to_image();
+    ax.set_xlim(0, 1);
+    ax.set_ylim(0, 1);
+    EXPECT_NE(shown, fig->to_image());
 }
 
 }  // namespace
