@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -181,6 +182,52 @@ TEST(SolveAndGraph, EmptyTextDoesNothing) {
         EXPECT_FALSE(outcome.error.has_value()) << typed;
         EXPECT_EQ(outcome.figure, nullptr) << typed;
     }
+}
+
+// The rendered graph shows the curve's colour along the curve and the markers' colour at the
+// roots, drawn above the curve and the zero line.
+TEST(SolveAndGraph, RenderedGraphShowsCurveAndMarkersWhereTheModelPutsThem) {
+    const workspace::GraphOutcome outcome = workspace::solve_and_graph("x**2 - 5*x + 6");
+    ASSERT_NE(outcome.figure, nullptr);
+    const QImage image = outcome.figure->to_image(QSize(800, 600));
+    const figure::Axes2D& axes = *outcome.figure->axes().front();
+    ASSERT_NE(axes.legend_artist(), nullptr);
+    const QRectF legend = axes.legend_artist()->box().adjusted(-3, -3, 3, 3);
+
+    const auto near_colour = [&](QPointF at, QColor want, int radius, int tolerance) {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const QColor c =
+                    image.pixelColor(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
+                if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                        std::abs(c.blue() - want.blue()) <=
+                    tolerance)
+                    return true;
+            }
+        }
+        return false;
+    };
+
+    const QColor curve_colour("#6C8CD5");
+    const figure::Line2D& curve = only_curve(*outcome.figure);
+    int checked = 0;
+    for (std::size_t i = 5; i < curve.x().size(); i += 15) {
+        const QPointF at = axes.to_pixels(QPointF(curve.x()[i], curve.y()[i]));
+        // Skip the places where the legend, the roots' markers or the zero line cover the curve.
+        if (legend.contains(at) || std::abs(curve.y()[i]) < 3)
+            continue;
+        ++checked;
+        EXPECT_TRUE(near_colour(at, curve_colour, 1, 12)) << "x = " << curve.x()[i];
+    }
+    EXPECT_GT(checked, 15);
+
+    const QColor marker_colour("#8EB5FF");
+    for (double root : {2.0, 3.0}) {
+        const QPointF at = axes.to_pixels(QPointF(root, 0));
+        EXPECT_TRUE(near_colour(at, marker_colour, 0, 6)) << "root " << root;
+    }
+    // Away from the roots, the point on the x axis is no marker.
+    EXPECT_FALSE(near_colour(axes.to_pixels(QPointF(-6, 0)), marker_colour, 0, 6));
 }
 
 // --- the "Solve it!" handler on the main window ---
