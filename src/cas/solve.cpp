@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -586,7 +588,102 @@ Solutions ordered(const Solutions& found) {
     return result;
 }
 
+Solutions solve_equation(const ex& f, const GiNaC::symbol& s);
+
+// The one linear sum a*s + b through which alone s enters e; false when s also appears in
+// another way.
+bool single_linear_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& found) {
+    if (!e.has(s))
+        return true;
+    if (e.is_equal(s))
+        return false;
+    if (GiNaC::is_a<GiNaC::add>(e)) {
+        auto view = as_polynomial(e, s);
+        if (view && view->degree == 1) {
+            if (found && !found->is_equal(e))
+                return false;
+            found = e;
+            return true;
+        }
+    }
+    for (const auto& op : e) {
+        if (!single_linear_part(op, s, found))
+            return false;
+    }
+    return true;
+}
+
+// Newton's method in long double on g(a*x + b), for roots found in the variable t = a*x + b:
+// the expanded polynomial in x is often far worse conditioned than g.
+std::complex<long double> polish_through(const std::vector<long double>& g, long double a,
+                                         long double b, std::complex<long double> x) {
+    long double previous = std::numeric_limits<long double>::infinity();
+    for (int i = 0; i < 40; ++i) {
+        std::complex<long double> t = a * x + b, p = g.back(), dp = 0;
+        for (std::size_t k = g.size() - 1; k-- > 0;) {
+            dp = dp * t + p;
+            p = p * t + g[k];
+        }
+        if (dp == std::complex<long double>(0))
+            break;
+        std::complex<long double> step = p / (a * dp);
+        long double size = std::abs(step);
+        if (!std::isfinite(size) || size >= previous)
+            break;
+        x -= step;
+        previous = size;
+    }
+    return x;
+}
+
+// f = g(a*s + b) for a polynomial g of degree 3 or more: solved for t = a*s + b, then turned
+// back. (x + 1)**200 - 2 has well-conditioned roots in t and hopelessly conditioned ones after
+// expansion.
+std::optional<Solutions> solve_through_linear_substitution(const ex& f, const GiNaC::symbol& s) {
+    std::optional<ex> part;
+    if (!single_linear_part(f, s, part) || !part)
+        return std::nullopt;
+    auto view = as_polynomial(*part, s);
+    const ex a = view->coefficients[0];
+    const ex b = view->coefficients[1];
+    const GiNaC::symbol t("t");
+    ex g = f.subs(*part == t);
+    if (g.has(s))
+        return std::nullopt;
+    ex top = g.normal().numer_denom().op(0);
+    if (!top.is_polynomial(t) || top.degree(t) < 3)
+        return std::nullopt;
+    auto integers = GiNaC::is_a<numeric>(a) && GiNaC::is_a<numeric>(b) &&
+                            a.info(GiNaC::info_flags::rational) &&
+                            b.info(GiNaC::info_flags::rational)
+                        ? detail::integer_coefficients(top.expand(), t)
+                        : std::nullopt;
+    std::vector<long double> g_coefficients;
+    if (integers) {
+        for (const auto& c : *integers)
+            g_coefficients.push_back(static_cast<long double>(c.to_double()));
+    }
+    Solutions roots;
+    for (const auto& r : solve_equation(g, t)) {
+        ex x = ((r - b) / a).expand();
+        if (has_float(r) && integers) {
+            auto v = numeric_value(x, 20);
+            if (v) {
+                std::complex<long double> x0(v->real().to_double(), v->imag().to_double());
+                auto polished = polish_through(g_coefficients, GiNaC::ex_to<numeric>(a).to_double(),
+                                               GiNaC::ex_to<numeric>(b).to_double(), x0);
+                x = float_number(static_cast<double>(polished.real()),
+                                 v->imag().is_zero() ? 0.0 : static_cast<double>(polished.imag()));
+            }
+        }
+        roots.push_back(x);
+    }
+    return roots;
+}
+
 Solutions solve_equation(const ex& f, const GiNaC::symbol& s) {
+    if (auto through = solve_through_linear_substitution(f, s))
+        return *through;
     ex fraction = f.normal().numer_denom();
     const ex& numerator = fraction.op(0);
     const ex& denominator = fraction.op(1);

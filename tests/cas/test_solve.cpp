@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cas/algebra.h"
 #include "cas/error.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
@@ -168,6 +169,23 @@ TEST(Solve, PrintedFormsOfTheCommonCases) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(cas::print_list(cas::solve(cas::parse(row.input), x)), row.printed) << row.input;
+    }
+}
+
+// The expanded form of (x + 1)**20 - 3 loses many digits in double arithmetic; the roots must
+// still carry 15 correct digits, whether the shift is seen or not.
+TEST(Solve, IllConditionedPolynomialsKeepFifteenDigits) {
+    for (const ex& f :
+         {cas::parse("(x + 1)**20 - 3"), cas::expand(cas::parse("(x + 1)**20 - 3"))}) {
+        auto solutions = cas::solve(f, x);
+        ASSERT_EQ(solutions.size(), 20u) << cas::print(f);
+        for (int k = 0; k < 20; ++k) {
+            cplx root = std::polar(std::pow(3.0, 1.0 / 20), 2 * PI * k / 20) - 1.0;
+            double nearest = INFINITY;
+            for (const auto& s : solutions)
+                nearest = std::min(nearest, std::abs(complex_value(s) - root));
+            EXPECT_LT(nearest, 2e-15 * std::max(0.05, std::abs(root))) << k;
+        }
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
+#include <sstream>
 #include <string>
 
 #include "cas/error.h"
@@ -125,6 +127,15 @@ T polish(const std::vector<long double>& a, T z) {
     return z;
 }
 
+// A rational number of magnitude at most 1 to the full precision of long double.
+long double to_long_double(const GiNaC::numeric& x) {
+    GiNaC::numeric scaled = x * GiNaC::numeric(2).power(100);
+    GiNaC::numeric whole = GiNaC::iquo(scaled.numer(), scaled.denom());
+    std::ostringstream text;
+    text << whole;
+    return std::ldexp(std::strtold(text.str().c_str(), nullptr), -100);
+}
+
 }  // namespace
 
 std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
@@ -144,7 +155,7 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
     for (std::size_t k = 0; k <= n; ++k) {
         GiNaC::numeric scaled = GiNaC::ex_to<GiNaC::numeric>(GiNaC::ex(c[k] / largest).evalf());
         a[k] = scaled.to_double();
-        al[k] = static_cast<long double>(a[k]);
+        al[k] = c[k].is_rational() ? to_long_double(c[k] / largest) : a[k];
     }
     std::vector<cplx> z = n <= 60 ? companion_roots(a) : aberth_roots(a);
 
@@ -162,16 +173,57 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
         while (real_count < n && offset(order[real_count]) < 1e-10)
             ++real_count;
     }
+    // Roots that long double cannot give to 15 digits are refined in arbitrary precision,
+    // within a budget of work that keeps a request short.
+    long budget = 400000;
+    auto refine = [&](lcplx v, bool real) -> cplx {
+        lcplx p = al[n], dp = 0;
+        long double size = std::abs(al[n]);
+        const long double r = std::abs(v);
+        for (std::size_t k = n; k-- > 0;) {
+            dp = dp * v + p;
+            p = p * v + al[k];
+            size = size * r + std::abs(al[k]);
+        }
+        long double condition = size / std::max(r * std::abs(dp), 1e-4000L);
+        if (!(condition > 100))
+            return {static_cast<double>(v.real()), real ? 0.0 : static_cast<double>(v.imag())};
+        budget -= static_cast<long>(n) * 8;
+        if (budget < 0 || !std::isfinite(condition))
+            throw CasError("cannot find the roots of this polynomial of degree " +
+                           std::to_string(n) + " to 15 significant digits in reasonable time");
+        long digits = 25 + static_cast<long>(std::ceil(std::log10(condition)));
+        long saved = GiNaC::Digits;
+        GiNaC::Digits = digits;
+        GiNaC::numeric x = GiNaC::numeric(static_cast<double>(v.real()));
+        if (!real)
+            x += GiNaC::numeric(static_cast<double>(v.imag())) * GiNaC::I;
+        for (int i = 0; i < 8; ++i) {
+            GiNaC::numeric hp = c[n], hdp = 0;
+            for (std::size_t k = n; k-- > 0;) {
+                hdp = hdp * x + hp;
+                hp = hp * x + c[k];
+            }
+            if (hdp.is_zero())
+                break;
+            GiNaC::numeric step = hp / hdp;
+            x -= step;
+            if (GiNaC::abs(step) <= GiNaC::abs(x) * GiNaC::numeric(10).power(-(digits - 8)))
+                break;
+        }
+        GiNaC::Digits = saved;
+        return {x.real().to_double(), real ? 0.0 : x.imag().to_double()};
+    };
     std::vector<cplx> roots;
     for (std::size_t r = 0; r < real_count; ++r) {
         long double x = polish<long double>(al, z[order[r]].real());
-        roots.emplace_back(static_cast<double>(x), 0.0);
+        roots.push_back(refine(lcplx(x, 0), true));
     }
     std::vector<cplx> upper;
     std::vector<cplx> rest;
     for (std::size_t r = real_count; r < n; ++r) {
         lcplx p = polish<lcplx>(al, lcplx(z[order[r]].real(), z[order[r]].imag()));
-        cplx v(static_cast<double>(p.real()), static_cast<double>(p.imag()));
+        cplx v = refine(p, false);
         (v.imag() > 0 ? upper : rest).push_back(v);
     }
     // Each root must solve a polynomial near the given one: the backward error, |p(z)| against
