@@ -52,49 +52,62 @@ TEST(DarkFigureStyle, FinishAddsZeroLinesGridAndColours) {
     EXPECT_EQ(axes.grid_color(), QColor("#3F3F46"));
 }
 
-// The zero lines cross the whole axes in the highlight colour (blended at 70 % over the axes
-// background), not only the span of the data.
-TEST(DarkFigureStyle, ZeroLinesCrossTheWholeAxes) {
+// The zero lines cross the whole axes in dashes of the highlight colour (blended at 70 % over
+// the axes background), not only the span of the data.
+TEST(DarkFigureStyle, ZeroLinesAreDashedAcrossTheWholeAxes) {
     figure::use_dark_background();
     figure::Figure fig(4, 4);
     figure::Axes2D& axes = fig.add_axes();
     plots::DarkFigureStyle::apply_frame(fig, axes);
+    axes.plot({1, 3}, {1, 3}, QColor("#6C8CD5"));
     axes.set_xlim(-4, 4);
     axes.set_ylim(-4, 4);
     plots::DarkFigureStyle::apply_finish(axes);
     const QImage image = fig.to_image(QSize(400, 400));
     const QPointF origin = axes.to_pixels(QPointF(0, 0));
-    const QRectF box = axes.box();
+    const QRect box = axes.box().toAlignedRect();
 
     const QColor back("#2D2D30"), line("#8EB5FF");
-    const auto blended = [&](int channel_back, int channel_line) {
-        return 0.3 * channel_back + 0.7 * channel_line;
+    const auto channel = [](int b, int l) { return 0.3 * b + 0.7 * l; };
+    const auto lit = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - channel(back.red(), line.red())) < 25 &&
+               std::abs(c.green() - channel(back.green(), line.green())) < 25 &&
+               std::abs(c.blue() - channel(back.blue(), line.blue())) < 25;
     };
-    const auto looks_like_line = [&](QColor c) {
-        return std::abs(c.red() - blended(back.red(), line.red())) < 40 &&
-               std::abs(c.green() - blended(back.green(), line.green())) < 40 &&
-               std::abs(c.blue() - blended(back.blue(), line.blue())) < 40;
+    // Along each line: where it is lit (either pixel row/column the line straddles), how many
+    // dashes there are, and whether it reaches both ends of the box.
+    struct Scan {
+        int dashes = 0, first = -1, last = -1;
     };
-    // Dashed: along each line, a good share of the samples near the ends and the middle is lit.
-    int horizontal_hits = 0, vertical_hits = 0, samples = 0;
-    for (double f : {0.02, 0.05, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95, 0.98}) {
-        for (int d = -6; d <= 6; ++d) {
-            ++samples;
-            const int x = static_cast<int>(box.left() + f * box.width()) + d;
-            const int y = static_cast<int>(box.top() + f * box.height()) + d;
-            bool lit = false;
-            for (int o = -1; o <= 1; ++o)
-                lit |= looks_like_line(image.pixelColor(x, static_cast<int>(origin.y()) + o));
-            horizontal_hits += lit;
-            lit = false;
-            for (int o = -1; o <= 1; ++o)
-                lit |= looks_like_line(image.pixelColor(static_cast<int>(origin.x()) + o, y));
-            vertical_hits += lit;
+    const auto scan = [&](bool horizontal) {
+        Scan result;
+        bool previous = false;
+        const int from = horizontal ? box.left() + 2 : box.top() + 2;
+        const int to = horizontal ? box.right() - 2 : box.bottom() - 2;
+        const int at = static_cast<int>(horizontal ? origin.y() : origin.x());
+        for (int t = from; t <= to; ++t) {
+            const bool on = horizontal ? (lit(t, at) || lit(t, at - 1) || lit(t, at + 1))
+                                       : (lit(at, t) || lit(at - 1, t) || lit(at + 1, t));
+            if (on && !previous)
+                ++result.dashes;
+            if (on) {
+                result.last = t;
+                if (result.first < 0)
+                    result.first = t;
+            }
+            previous = on;
         }
+        return result;
+    };
+    for (bool horizontal : {true, false}) {
+        const Scan s = scan(horizontal);
+        const int from = horizontal ? box.left() : box.top();
+        const int to = horizontal ? box.right() : box.bottom();
+        EXPECT_GT(s.dashes, 20) << (horizontal ? "horizontal" : "vertical");
+        EXPECT_LT(s.first - from, 12) << (horizontal ? "horizontal" : "vertical");
+        EXPECT_LT(to - s.last, 12) << (horizontal ? "horizontal" : "vertical");
     }
-    EXPECT_GT(horizontal_hits, samples / 3);
-    EXPECT_GT(vertical_hits, samples / 3);
-    EXPECT_LT(horizontal_hits, samples);  // gaps between dashes
 }
 
 }  // namespace
