@@ -33,7 +33,7 @@ GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
     // Through decimal text, so that the value is exactly the one the printer shows.
     char buffer[64];
     const double d = v.to_double();
-    if (d == 0 || (std::isfinite(d) && std::abs(d) > 1e-300 && std::abs(d) < 1e300)) {
+    if (v.is_zero() || (std::isfinite(d) && std::abs(d) > 1e-300 && std::abs(d) < 1e300)) {
         std::snprintf(buffer, sizeof buffer, "%.*e", SIGNIFICANT_DIGITS - 1, d);
         return GiNaC::numeric(buffer);
     }
@@ -47,8 +47,10 @@ GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
 }
 
 GiNaC::numeric rounded(const GiNaC::numeric& v) {
-    if (v.is_real())
-        return rounded_real(v);
+    // A float imaginary part of 0 leaves a real number.
+    if (v.is_real() || v.imag().is_zero()) {
+        return rounded_real(v.real());
+    }
     return rounded_real(v.real()) + rounded_real(v.imag()) * GiNaC::I;
 }
 

@@ -8,6 +8,8 @@
 
 namespace cas {
 
+// Largest decimal exponent of a number in the input, as in 1e100000.
+inline constexpr long MAX_FLOAT_EXPONENT = 100'000;
 // Longest expression text accepted, in characters.
 inline constexpr std::size_t MAX_INPUT_LENGTH = 10'000;
 // Deepest nesting of parentheses, function calls and powers accepted.

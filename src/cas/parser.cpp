@@ -312,6 +312,22 @@ class Parser {
             text.insert(mantissa_end, "0");
         if (text.find('.') == std::string::npos)
             text.insert(mantissa_end, ".0");
+        // Reading a decimal exponent costs time in proportion to it.
+        if (const std::size_t at = text.find_first_of("eE"); at != std::string::npos) {
+            std::size_t digits = at + 1;
+            if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
+                ++digits;
+            while (digits < text.size() && text[digits] == '0')
+                ++digits;
+            const std::string exponent = text.substr(digits);
+            if (exponent.size() > 6 ||
+                (!exponent.empty() && std::stol(exponent) > MAX_FLOAT_EXPONENT)) {
+                throw CasError("the number " + shortened(text) +
+                               " is out of range: its exponent "
+                               "may be at most " +
+                               std::to_string(MAX_FLOAT_EXPONENT));
+            }
+        }
         return GiNaC::numeric(text.c_str());
     }
 

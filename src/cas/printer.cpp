@@ -98,6 +98,22 @@ bool looks_negative(const ex& e) {
     return false;
 }
 
+// -e without evaluating again, so that a product kept unexpanded, such as -2*(x + 1), stays so.
+ex negated(const ex& e) {
+    if (!is_a<GiNaC::mul>(e))
+        return -e;
+    GiNaC::exvector factors(e.begin(), e.end());
+    const numeric c = -ex_to<numeric>(factors.back());
+    if (c.is_equal(1)) {
+        factors.pop_back();
+    } else {
+        factors.back() = c;
+    }
+    if (factors.size() == 1)
+        return factors.front();
+    return GiNaC::mul(factors).hold();
+}
+
 const std::set<std::string>& greek_letters() {
     static const std::set<std::string> names = {
         "alpha", "beta",    "gamma",  "delta", "epsilon", "zeta", "eta", "theta",
@@ -120,7 +136,7 @@ class Printer {
         if (is_a<GiNaC::add>(e))
             return sum(detail::ordered_terms(e));
         if (looks_negative(e))
-            return {"-" + node(-e).text, PRODUCT};
+            return {"-" + wrap(node(negated(e)), PRODUCT), PRODUCT};
         if (is_a<GiNaC::mul>(e))
             return product(e);
         if (is_a<GiNaC::power>(e))
@@ -251,7 +267,8 @@ class Printer {
         std::string text;
         for (std::size_t i = 0; i < terms.size(); ++i) {
             const bool negative = looks_negative(terms[i]);
-            const std::string magnitude = node(negative ? -terms[i] : terms[i]).text;
+            const std::string magnitude =
+                wrap(node(negative ? negated(terms[i]) : terms[i]), PRODUCT);
             if (i == 0) {
                 text = negative ? "-" + magnitude : magnitude;
             } else {

@@ -199,6 +199,19 @@ TEST(ParseLimits, EnormousExactPowersAreRefused) {
     }
 }
 
+TEST(ParseLimits, DecimalExponentsOfNumbers) {
+    for (const char* text : {"1e100001", "1e-999999999", "2.5E+99999999999999999999"}) {
+        try {
+            cas::parse(text);
+            FAIL() << text;
+        } catch (const cas::CasError& e) {
+            EXPECT_NE(std::string(e.what()).find("out of range"), std::string::npos) << text;
+        }
+    }
+    EXPECT_NO_THROW(cas::parse("1e100000"));
+    EXPECT_NO_THROW(cas::parse("1.5e-00000000000000000000300"));
+}
+
 TEST(ParseLimits, PowersWithinTheLimitAreComputed) {
     EXPECT_TRUE(cas::parse("2**10").is_equal(1024));
     // 2**300000 has 90,309 digits

@@ -80,6 +80,23 @@ TEST(PrintFloats, FifteenSignificantDigitsAndAlwaysAPointOrExponent) {
     }
 }
 
+// Products kept unexpanded, as factoring returns them, keep their parentheses and signs.
+TEST(PrintHeld, UnexpandedProducts) {
+    using GiNaC::mul;
+    struct Case {
+        ex e;
+        const char* printed;
+    };
+    for (const Case& c :
+         {Case{mul(ex(2), x + 2).hold(), "2*(x + 2)"}, Case{mul(ex(-1), x - 3).hold(), "-(x - 3)"},
+          Case{mul(GiNaC::exvector{-2, x - 1, x + 1}).hold(), "-2*(x - 1)*(x + 1)"},
+          Case{mul(ex(numeric(-1, 2)), x + 1).hold(), "-(x + 1)/2"},
+          Case{GiNaC::power(x - 1, 2).hold(), "(x - 1)**2"}}) {
+        EXPECT_EQ(cas::print(c.e), c.printed);
+        EXPECT_TRUE((cas::parse(c.printed) - c.e).expand().is_zero()) << c.printed;
+    }
+}
+
 TEST(PrintList, SquareBracketsCommaAndBlank) {
     EXPECT_EQ(cas::print_list({}), "[]");
     EXPECT_EQ(cas::print_list({2, 3}), "[2, 3]");
