@@ -126,6 +126,10 @@ void EquationSolver::evaluate_expression() {
     } catch (const std::exception& failure) {
         workspace::append_entry(*result_display, workspace::EntryKind::Error,
                                 QString::fromUtf8(failure.what()));
+    } catch (...) {
+        // Nothing may leave a click handler; a failure without a description still gets an entry.
+        workspace::append_entry(*result_display, workspace::EntryKind::Error,
+                                QStringLiteral("the expression could not be evaluated."));
     }
 }
 

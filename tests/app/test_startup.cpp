@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -9,6 +11,11 @@ struct NoDisplay {
     const char* platform;  // QT_QPA_PLATFORM, or nullptr for unset
     const char* display;   // DISPLAY, or nullptr for unset
 };
+
+void PrintTo(const NoDisplay& c, std::ostream* out) {
+    *out << "QT_QPA_PLATFORM=" << (c.platform ? c.platform : "(unset)")
+         << " DISPLAY=" << (c.display ? c.display : "(unset)");
+}
 
 class StartWithoutDisplay : public testing::TestWithParam<NoDisplay> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QString>
@@ -163,6 +165,11 @@ struct KeyLook {
     bool pressed;
     const char* colour;
 };
+
+void PrintTo(const KeyLook& look, std::ostream* out) {
+    *out << look.sheet_name << " \"" << look.key << "\"" << (look.hovered ? " hovered" : "")
+         << (look.pressed ? " pressed" : "") << " " << look.colour;
+}
 
 class KeyColours : public testing::TestWithParam<KeyLook> {};
 

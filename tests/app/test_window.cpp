@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QScreen>
 #include <QWidget>
 
 #include "app/window.h"
+
+// Parameter names for test listings.
+static void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << "x" << size.height();
+}
 
 namespace {
 

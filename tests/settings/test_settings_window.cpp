@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +77,10 @@ struct Choice {
     const char* sheet;
     const char* selected_text;
 };
+
+void PrintTo(const Choice& c, std::ostream* out) {
+    *out << c.selected_text;
+}
 
 class Choosing : public Settings, public testing::WithParamInterface<Choice> {};
 

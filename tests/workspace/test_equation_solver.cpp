@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -61,6 +63,11 @@ struct ScreenCase {
     int screen_height;
     QSize window_size;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.screen_width << "x" << c.screen_height << " -> " << c.window_size.width() << "x"
+         << c.window_size.height();
+}
 
 class WindowSize : public testing::TestWithParam<ScreenCase> {};
 
@@ -182,6 +189,10 @@ struct KeySequence {
     std::vector<QString> keys;
     QString text;
 };
+
+void PrintTo(const KeySequence& c, std::ostream* out) {
+    *out << c.text.toStdString();
+}
 
 class KeypadInput : public MainWindow, public testing::WithParamInterface<KeySequence> {};
 

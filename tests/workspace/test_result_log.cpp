@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -16,6 +18,10 @@ struct EntryFormat {
     const char* value;
     const char* rich_text;
 };
+
+void PrintTo(const EntryFormat& c, std::ostream* out) {
+    *out << c.rich_text;
+}
 
 class EntryFormats : public testing::TestWithParam<EntryFormat> {};
 
@@ -40,6 +46,10 @@ struct Escape {
     const char* text;
     const char* rich_text;
 };
+
+void PrintTo(const Escape& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class Escaping : public testing::TestWithParam<Escape> {};
 
@@ -95,6 +105,10 @@ struct LabelColour {
     const char* label;
     const char* colour;
 };
+
+void PrintTo(const LabelColour& c, std::ostream* out) {
+    *out << c.label << " " << c.colour;
+}
 
 class LabelColours : public testing::TestWithParam<LabelColour> {};
 
