@@ -171,6 +171,19 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
     }
 }
 
+// e(s = value) evaluates to a finite number.
+bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
+    try {
+        ex v = e.subs(s == value);
+        if (has_symbol(v))
+            return true;
+        auto n = numeric_value(v, 20);
+        return n && std::isfinite(n->real().to_double()) && std::isfinite(n->imag().to_double());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 ex float_number(double re, double im) {
     if (im == 0)
         return numeric(re);
@@ -696,6 +709,23 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s) {
             if (denominator.has(s) && vanishes_at(denominator, s, r))
                 continue;
             roots.push_back(r);
+        }
+        return roots;
+    }
+    if (GiNaC::is_a<GiNaC::mul>(numerator)) {
+        // A product vanishes where one factor does and the others are defined.
+        Solutions roots;
+        for (const auto& factor_i : numerator) {
+            ex base = factor_i;
+            if (GiNaC::is_a<GiNaC::power>(base) && base.op(1).info(GiNaC::info_flags::posint))
+                base = base.op(0);
+            if (!base.has(s))
+                continue;
+            for (const auto& r : solve_equation(base, s)) {
+                if (defined_at(numerator, s, r) &&
+                    !(denominator.has(s) && vanishes_at(denominator, s, r)))
+                    roots.push_back(r);
+            }
         }
         return roots;
     }

@@ -122,20 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveCase{"exp(2*x) - 3*exp(x) + 2", {0, std::log(2.0)}},
                     SolveCase{"sin(x)**2 - 1/4", {-PI / 6, PI / 6, 5 * PI / 6, 7 * PI / 6}},
                     SolveCase{"2**x - 8", {3}}, SolveCase{"sin(x)/x", {PI}},
-                    SolveCase{"exp(x)", {}}, SolveCase{"abs(x) - 1", {-1, 1}}));
+                    SolveCase{"exp(x)", {}}, SolveCase{"abs(x) - 1", {-1, 1}},
+                    SolveCase{"x**2*sin(x)", {0, PI}}, SolveCase{"log(x)*x", {1}},
+                    SolveCase{"exp(x)*(cos(x) - x)", {0.7390851332151607}}));
 
-INSTANTIATE_TEST_SUITE_P(NumericSearch, SolveTable,
-                         testing::Values(SolveCase{"cos(x) - x", {0.7390851332151607}},
-                                         SolveCase{"sin(x) - x/2",
-                                                   {-1.895494267033981, 0, 1.895494267033981}},
-                                         SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
-                                         SolveCase{"sin(x) + cos(x)",
-                                                   {-9 * PI / 4, -5 * PI / 4, -PI / 4, 3 * PI / 4,
-                                                    7 * PI / 4, 11 * PI / 4}},
-                                         SolveCase{"(x - 1)**2*exp(x)", {1}},
-                                         SolveCase{"tan(x) - x",
-                                                   {-7.725251836937707, -4.493409457909064, 0,
-                                                    4.493409457909064, 7.725251836937707}}));
+INSTANTIATE_TEST_SUITE_P(
+    NumericSearch, SolveTable,
+    testing::Values(SolveCase{"cos(x) - x", {0.7390851332151607}},
+                    SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
+                    SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
+                    SolveCase{
+                        "sin(x) + cos(x)",
+                        {-9 * PI / 4, -5 * PI / 4, -PI / 4, 3 * PI / 4, 7 * PI / 4, 11 * PI / 4}},
+                    SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
+                    SolveCase{"tan(x) - x",
+                              {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064,
+                               7.725251836937707}}));
 
 TEST(Solve, PrintedFormsOfTheCommonCases) {
     struct Row {
