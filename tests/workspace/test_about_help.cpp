@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
+#include <vector>
 
 #include "app/identity.h"
 #include "app/styles.h"
@@ -104,6 +108,46 @@ TEST(About, DialogHoldsTheLabelAndAnOkButton) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Stands in for the desktop's browser: records every address handed to it.
+class FakeBrowser : public QObject {
+    Q_OBJECT
+
+  public:
+    std::vector<QUrl> opened;
+
+  public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+void click(QWidget* widget, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST(About, ClickingTheLinkOpensTheSiteOnceAndKeepsTheDialog) {
+    FakeBrowser browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    QWidget parent;
+    const auto dialog = workspace::make_about_dialog(&parent);
+    dialog->show();
+    QLabel* label = dialog->findChildren<QLabel*>().front();
+    // Click across the label from the bottom up (the link is the last paragraph) until a
+    // click lands on the link.
+    for (int y = label->height() - 1; y >= 0 && browser.opened.empty(); y -= 3) {
+        for (int x = 0; x < label->width() && browser.opened.empty(); x += 6) {
+            click(label, QPoint(x, y));
+        }
+    }
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(browser.opened.size(), 1u);
+    EXPECT_EQ(browser.opened.front(), QUrl(QString::fromUtf8(app::WEBSITE_URL)));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 class Dialogs : public testing::Test {
   protected:
     Dialogs() : window(1280, 800) {}
@@ -188,3 +232,5 @@ TEST(Help, TextIsTheTenPiecesWithTheirSigns) {
 }
 
 }  // namespace
+
+#include "test_about_help.moc"
