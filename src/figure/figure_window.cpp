@@ -39,16 +39,20 @@ FigureWindow::FigureWindow(std::unique_ptr<Figure> figure)
     toolbar_ = new QToolBar(this);
     toolbar_->setMovable(false);
     home_action_ = toolbar_->addAction("Home");
-    home_action_->setToolTip("Reset the original view");
+    home_action_->setToolTip("Reset the original view (H)");
+    home_action_->setShortcut(QKeySequence(Qt::Key_H));
     pan_action_ = toolbar_->addAction("Pan");
-    pan_action_->setToolTip("Pan the axes by dragging with the left mouse button");
+    pan_action_->setToolTip("Pan the axes by dragging with the left mouse button (P)");
+    pan_action_->setShortcut(QKeySequence(Qt::Key_P));
     pan_action_->setCheckable(true);
     zoom_action_ = toolbar_->addAction("Zoom");
-    zoom_action_->setToolTip("Zoom to a rectangle dragged with the left mouse button");
+    zoom_action_->setToolTip("Zoom to a rectangle dragged with the left mouse button (O)");
+    zoom_action_->setShortcut(QKeySequence(Qt::Key_O));
     zoom_action_->setCheckable(true);
     toolbar_->addSeparator();
     save_action_ = toolbar_->addAction("Save");
-    save_action_->setToolTip("Save the figure as PNG, SVG or PDF");
+    save_action_->setToolTip("Save the figure as PNG, SVG or PDF (Ctrl+S)");
+    save_action_->setShortcut(QKeySequence::Save);
 
     canvas_ = new FigureCanvas(*this);
     status_ = new QLabel(this);
