@@ -54,6 +54,12 @@ int main(int argc, char** argv) {
     // The plotting engine is bound to the toolkit before any window exists, so that every
     // figure is a top-level window of this application served by its event loop.
     figure::bind_to_application();
+    // Every window, figures included, paints with QPainter on raster surfaces, so the X11
+    // plug-in need not load an OpenGL driver at start-up (with a software renderer that is half
+    // the start-up time). A choice made in the environment is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication application(argc, argv);
