@@ -37,10 +37,13 @@ std::string read_file(const std::string& path) {
 
 // Runs the probe with the given arguments, `input` as its standard input.
 ProbeRun run_probe(const std::vector<std::string>& args, const std::string& input) {
-    const std::string dir = testing::TempDir();
-    const std::string in_path = dir + "orvane_algebra_in.txt";
-    const std::string out_path = dir + "orvane_algebra_out.txt";
-    const std::string err_path = dir + "orvane_algebra_err.txt";
+    // Names of this process's own, since test programs may run side by side.
+    static int runs = 0;
+    const std::string stem = testing::TempDir() + "orvane_algebra_" + std::to_string(getpid()) +
+                             "_" + std::to_string(++runs);
+    const std::string in_path = stem + "_in.txt";
+    const std::string out_path = stem + "_out.txt";
+    const std::string err_path = stem + "_err.txt";
     std::ofstream(in_path, std::ios::binary) << input;
 
     posix_spawn_file_actions_t actions;
@@ -81,6 +84,8 @@ ProbeRun run_probe(const std::vector<std::string>& args, const std::string& inpu
         run.exit_status = WEXITSTATUS(status);
     run.out = read_file(out_path);
     run.err = read_file(err_path);
+    for (const std::string& path : {in_path, out_path, err_path})
+        std::remove(path.c_str());
     return run;
 }
 
