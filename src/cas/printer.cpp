@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -122,11 +123,53 @@ const std::set<std::string>& greek_letters() {
     return names;
 }
 
+// Printed forms of subexpressions, kept while any print is running, one table per format.
+class PrintCache {
+  public:
+    static PrintCache& instance() {
+        thread_local PrintCache cache;
+        return cache;
+    }
+    std::map<ex, Printed, GiNaC::ex_is_less> texts[2];
+    int users = 0;
+};
+
+// Marks an outermost print: the cache empties when it ends.
+class PrintScope {
+  public:
+    PrintScope() { ++PrintCache::instance().users; }
+    ~PrintScope() {
+        PrintCache& cache = PrintCache::instance();
+        if (--cache.users == 0) {
+            cache.texts[0].clear();
+            cache.texts[1].clear();
+        }
+    }
+    PrintScope(const PrintScope&) = delete;
+    PrintScope& operator=(const PrintScope&) = delete;
+};
+
 class Printer {
   public:
     explicit Printer(Format format) : format_(format) {}
 
+    // Printed forms are remembered for the length of one outermost print: the ordering keys
+    // print subexpressions too, and without this nested sums would be printed exponentially
+    // often.
     Printed node(const ex& e) const {
+        if (is_a<numeric>(e) || is_a<GiNaC::symbol>(e))
+            return uncached(e);
+        auto& cache = PrintCache::instance().texts[static_cast<int>(format_)];
+        const auto found = cache.find(e);
+        if (found != cache.end())
+            return found->second;
+        Printed p = uncached(e);
+        cache.emplace(e, p);
+        return p;
+    }
+
+  private:
+    Printed uncached(const ex& e) const {
         if (is_a<numeric>(e))
             return number(ex_to<numeric>(e));
         if (is_a<GiNaC::symbol>(e))
@@ -428,6 +471,7 @@ class Printer {
 }  // namespace
 
 std::string print(const GiNaC::ex& e) {
+    PrintScope scope;
     return Printer(Format::Plain).node(e).text;
 }
 
@@ -442,6 +486,7 @@ std::string print_list(const std::vector<GiNaC::ex>& items) {
 }
 
 std::string latex(const GiNaC::ex& e) {
+    PrintScope scope;
     return Printer(Format::Latex).node(e).text;
 }
 

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"x**(-2)", "1/x**2"}, PrintCase{"y/x**2", "y/x**2"},
         PrintCase{"x/(2*y)", "x/(2*y)"}, PrintCase{"(x+1)/(x-1)", "(x + 1)/(x - 1)"},
         PrintCase{"1/(x+1)", "1/(x + 1)"}, PrintCase{"y*x", "x*y"},
-        PrintCase{"x*(x+1)", "x*(x + 1)"}, PrintCase{"cos(y)*sin(x)", "sin(x)*cos(y)"},
+        PrintCase{"x*(x+1)", "x*(x + 1)"}, PrintCase{"y*(1+y*(1+y))", "y*(y*(y + 1) + 1)"},
+        PrintCase{"cos(y)*sin(x)", "sin(x)*cos(y)"},
         // powers and roots
         PrintCase{"sqrt(2)", "sqrt(2)"}, PrintCase{"sqrt(2)*2", "2*sqrt(2)"},
         PrintCase{"(x+1)**2", "(x + 1)**2"}, PrintCase{"x**(1/3)", "x**(1/3)"},
@@ -135,6 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
         GiNaC::pow(GiNaC::sin(x), 2) + GiNaC::pow(GiNaC::cos(x), 2), GiNaC::sqrt(x + 1),
         GiNaC::pow(ex(2), numeric(1, 3)) * x, numeric(-7, 3) * GiNaC::pow(x, 5) + x - 1,
         GiNaC::pow(x, numeric(5, 2)) / 3, GiNaC::sqrt(2 * x) / (x - GiNaC::I)));
+
+// Regression: the ordering keys printed nested subexpressions again at every level, so that
+// printing took time exponential in the depth.
+TEST(PrintDeep, NestedSumsAndCallsPrintOnceAndParseBack) {
+    for (const char* pattern : {"y*(1+%)", "x*sin(y+%)", "(a+%)**2", "1/(2+%)"}) {
+        std::string text = "y";
+        for (int i = 0; i < 150; ++i) {
+            std::string next = pattern;
+            next.replace(next.find('%'), 1, text);
+            text = next;
+        }
+        const ex e = cas::parse(text);
+        const ex back = cas::parse(cas::print(e));
+        EXPECT_TRUE(back.is_equal(e)) << pattern;
+        EXPECT_FALSE(cas::latex(e).empty());
+    }
+}
 
 TEST(ProductOperands, CoefficientFirstThenLinearFactorsByConstant) {
     const ex p1 = (x - 3) * (x - 2);

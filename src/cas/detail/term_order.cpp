@@ -103,9 +103,10 @@ FactorKey factor_key(const ex& factor) {
             break;
         case SUM: {
             const GiNaC::symbol& x = x_symbol();
-            key.degree = b.is_polynomial(x) ? b.degree(x) : 0;
-            const ex constant = b.is_polynomial(x) ? b.coeff(x, 0) : ex(0);
-            const double c = numeric_value(constant);
+            key.degree = b.has(x) && b.is_polynomial(x) ? b.degree(x) : 0;
+            // The numeric term of the sum; GiNaC keeps it as the last operand.
+            const ex last = b.op(b.nops() - 1);
+            const double c = is_numeric(last) ? numeric_value(last) : 0;
             key.magnitude = std::abs(c);
             key.sign = c < 0 ? 0 : 1;
             break;
