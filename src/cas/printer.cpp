@@ -243,7 +243,9 @@ class Printer {
                 p = {fraction(integer_text(a.numer()), integer_text(a.denom())), PRODUCT};
             }
         } else {
-            p = {float_number(a), ATOM};
+            // In LaTeX 1.0 \cdot 10^{-20} is a product.
+            const std::string text = float_number(a);
+            p = {text, text.find("\\cdot") == std::string::npos ? ATOM : PRODUCT};
         }
         if (negative)
             p = {"-" + p.text, PRODUCT};

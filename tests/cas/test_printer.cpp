@@ -208,19 +208,22 @@ TEST_P(LatexForm, ForFigureTitles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, LatexForm,
-    testing::Values(
-        PrintCase{"sin(x)*cos(y)", "\\sin{\\left(x \\right)} \\cos{\\left(y \\right)}"},
-        PrintCase{"x**2", "x^{2}"}, PrintCase{"1/x", "\\frac{1}{x}"},
-        PrintCase{"sqrt(x)", "\\sqrt{x}"}, PrintCase{"exp(x)", "e^{x}"},
-        PrintCase{"log(x)", "\\log{\\left(x \\right)}"}, PrintCase{"pi", "\\pi"},
-        PrintCase{"x**2 - 5*x + 6", "x^{2} - 5 x + 6"},
-        PrintCase{"sqrt(x**2 + y**2)", "\\sqrt{x^{2} + y^{2}}"},
-        PrintCase{"(x+1)**2", "\\left(x + 1\\right)^{2}"}, PrintCase{"3*x/4", "\\frac{3 x}{4}"},
-        PrintCase{"-x/2", "-\\frac{x}{2}"}, PrintCase{"(x+1)/(x-1)", "\\frac{x + 1}{x - 1}"},
-        PrintCase{"x**(1/3)", "x^{\\frac{1}{3}}"}, PrintCase{"2*sqrt(2)", "2 \\sqrt{2}"},
-        PrintCase{"2*3**x", "2 \\cdot 3^{x}"}, PrintCase{"abs(x)", "\\left|x\\right|"},
-        PrintCase{"atan(x)", "\\arctan{\\left(x \\right)}"}, PrintCase{"E", "e"},
-        PrintCase{"1 + 2*I", "1 + 2 i"}, PrintCase{"x*y*pi", "\\pi x y"},
-        PrintCase{"1e-20", "1.0 \\cdot 10^{-20}"}, PrintCase{"exp(-x**2)", "e^{-x^{2}}"}));
+    testing::Values(PrintCase{"sin(x)*cos(y)", "\\sin{\\left(x \\right)} \\cos{\\left(y \\right)}"},
+                    PrintCase{"x**2", "x^{2}"}, PrintCase{"1/x", "\\frac{1}{x}"},
+                    PrintCase{"sqrt(x)", "\\sqrt{x}"}, PrintCase{"exp(x)", "e^{x}"},
+                    PrintCase{"log(x)", "\\log{\\left(x \\right)}"}, PrintCase{"pi", "\\pi"},
+                    PrintCase{"x**2 - 5*x + 6", "x^{2} - 5 x + 6"},
+                    PrintCase{"sqrt(x**2 + y**2)", "\\sqrt{x^{2} + y^{2}}"},
+                    PrintCase{"(x+1)**2", "\\left(x + 1\\right)^{2}"},
+                    PrintCase{"3*x/4", "\\frac{3 x}{4}"}, PrintCase{"-x/2", "-\\frac{x}{2}"},
+                    PrintCase{"(x+1)/(x-1)", "\\frac{x + 1}{x - 1}"},
+                    PrintCase{"x**(1/3)", "x^{\\frac{1}{3}}"},
+                    PrintCase{"2*sqrt(2)", "2 \\sqrt{2}"}, PrintCase{"2*3**x", "2 \\cdot 3^{x}"},
+                    PrintCase{"abs(x)", "\\left|x\\right|"},
+                    PrintCase{"atan(x)", "\\arctan{\\left(x \\right)}"}, PrintCase{"E", "e"},
+                    PrintCase{"1 + 2*I", "1 + 2 i"}, PrintCase{"x*y*pi", "\\pi x y"},
+                    PrintCase{"1e-20", "1.0 \\cdot 10^{-20}"},
+                    PrintCase{"1e-20**x", "\\left(1.0 \\cdot 10^{-20}\\right)^{x}"},
+                    PrintCase{"exp(-x**2)", "e^{-x^{2}}"}));
 
 }  // namespace
