@@ -184,6 +184,32 @@ bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
     }
 }
 
+// An exact solution such as log(8)/log(2) as the small rational it equals, when substitution
+// proves that rational exactly.
+ex plain_rational(const ex& f, const GiNaC::symbol& s, const ex& value) {
+    if (GiNaC::is_a<numeric>(value) || has_symbol(value) || has_float(value))
+        return value;
+    auto v = numeric_value(value, 60);
+    if (!v || !v->is_real() || GiNaC::abs(*v) > 1e6)
+        return value;
+    for (long q = 1; q <= 12; ++q) {
+        numeric p(static_cast<long>(std::round(v->to_double() * double(q))));
+        numeric candidate = p / q;
+        if (GiNaC::abs(*v - candidate) < tiny(50)) {
+            // exp(3*log(2)) - 8 does not cancel exactly; sixty digits settle it.
+            try {
+                ex at = f.subs(s == candidate);
+                auto residual = numeric_value(at, 60);
+                if (at.normal().is_zero() || (residual && GiNaC::abs(*residual) < tiny(50)))
+                    return candidate;
+            } catch (const std::exception&) {
+            }
+            return value;
+        }
+    }
+    return value;
+}
+
 ex float_number(double re, double im) {
     if (im == 0)
         return numeric(re);
@@ -733,7 +759,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s) {
         Solutions roots;
         for (const auto& c : *candidates) {
             if (vanishes_at(f, s, c))
-                roots.push_back(c);
+                roots.push_back(plain_rational(f, s, c));
         }
         return roots;
     }
