@@ -71,6 +71,26 @@ double estimated_power_digits(const GiNaC::ex& base, const GiNaC::ex& exponent) 
     return std::abs(n.to_double()) * size;
 }
 
+void check_product_size(const GiNaC::ex& a, const GiNaC::ex& b) {
+    // The exact number in a factor: itself, or a product's coefficient.
+    auto digits = [](const GiNaC::ex& e) -> double {
+        GiNaC::ex c = e;
+        if (GiNaC::is_exactly_a<GiNaC::mul>(e)) {
+            c = e.op(e.nops() - 1);
+        }
+        if (!is_exact_number(c)) {
+            return 0;
+        }
+        const auto& n = GiNaC::ex_to<GiNaC::numeric>(c);
+        return std::max(rational_log10(n.real()), rational_log10(n.imag()));
+    };
+    if (digits(a) + digits(b) > MAX_POWER_DIGITS) {
+        throw CasError(
+            "the number is too large: its exact value would have more than 100,000 "
+            "digits");
+    }
+}
+
 GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
     if (estimated_power_digits(base, exponent) > MAX_POWER_DIGITS) {
         throw CasError(

@@ -26,5 +26,8 @@ double estimated_power_digits(const GiNaC::ex& base, const GiNaC::ex& exponent);
 // base**exponent; throws CasError when the exact result would have more than MAX_POWER_DIGITS
 // digits, instead of computing it.
 GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent);
+// Throws CasError when the product or quotient of two exact numbers would have more than
+// MAX_POWER_DIGITS digits (a product of many large powers).
+void check_product_size(const GiNaC::ex& a, const GiNaC::ex& b);
 
 }  // namespace cas

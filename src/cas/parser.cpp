@@ -170,10 +170,12 @@ class Parser {
                 take();
                 GiNaC::ex factor = unary();
                 if (t.kind == TokenKind::Star) {
+                    check_product_size(result, factor);
                     result = result * factor;
                 } else {
                     if (factor.is_zero())
                         throw CasError("division by zero");
+                    check_product_size(result, factor);
                     result = result / factor;
                 }
             } else if (t.kind == TokenKind::Integer || t.kind == TokenKind::Float ||

@@ -212,6 +212,19 @@ TEST(ParseLimits, DecimalExponentsOfNumbers) {
     EXPECT_NO_THROW(cas::parse("1.5e-00000000000000000000300"));
 }
 
+TEST(ParseLimits, ProductsOfLargePowersAreRefused) {
+    for (const char* text : {"7**110000*7**110000", "2**300000*3**200000", "2**300000/3**200000",
+                             "(2**300000*x)*3**200000"}) {
+        try {
+            cas::parse(text);
+            FAIL() << text;
+        } catch (const cas::CasError& e) {
+            EXPECT_NE(std::string(e.what()).find("100,000 digits"), std::string::npos) << text;
+        }
+    }
+    EXPECT_NO_THROW(cas::parse("2**150000*3**80000"));
+}
+
 TEST(ParseLimits, PowersWithinTheLimitAreComputed) {
     EXPECT_TRUE(cas::parse("2**10").is_equal(1024));
     // 2**300000 has 90,309 digits
