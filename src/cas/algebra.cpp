@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <set>
 #include <string>
 
@@ -123,7 +124,13 @@ GiNaC::ex expand(const GiNaC::ex& e) {
 
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s) {
     check_expansion_limits(e);
-    return e.collect(s);
+    try {
+        return e.collect(s);
+    } catch (const std::exception&) {
+        // GiNaC cannot collect in powers with non-integer exponents (sqrt(x) - 2); such an
+        // expression has no powers of s to gather, so it stays as it is.
+        return e;
+    }
 }
 
 GiNaC::ex PolynomialView::coefficient(int power) const {

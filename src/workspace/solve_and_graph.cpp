@@ -28,8 +28,11 @@ std::unique_ptr<figure::Figure> make_graph(const GiNaC::ex& eq, const GiNaC::sym
     figure::Axes2D& axes = fig->add_axes();
     plots::DarkFigureStyle::apply_frame(*fig, axes);
 
+    // Break the curve where it jumps across a pole (1/x, tan(x)) instead of joining the
+    // branches with a near-vertical line.
     axes.plot(std::move(xs), std::move(ys), QColor(plots::CURVE_COLOR),
-              QStringLiteral("y = ") + equation);
+              QStringLiteral("y = ") + equation)
+        .set_break_at_poles(true);
 
     std::vector<double> root_x;
     for (const GiNaC::ex& s : solutions) {

@@ -1,5 +1,7 @@
 #include "workspace/step_by_step.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -49,6 +51,16 @@ std::string factor_root_line(const ex& fac, const ex& root) {
     return detail(cas::print(fac) + " = 0  \u21D2  x = " + cas::print(root));
 }
 
+// A coefficient written as an operand of a power or a product: negative numbers, sums,
+// quotients and products are parenthesised, so that b = -2 reads (-2)² and not -2², which
+// would mean -4.
+std::string operand_text(const std::string& printed) {
+    const bool plain = std::all_of(printed.begin(), printed.end(), [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.';
+    });
+    return plain ? printed : "(" + printed + ")";
+}
+
 // The quadratic-formula lines for a·x² + b·x + c = 0, numbered from step_num on; uses two step
 // numbers. A discriminant whose sign cannot be decided throws, which ends the whole request.
 void _algebraic_steps_quadratic_formula(Lines& steps, int step_num, const ex& a, const ex& b,
@@ -62,8 +74,9 @@ void _algebraic_steps_quadratic_formula(Lines& steps, int step_num, const ex& a,
 
     steps.push_back(
         heading(n, "Use the quadratic formula: x = (-b \u00B1 \u221A(b\u00B2 - 4ac)) / (2a)"));
-    steps.push_back(detail("Discriminant: \u0394 = b\u00B2 - 4ac = " + pb + "\u00B2 - 4\u00B7" +
-                           pa + "\u00B7" + pc + " = " + pdisc));
+    steps.push_back(detail("Discriminant: \u0394 = b\u00B2 - 4ac = " + operand_text(pb) +
+                           "\u00B2 - 4\u00B7" + operand_text(pa) + "\u00B7" + operand_text(pc) +
+                           " = " + pdisc));
     ++n;
 
     if (cas::is_nonnegative(disc)) {

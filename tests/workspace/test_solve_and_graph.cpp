@@ -153,6 +153,17 @@ TEST(SolveAndGraph, UndefinedSamplesLeaveGaps) {
     EXPECT_GE(pieces[1].first().x(), 2);
 }
 
+TEST(SolveAndGraph, PoleSplitsTheCurveWithoutJoiningBranches) {
+    // 1/x changes sign across 0 with growing magnitude: one piece on each side, none crossing.
+    const workspace::GraphOutcome outcome = workspace::solve_and_graph("1/x");
+    ASSERT_FALSE(outcome.error.has_value()) << outcome.error->toStdString();
+    ASSERT_NE(outcome.figure, nullptr);
+    const auto pieces = only_curve(*outcome.figure).pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_LT(pieces[0].last().x(), 0);
+    EXPECT_GT(pieces[1].first().x(), 0);
+}
+
 TEST(SolveAndGraph, SecondSymbolKeepsSolutionsThenFails) {
     const workspace::GraphOutcome outcome = workspace::solve_and_graph("a*x - 1");
     ASSERT_TRUE(outcome.solutions.has_value());
