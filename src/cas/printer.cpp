@@ -93,8 +93,9 @@ bool looks_negative(const ex& e) {
     if (is_a<numeric>(e))
         return is_negative_number(ex_to<numeric>(e));
     if (is_a<GiNaC::mul>(e)) {
-        const ex last = e.op(e.nops() - 1);
-        return is_a<numeric>(last) && is_negative_number(ex_to<numeric>(last));
+        // The coefficient as printed: sums with a leading minus give theirs to it.
+        const ex first = detail::ordered_factors(e).front();
+        return is_a<numeric>(first) && is_negative_number(ex_to<numeric>(first));
     }
     return false;
 }
@@ -103,13 +104,13 @@ bool looks_negative(const ex& e) {
 ex negated(const ex& e) {
     if (!is_a<GiNaC::mul>(e))
         return -e;
-    GiNaC::exvector factors(e.begin(), e.end());
-    const numeric c = -ex_to<numeric>(factors.back());
-    if (c.is_equal(1)) {
-        factors.pop_back();
-    } else {
-        factors.back() = c;
-    }
+    const std::vector<ex> ordered = detail::ordered_factors(e);
+    GiNaC::exvector factors(ordered.begin(), ordered.end());
+    const numeric c = is_a<numeric>(factors.front()) ? -ex_to<numeric>(factors.front()) : -1;
+    if (is_a<numeric>(factors.front()))
+        factors.erase(factors.begin());
+    if (!c.is_equal(1))
+        factors.push_back(c);
     if (factors.size() == 1)
         return factors.front();
     return GiNaC::mul(factors).hold();

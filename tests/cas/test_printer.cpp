@@ -192,6 +192,28 @@ TEST(ProductOperands, FollowThePrintedOrderAndMultiplyBack) {
     EXPECT_EQ(cas::print(built[1]), "-4*x*(x - 1)*(x + 3)*(x - 5)");
 }
 
+TEST(ProductOperands, SumsWithALeadingMinusAreTurnedRound) {
+    // GiNaC may keep the sign inside a sum of a product; the printer moves it to the front.
+    struct Case {
+        ex product;
+        const char* printed;
+    };
+    const ex flipped = -GiNaC::pow(x, 2) + 2 * x - 2;
+    const Case cases[] = {
+        {flipped * (GiNaC::pow(x, 2) + 2 * x + 2) * ex(-1), "(x**2 + 2*x + 2)*(x**2 - 2*x + 2)"},
+        {flipped * (x + 1), "-(x + 1)*(x**2 - 2*x + 2)"},
+        {GiNaC::pow(1 - x, 3) * (x + 2), "-(x - 1)**3*(x + 2)"},
+        {GiNaC::pow(1 - x, 2) * (x + 2), "(x - 1)**2*(x + 2)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cas::print(c.product), c.printed);
+        ex product = 1;
+        for (const ex& f : cas::product_operands(c.product))
+            product *= f;
+        EXPECT_TRUE((product - c.product).expand().is_zero()) << c.printed;
+    }
+}
+
 TEST(ProductOperands, NoProductGivesItself) {
     for (const ex& e : {ex(x + 1), GiNaC::pow(x, 2), ex(x), ex(5)}) {
         const auto ops = cas::product_operands(e);

@@ -198,10 +198,58 @@ std::vector<ex> ordered_terms(const ex& e) {
     return sorted_by(std::vector<ex>(e.begin(), e.end()), term_key);
 }
 
+namespace {
+
+// The term a sum is printed with first carries a minus sign.
+bool leads_with_minus(const ex& sum) {
+    const ex first = ordered_terms(sum).front();
+    if (is_a<numeric>(first)) {
+        const numeric& n = GiNaC::ex_to<numeric>(first);
+        return n.is_real() && n.is_negative();
+    }
+    if (is_a<GiNaC::mul>(first)) {
+        const ex c = first.op(first.nops() - 1);
+        if (is_a<numeric>(c)) {
+            const numeric& n = GiNaC::ex_to<numeric>(c);
+            return n.is_real() && n.is_negative();
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<ex> ordered_factors(const ex& e) {
     if (!is_a<GiNaC::mul>(e))
         return {e};
-    return sorted_by(std::vector<ex>(e.begin(), e.end()), factor_key);
+    // GiNaC may keep a sum inside a product with its signs flipped, (-x**2 + 2*x - 2), and the
+    // sign in the coefficient. Each such sum (or power of one) is turned round and the sign moved
+    // into the coefficient, so a product reads -(x**2 - 2*x + 2)*(...) whatever GiNaC chose.
+    numeric coefficient = 1;
+    std::vector<ex> factors;
+    for (const ex& f : e) {
+        if (is_a<numeric>(f)) {
+            coefficient *= GiNaC::ex_to<numeric>(f);
+            continue;
+        }
+        const bool sum = is_a<GiNaC::add>(f);
+        const bool power_of_sum = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) &&
+                                  f.op(1).info(GiNaC::info_flags::posint);
+        if (sum && leads_with_minus(f)) {
+            factors.push_back(-f);
+            coefficient = -coefficient;
+        } else if (power_of_sum && leads_with_minus(f.op(0))) {
+            // (-a)**n is a**n for even n and -(a**n) for odd n.
+            factors.push_back(GiNaC::pow(-f.op(0), f.op(1)));
+            if (f.op(1).info(GiNaC::info_flags::odd))
+                coefficient = -coefficient;
+        } else {
+            factors.push_back(f);
+        }
+    }
+    if (!coefficient.is_equal(1))
+        factors.push_back(coefficient);
+    return sorted_by(std::move(factors), factor_key);
 }
 
 }  // namespace cas::detail
