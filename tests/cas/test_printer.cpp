@@ -59,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"sin(x)", "sin(x)"}, PrintCase{"log(2)", "log(2)"}, PrintCase{"exp(x)", "exp(x)"},
         PrintCase{"abs(x - 1)", "abs(x - 1)"}, PrintCase{"1 + 2*I", "1 + 2*I"},
         PrintCase{"-I", "-I"}, PrintCase{"1 - I", "1 - I"}, PrintCase{"sqrt(3)*I/2", "sqrt(3)*I/2"},
-        PrintCase{"I/2", "I/2"}, PrintCase{"-1/2 - sqrt(3)*I/2", "-sqrt(3)*I/2 - 1/2"},
-        PrintCase{"x - I", "x - I"}, PrintCase{"(1+2*I)*x", "(1 + 2*I)*x"},
+        PrintCase{"I/2", "I/2"}, PrintCase{"-1/2 - sqrt(3)*I/2", "-1/2 - sqrt(3)*I/2"},
+        PrintCase{"sqrt(2)*I + 1", "1 + sqrt(2)*I"}, PrintCase{"x - I", "x - I"},
+        PrintCase{"(1+2*I)*x", "(1 + 2*I)*x"},
         // numbers
         PrintCase{"3", "3"}, PrintCase{"-5", "-5"}, PrintCase{"2/4", "1/2"},
         PrintCase{"-3/4", "-3/4"}, PrintCase{"9.0", "9.0"}, PrintCase{"0.5", "0.5"},

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "    x = -1/2 + sqrt(3)/2·i",
                           "    x = -1/2 - sqrt(3)/2·i",
                           "",
-                          "    ⇒ Solutions: x = [-sqrt(3)*I/2 - 1/2, sqrt(3)*I/2 - 1/2]",
+                          "    ⇒ Solutions: x = [-1/2 - sqrt(3)*I/2, -1/2 + sqrt(3)*I/2]",
                       }},
         ExplainedCase{"quadratic_symbolic_factoring",
                       "x**2 + a*x",

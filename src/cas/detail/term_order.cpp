@@ -190,12 +190,37 @@ std::vector<ex> sorted_by(std::vector<ex> items, Key (*key_of)(const ex&)) {
     return out;
 }
 
+bool has_symbol(const ex& e) {
+    if (is_a<GiNaC::symbol>(e))
+        return true;
+    for (const ex& op : e) {
+        if (has_symbol(op))
+            return true;
+    }
+    return false;
+}
+
+// A term whose numeric coefficient is imaginary: 2*I, sqrt(3)*I/2.
+bool is_imaginary_term(const ex& t) {
+    const ex c = is_a<GiNaC::mul>(t) ? t.op(t.nops() - 1) : t;
+    if (!is_a<numeric>(c))
+        return false;
+    const numeric& n = GiNaC::ex_to<numeric>(c);
+    return !n.is_real() && n.real().is_zero();
+}
+
 }  // namespace
 
 std::vector<ex> ordered_terms(const ex& e) {
     if (!is_a<GiNaC::add>(e))
         return {e};
-    return sorted_by(std::vector<ex>(e.begin(), e.end()), term_key);
+    std::vector<ex> terms = sorted_by(std::vector<ex>(e.begin(), e.end()), term_key);
+    // A complex number reads a + b*I: in a sum without symbols the real terms come first.
+    if (!has_symbol(e)) {
+        std::stable_partition(terms.begin(), terms.end(),
+                              [](const ex& t) { return !is_imaginary_term(t); });
+    }
+    return terms;
 }
 
 namespace {
