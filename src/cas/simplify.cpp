@@ -86,7 +86,13 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     std::vector<ex> candidates;
     ex normal = current.normal();
     candidates.push_back(normal);
-    candidates.push_back(current.expand());
+    // A product or power of sums is kept in its factored form unless multiplying out makes it
+    // clearly smaller: (x - 1)*(x + 2) and 2*(x + 3) stay, x*(x + 1) - x**2 becomes x.
+    const ex expanded = current.expand();
+    const bool factored_form =
+        GiNaC::is_a<GiNaC::mul>(current) || GiNaC::is_a<GiNaC::power>(current);
+    if (!factored_form || node_count(expanded) + 2 < node_count(current))
+        candidates.push_back(expanded);
     for (bool sine_to_cosine : {true, false}) {
         ex rewritten = pythagorean(current, sine_to_cosine);
         if (!rewritten.is_equal(current) && expandable(rewritten)) {

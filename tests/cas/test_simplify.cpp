@@ -45,19 +45,19 @@ TEST_P(SimplifyTable, SmallestFormOrTheInputItself) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimplifyTable,
-    testing::Values(SimplifyCase{"x**2 - 5*x + 6", nullptr}, SimplifyCase{"x**2 + 1", nullptr},
-                    SimplifyCase{"x**3 - 6*x**2 + 11*x - 6", nullptr},
-                    SimplifyCase{"sin(x) + x", nullptr}, SimplifyCase{"(x - 2)*(x - 3)", nullptr},
-                    SimplifyCase{"(x + 1)**2 - (x - 1)**2", "4*x"}, SimplifyCase{"x - x", "0"},
-                    SimplifyCase{"sin(x)**2 + cos(x)**2", "1"},
-                    SimplifyCase{"sin(x)**2 + cos(x)**2 + x", "x + 1"},
-                    SimplifyCase{"2*cos(x)**2 + 2*sin(x)**2", "2"},
-                    SimplifyCase{"sqrt(8)", "2*sqrt(2)"}, SimplifyCase{"sqrt(12)*x", "2*sqrt(3)*x"},
-                    SimplifyCase{"exp(x)*exp(2*x)", "exp(3*x)"},
-                    SimplifyCase{"exp(log(x + 1))", "x + 1"},
-                    SimplifyCase{"(x**2 - 1)/(x - 1)", "x + 1"}, SimplifyCase{"1/x + 1/x", "2/x"},
-                    SimplifyCase{"x*(x + 1) - x**2", "x"}, SimplifyCase{"sin(x)/cos(x)", "tan(x)"},
-                    SimplifyCase{"2*sin(x)/cos(x) + 1", "2*tan(x) + 1"}));
+    testing::Values(
+        SimplifyCase{"x**2 - 5*x + 6", nullptr}, SimplifyCase{"x**2 + 1", nullptr},
+        SimplifyCase{"x**3 - 6*x**2 + 11*x - 6", nullptr}, SimplifyCase{"sin(x) + x", nullptr},
+        SimplifyCase{"(x - 2)*(x - 3)", nullptr}, SimplifyCase{"(x - 1)*(x + 2)", nullptr},
+        SimplifyCase{"(x - 1)*(x + 1)", nullptr}, SimplifyCase{"(x + 1)**2 - (x - 1)**2", "4*x"},
+        SimplifyCase{"x - x", "0"}, SimplifyCase{"sin(x)**2 + cos(x)**2", "1"},
+        SimplifyCase{"sin(x)**2 + cos(x)**2 + x", "x + 1"},
+        SimplifyCase{"2*cos(x)**2 + 2*sin(x)**2", "2"}, SimplifyCase{"sqrt(8)", "2*sqrt(2)"},
+        SimplifyCase{"sqrt(12)*x", "2*sqrt(3)*x"}, SimplifyCase{"exp(x)*exp(2*x)", "exp(3*x)"},
+        SimplifyCase{"exp(log(x + 1))", "x + 1"}, SimplifyCase{"(x**2 - 1)/(x - 1)", "x + 1"},
+        SimplifyCase{"1/x + 1/x", "2/x"}, SimplifyCase{"x*(x + 1) - x**2", "x"},
+        SimplifyCase{"sin(x)/cos(x)", "tan(x)"},
+        SimplifyCase{"2*sin(x)/cos(x) + 1", "2*tan(x) + 1"}));
 
 TEST(Simplify, HugePowersAreLeftAlone) {
     ex input = cas::parse("(x + 1)**100000");
