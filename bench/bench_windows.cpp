@@ -10,14 +10,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFont>
 #include <QProcess>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstring>
 
 #include "app/identity.h"
+#include "app/startup.h"
 #include "app/styles.h"
 #include "figure/figure_window.h"
 #include "workspace/equation_solver.h"
@@ -39,7 +38,7 @@ class FirstPaint : public QObject {
 };
 
 void BM_MainWindowBuildShowAndPaint(benchmark::State& state) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize screen = app::available_screen_size();
     for (auto _ : state) {
         EquationSolver window(screen.width(), screen.height());
         FirstPaint watcher;
@@ -75,24 +74,10 @@ BENCHMARK(BM_ProcessStartToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(3
 // The program's start-up, then an exit at the main window's first paint.
 int run_first_paint_child(int argc, char** argv) {
     figure::bind_to_application();
-    // Every window, figures included, paints with QPainter on raster surfaces, so the X11
-    // plug-in need not load an OpenGL driver at start-up (with a software renderer that is half
-    // the start-up time). A choice made in the environment is kept.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    }
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    app::prepare_toolkit();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(app::APP_NAME));
-    QApplication::setApplicationVersion(QString::fromUtf8(app::APP_VERSION));
-    QApplication::setOrganizationName(QString::fromUtf8(app::AUTHOR));
-    const QIcon icon = app::get_app_icon();
-    if (!icon.isNull()) {
-        QApplication::setWindowIcon(icon);
-    }
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 12));
-    application.setStyleSheet(QString::fromUtf8(app::COMMON_STYLE));
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    app::configure_application(application);
+    const QSize available = app::available_screen_size();
     EquationSolver window(available.width(), available.height());
 
     class QuitOnPaint : public QObject {

@@ -1,15 +1,12 @@
 // Start-up: the application object, its identity, icon, font and dark theme, then the main
 // window sized to the primary screen, and the event loop.
 #include <QApplication>
-#include <QFont>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/identity.h"
-#include "app/styles.h"
+#include "app/startup.h"
 #include "figure/figure_window.h"
 #include "workspace/equation_solver.h"
 
@@ -54,26 +51,11 @@ int main(int argc, char** argv) {
     // The plotting engine is bound to the toolkit before any window exists, so that every
     // figure is a top-level window of this application served by its event loop.
     figure::bind_to_application();
-    // Every window, figures included, paints with QPainter on raster surfaces, so the X11
-    // plug-in need not load an OpenGL driver at start-up (with a software renderer that is half
-    // the start-up time). A choice made in the environment is kept.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    }
-
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    app::prepare_toolkit();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(app::APP_NAME));
-    QApplication::setApplicationVersion(QString::fromUtf8(app::APP_VERSION));
-    QApplication::setOrganizationName(QString::fromUtf8(app::AUTHOR));
-    const QIcon icon = app::get_app_icon();
-    if (!icon.isNull()) {
-        QApplication::setWindowIcon(icon);
-    }
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 12));
-    application.setStyleSheet(QString::fromUtf8(app::COMMON_STYLE));
+    app::configure_application(application);
 
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize available = app::available_screen_size();
     EquationSolver window(available.width(), available.height());
     window.show();
 
