@@ -400,13 +400,34 @@ Solutions inverse_values(Kernel kind, const ex& t) {
     return values;
 }
 
-// Solutions of u(s) = value for a polynomial u.
-Solutions solve_argument(const ex& u, const GiNaC::symbol& s, const ex& value) {
+Solutions solve_equation(const ex& f, const GiNaC::symbol& s);
+
+// How deeply functions are nested in e: sin(sin(x)) has depth 2.
+int function_depth(const ex& e) {
+    int depth = 0;
+    for (const auto& op : e)
+        depth = std::max(depth, function_depth(op));
+    return depth + (GiNaC::is_a<GiNaC::function>(e) ? 1 : 0);
+}
+
+// Functions nested deeper than this are left to the numeric search: each level of inversion
+// can double the number of branches.
+constexpr int MAX_INVERTED_DEPTH = 3;
+
+// Solutions of u(s) = value: directly for a polynomial u, by solving again for a function of
+// s (sin(sin(x)) = 0 gives sin(x) = 0 and sin(x) = pi); nothing when that is out of reach.
+std::optional<Solutions> solve_argument(const ex& u, const GiNaC::symbol& s, const ex& value) {
     if (u.is_equal(s))
-        return {value};
-    if (!u.is_polynomial(s))
-        return {};
-    return polynomial_roots((u - value).expand(), s);
+        return Solutions{value};
+    if (u.is_polynomial(s))
+        return polynomial_roots((u - value).expand(), s);
+    if (function_depth(u) > MAX_INVERTED_DEPTH)
+        return std::nullopt;
+    try {
+        return solve_equation(u - value, s);
+    } catch (const CasError&) {
+        return std::nullopt;
+    }
 }
 
 // numerator = P(t) with t one kernel of the equation, or nothing when there is no single one.
@@ -454,7 +475,10 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         if (!top.is_polynomial(t))
             return std::nullopt;
         for (const auto& value : polynomial_roots(top.expand(), t)) {
-            append(candidates, solve_argument(base, s, GiNaC::pow(value, q).expand()));
+            auto found = solve_argument(base, s, GiNaC::pow(value, q).expand());
+            if (!found)
+                return std::nullopt;
+            append(candidates, *found);
         }
         return candidates;
     }
@@ -517,7 +541,10 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         return std::nullopt;
     for (const auto& value : polynomial_roots(top.expand(), t)) {
         for (const auto& u : inverse_values(kind, value)) {
-            append(candidates, solve_argument(kernel.op(0), s, u));
+            auto found = solve_argument(kernel.op(0), s, u);
+            if (!found)
+                return std::nullopt;
+            append(candidates, *found);
         }
     }
     return candidates;

@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveCase{"2**x - 8", {3}}, SolveCase{"sin(x)/x", {PI}},
                     SolveCase{"exp(x)", {}}, SolveCase{"abs(x) - 1", {-1, 1}},
                     SolveCase{"x**2*sin(x)", {0, PI}}, SolveCase{"log(x)*x", {1}},
-                    SolveCase{"exp(x)*(cos(x) - x)", {0.7390851332151607}}));
+                    SolveCase{"exp(x)*(cos(x) - x)", {0.7390851332151607}},
+                    // A function of a function: the outer one inverted, then the inner one.
+                    SolveCase{"exp(sin(x)) - 1", {0, PI}}, SolveCase{"sqrt(sin(x)) - 1", {PI / 2}},
+                    SolveCase{"log(x**2 + 1) - log(5)", {-2, 2}}));
 
 INSTANTIATE_TEST_SUITE_P(
     NumericSearch, SolveTable,
