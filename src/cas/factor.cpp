@@ -118,10 +118,6 @@ std::optional<GiNaC::ex> factor_polynomial(const GiNaC::ex& p) {
     for (const auto& f : fs) {
         parts.push_back(GiNaC::pow(f.polynomial.subs(replacer.back()), f.multiplicity));
     }
-    if (fs.size() == 1 && fs[0].multiplicity == 1) {
-        // A number times one sum: GiNaC would multiply it out again, -2*(x + 1) to -2*x - 2.
-        return GiNaC::mul(parts).hold();
-    }
     return GiNaC::mul(parts);
 }
 
@@ -141,8 +137,6 @@ GiNaC::ex factored_form(const GiNaC::ex& e) {
         return numerator / denominator;
     }
     GiNaC::ex result = top ? *top : numerator;
-    if (!bottom && denominator.is_equal(1))
-        return result;  // dividing by 1 would evaluate a held product again
     return result / (bottom ? *bottom : denominator);
 }
 

@@ -102,22 +102,6 @@ TEST(Factor, ShapesOfTheCommonCases) {
     EXPECT_TRUE(f.is_equal((x - 2) * (x + 2) / 2));
 }
 
-TEST(Factor, ANumberTimesOneSumStaysAProduct) {
-    const struct {
-        const char* input;
-        const char* printed;
-    } cases[] = {{"-2*x - 2", "-2*(x + 1)"},
-                 {"2*x**2 + 2", "2*(x**2 + 1)"},
-                 {"-x - 1", "-(x + 1)"},
-                 {"(2*x + 2)/(x**2 + 1)", "2*(x + 1)/(x**2 + 1)"}};
-    for (const auto& c : cases) {
-        const ex input = cas::parse(c.input);
-        const ex f = cas::factor(input);
-        EXPECT_EQ(cas::print(f), c.printed) << c.input;
-        EXPECT_TRUE((f - input).expand().is_zero()) << c.input;
-    }
-}
-
 TEST(Factor, IrreducibleInputsComeBackUnchanged) {
     for (const char* text : {"x**2 - 2", "x**2 + 1", "x**3 - 2", "x + 1", "sin(x) + x"}) {
         ex input = cas::parse(text);
