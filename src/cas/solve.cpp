@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -309,26 +310,12 @@ Kernel kernel_kind(const ex& e) {
         return Kernel::Root;
     if (!GiNaC::is_a<GiNaC::function>(e))
         return Kernel::Other;
-    const std::string name = GiNaC::ex_to<GiNaC::function>(e).get_name();
-    if (name == "exp")
-        return Kernel::Exp;
-    if (name == "log")
-        return Kernel::Log;
-    if (name == "sin")
-        return Kernel::Sin;
-    if (name == "cos")
-        return Kernel::Cos;
-    if (name == "tan")
-        return Kernel::Tan;
-    if (name == "asin")
-        return Kernel::Asin;
-    if (name == "acos")
-        return Kernel::Acos;
-    if (name == "atan")
-        return Kernel::Atan;
-    if (name == "abs")
-        return Kernel::Abs;
-    return Kernel::Other;
+    static const std::map<std::string, Kernel> by_name{
+        {"exp", Kernel::Exp},   {"log", Kernel::Log},   {"sin", Kernel::Sin},
+        {"cos", Kernel::Cos},   {"tan", Kernel::Tan},   {"asin", Kernel::Asin},
+        {"acos", Kernel::Acos}, {"atan", Kernel::Atan}, {"abs", Kernel::Abs}};
+    const auto it = by_name.find(GiNaC::ex_to<GiNaC::function>(e).get_name());
+    return it == by_name.end() ? Kernel::Other : it->second;
 }
 
 // The smallest parts of e that hold s and are not sums, products or whole powers.

@@ -46,6 +46,16 @@ class Axes2D : public Artist {
     const Legend* legend_artist() const { return legend_.get(); }
 
     const std::vector<std::unique_ptr<Artist>>& artists() const { return artists_; }
+    // The artists of one kind, in the order they were added.
+    template <class T>
+    std::vector<const T*> artists_of() const {
+        std::vector<const T*> found;
+        for (const auto& artist : artists_) {
+            if (const auto* typed = dynamic_cast<const T*>(artist.get()))
+                found.push_back(typed);
+        }
+        return found;
+    }
 
     // --- decoration ---
     void set_title(QString text, QColor color = {});

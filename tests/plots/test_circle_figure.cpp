@@ -10,16 +10,6 @@
 
 namespace {
 
-template <class T>
-std::vector<const T*> artists_of(const figure::Axes2D& axes) {
-    std::vector<const T*> found;
-    for (const auto& artist : axes.artists()) {
-        if (const auto* typed = dynamic_cast<const T*>(artist.get()))
-            found.push_back(typed);
-    }
-    return found;
-}
-
 struct CircleTexts {
     double h, k, r;
     const char* legend;
@@ -35,10 +25,10 @@ TEST_P(CircleTextTable, LegendAndAnnotationShowTheNumbers) {
 
     const auto fig = plots::make_circle_figure(row.h, row.k, row.r);
     const figure::Axes2D& axes = *fig->axes().front();
-    const auto lines = artists_of<figure::Line2D>(axes);
+    const auto lines = axes.artists_of<figure::Line2D>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines.front()->label(), QString::fromUtf8(row.legend));
-    const auto notes = artists_of<figure::Annotation>(axes);
+    const auto notes = axes.artists_of<figure::Annotation>();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes.front()->text(), QString::fromUtf8(row.center));
     ASSERT_NE(axes.legend_artist(), nullptr);
@@ -66,7 +56,7 @@ TEST(CircleFigure, BuildsTheCircleWithItsMarkedCentre) {
     ASSERT_EQ(fig->axes().size(), 1u);
     const figure::Axes2D& axes = *fig->axes().front();
 
-    const auto lines = artists_of<figure::Line2D>(axes);
+    const auto lines = axes.artists_of<figure::Line2D>();
     ASSERT_EQ(lines.size(), 1u);
     const figure::Line2D& circle = *lines.front();
     EXPECT_EQ(circle.color(), QColor("#6C8CD5"));
@@ -81,7 +71,7 @@ TEST(CircleFigure, BuildsTheCircleWithItsMarkedCentre) {
     EXPECT_NEAR(circle.x().back(), circle.x().front(), 1e-12);
     EXPECT_NEAR(circle.y().back(), circle.y().front(), 1e-12);
 
-    const auto markers = artists_of<figure::Markers>(axes);
+    const auto markers = axes.artists_of<figure::Markers>();
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(markers.front()->x(), std::vector<double>{h});
     EXPECT_EQ(markers.front()->y(), std::vector<double>{k});
@@ -89,7 +79,7 @@ TEST(CircleFigure, BuildsTheCircleWithItsMarkedCentre) {
     EXPECT_EQ(markers.front()->zorder(), 3);
     EXPECT_GT(markers.front()->zorder(), circle.zorder());
 
-    const auto notes = artists_of<figure::Annotation>(axes);
+    const auto notes = axes.artists_of<figure::Annotation>();
     ASSERT_EQ(notes.size(), 1u);
     const figure::Annotation& note = *notes.front();
     EXPECT_EQ(note.xy(), QPointF(h, k));
@@ -106,7 +96,7 @@ TEST(CircleFigure, BuildsTheCircleWithItsMarkedCentre) {
     // The dark style's frame and finish are both there.
     EXPECT_EQ(fig->facecolor(), QColor("#252526"));
     EXPECT_EQ(axes.facecolor(), QColor("#2D2D30"));
-    EXPECT_EQ(artists_of<figure::ReferenceLine>(axes).size(), 2u);
+    EXPECT_EQ(axes.artists_of<figure::ReferenceLine>().size(), 2u);
     EXPECT_TRUE(axes.grid_on());
     EXPECT_EQ(axes.tick_color(), QColor("#DCDCDC"));
 }

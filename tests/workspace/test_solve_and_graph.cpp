@@ -13,25 +13,15 @@
 
 namespace {
 
-template <class T>
-std::vector<const T*> artists_of(const figure::Axes2D& axes) {
-    std::vector<const T*> found;
-    for (const auto& artist : axes.artists()) {
-        if (const auto* typed = dynamic_cast<const T*>(artist.get()))
-            found.push_back(typed);
-    }
-    return found;
-}
-
 const figure::Line2D& only_curve(const figure::Figure& fig) {
-    const auto lines = artists_of<figure::Line2D>(*fig.axes().front());
+    const auto lines = fig.axes().front()->artists_of<figure::Line2D>();
     EXPECT_EQ(lines.size(), 1u);
     return *lines.front();
 }
 
 std::vector<double> marker_x(const figure::Figure& fig) {
     std::vector<double> xs;
-    for (const figure::Markers* markers : artists_of<figure::Markers>(*fig.axes().front())) {
+    for (const figure::Markers* markers : fig.axes().front()->artists_of<figure::Markers>()) {
         EXPECT_EQ(markers->color(), QColor("#8EB5FF"));
         EXPECT_EQ(markers->zorder(), 3);
         for (std::size_t i = 0; i < markers->x().size(); ++i) {
@@ -68,7 +58,7 @@ TEST(SolveAndGraph, QuadraticGivesSolutionsCurveAndMarkedRoots) {
     }
 
     EXPECT_EQ(marker_x(fig), (std::vector<double>{2, 3}));
-    for (const figure::Markers* markers : artists_of<figure::Markers>(axes))
+    for (const figure::Markers* markers : axes.artists_of<figure::Markers>())
         EXPECT_GT(markers->zorder(), curve.zorder());
 
     EXPECT_EQ(axes.title(), "Orvane : Graph of x**2 - 5*x + 6");
@@ -80,7 +70,7 @@ TEST(SolveAndGraph, QuadraticGivesSolutionsCurveAndMarkedRoots) {
     // The dark 2-D style, frame and finish.
     EXPECT_EQ(fig.facecolor(), QColor("#252526"));
     EXPECT_EQ(axes.facecolor(), QColor("#2D2D30"));
-    EXPECT_EQ(artists_of<figure::ReferenceLine>(axes).size(), 2u);
+    EXPECT_EQ(axes.artists_of<figure::ReferenceLine>().size(), 2u);
     EXPECT_TRUE(axes.grid_on());
     EXPECT_EQ(axes.grid_color(), QColor("#3F3F46"));
     EXPECT_EQ(axes.tick_color(), QColor("#DCDCDC"));
@@ -124,7 +114,7 @@ TEST(SolveAndGraph, ComplexSolutionsAreListedButNotMarked) {
     EXPECT_NE(*outcome.solutions, "[]");
     EXPECT_TRUE(outcome.solutions->contains("I"));
     ASSERT_NE(outcome.figure, nullptr);
-    EXPECT_TRUE(artists_of<figure::Markers>(*outcome.figure->axes().front()).empty());
+    EXPECT_TRUE(outcome.figure->axes().front()->artists_of<figure::Markers>().empty());
 }
 
 TEST(SolveAndGraph, ConstantDrawsAHorizontalLine) {
