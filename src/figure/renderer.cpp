@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figure/mathtext/math_text.h"
+
 namespace figure {
 
 Renderer::Renderer(QPainter& painter) : painter_(painter) {
@@ -83,21 +85,16 @@ void Renderer::draw_disc(QPointF centre, double diameter_px, QColor color) {
     painter_.drawEllipse(centre, r, r);
 }
 
-QSizeF Renderer::text_size(const QString& text, const QFont& font) {
-    const QFontMetricsF metrics(font);
-    return {metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()};
-}
+namespace {
 
-QRectF Renderer::text_box(const QString& text, const QFont& font, QPointF anchor, HAlign h,
-                          VAlign v) {
-    const QFontMetricsF metrics(font);
-    const double w = metrics.horizontalAdvance(text);
-    const double height = metrics.ascent() + metrics.descent();
+// The box of a text `width` wide reaching `ascent` above its baseline and `descent` below it.
+QRectF place_text(double width, double ascent, double descent, QPointF anchor, HAlign h, VAlign v) {
+    const double height = ascent + descent;
     double left = anchor.x();
     if (h == HAlign::center)
-        left -= w / 2;
+        left -= width / 2;
     else if (h == HAlign::right)
-        left -= w;
+        left -= width;
     double top = anchor.y();
     switch (v) {
         case VAlign::top:
@@ -106,29 +103,68 @@ QRectF Renderer::text_box(const QString& text, const QFont& font, QPointF anchor
             top -= height / 2;
             break;
         case VAlign::baseline:
-            top -= metrics.ascent();
+            top -= ascent;
             break;
         case VAlign::bottom:
             top -= height;
             break;
     }
-    return {left, top, w, height};
+    return {left, top, width, height};
+}
+
+}  // namespace
+
+// Texts with dollar signs go through the math-text layout, which measures them the way it
+// draws them; others are measured by the font alone.
+QSizeF Renderer::text_size(const QString& text, const QFont& font) {
+    if (!mathtext::MathText::is_plain(text)) {
+        const mathtext::Box& box = mathtext::MathText::layout(text, font)->box;
+        return {box.width, box.height + box.depth};
+    }
+    const QFontMetricsF metrics(font);
+    return {metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()};
+}
+
+QRectF Renderer::text_box(const QString& text, const QFont& font, QPointF anchor, HAlign h,
+                          VAlign v) {
+    if (!mathtext::MathText::is_plain(text)) {
+        const mathtext::Box& box = mathtext::MathText::layout(text, font)->box;
+        return place_text(box.width, box.height, box.depth, anchor, h, v);
+    }
+    const QFontMetricsF metrics(font);
+    return place_text(metrics.horizontalAdvance(text), metrics.ascent(), metrics.descent(), anchor,
+                      h, v);
 }
 
 void Renderer::draw_text(const QString& text, const QFont& font, QColor color, QPointF anchor,
                          HAlign h, VAlign v, double rotation_deg) {
     if (text.isEmpty())
         return;
-    const QFontMetricsF metrics(font);
+    std::shared_ptr<const mathtext::TextLayout> layout;
+    double ascent = 0;
+    QRectF box;
     // The box relative to the anchor, then turned around it.
-    const QRectF box = text_box(text, font, {0, 0}, h, v);
+    if (mathtext::MathText::is_plain(text)) {
+        const QFontMetricsF metrics(font);
+        ascent = metrics.ascent();
+        box = place_text(metrics.horizontalAdvance(text), ascent, metrics.descent(), {0, 0}, h, v);
+    } else {
+        layout = mathtext::MathText::layout(text, font);
+        ascent = layout->box.height;
+        box = place_text(layout->box.width, ascent, layout->box.depth, {0, 0}, h, v);
+    }
     painter_.save();
     painter_.translate(anchor);
     if (rotation_deg != 0)
         painter_.rotate(-rotation_deg);
-    painter_.setFont(font);
-    painter_.setPen(color);
-    painter_.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
+    const QPointF origin(box.left(), box.top() + ascent);
+    if (layout) {
+        mathtext::MathText::draw(painter_, *layout, origin, color);
+    } else {
+        painter_.setFont(font);
+        painter_.setPen(color);
+        painter_.drawText(origin, text);
+    }
     painter_.restore();
 }
 
