@@ -16,6 +16,7 @@ struct Run {
     QString text;
     QFont font;
     QPointF origin;  // left end of the baseline
+    double advance = 0;
     bool math = false;
     QRawFont raw;                // math runs
     QVector<quint32> glyphs;     // math runs

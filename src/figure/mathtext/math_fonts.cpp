@@ -38,8 +38,8 @@ MathFonts::MathFonts(const QFont& base) {
         axis_[level] = minus.ink.isEmpty() ? 0.25 * upright.em() : -minus.ink.center().y();
         // A little lighter than the minus sign's stroke, and never thinner than the font's
         // underline.
-        rule_[level] = std::max({upright.raw().lineThickness(), 0.7 * minus.ink.height(),
-                                 0.04 * upright.em()});
+        rule_[level] = std::max(
+            {upright.raw().lineThickness(), 0.7 * minus.ink.height(), 0.04 * upright.em()});
     }
 }
 

@@ -104,6 +104,7 @@ TextLayout MathText::make(const QString& text, const QFont& font) {
         run.font = font;
         run.origin = {x, 0};
         const double w = metrics.horizontalAdvance(plain);
+        run.advance = w;
         run.ink = QRectF(0, -metrics.ascent(), w, metrics.ascent() + metrics.descent());
         line.runs.push_back(std::move(run));
         x += w;
@@ -149,8 +150,9 @@ std::shared_ptr<const TextLayout> MathText::layout(const QString& text, const QF
         Run run;
         run.text = text;
         run.font = font;
+        run.advance = metrics.horizontalAdvance(text);
         plain.box.runs.push_back(run);
-        plain.box.width = metrics.horizontalAdvance(text);
+        plain.box.width = run.advance;
         plain.box.height = metrics.ascent();
         plain.box.depth = metrics.descent();
         made = std::make_shared<const TextLayout>(std::move(plain));

@@ -190,6 +190,15 @@ bool Parser::parse_one(Node& out) {
         out = space(6);
         return true;
     }
+    if (c.isDigit()) {
+        // A number is one run of upright digits; TeX puts no space inside it either.
+        const int start = pos_;
+        while (!at_end() && (src_[pos_].isDigit() || (src_[pos_] == '.' && pos_ + 1 < src_.size() &&
+                                                      src_[pos_ + 1].isDigit())))
+            ++pos_;
+        out = symbol(src_.mid(start, pos_ - start), AtomClass::ord);
+        return true;
+    }
     // A character outside the basic plane arrives as two code units.
     const int length = c.isHighSurrogate() && pos_ + 1 < src_.size() ? 2 : 1;
     out = character(src_.mid(pos_, length));

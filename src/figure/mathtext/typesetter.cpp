@@ -120,6 +120,7 @@ Box Typesetter::glyphs(const QString& text, Face face, int lvl) const {
         x += g.advance;
     }
     run.ink = ink;
+    run.advance = x;
     Box b;
     b.height = std::max(0.0, -ink.top());
     b.depth = std::max(0.0, ink.bottom());
