@@ -4,11 +4,8 @@
 
 namespace figure::mathtext {
 
-FontFace::FontFace(const QFont& font)
-    : font_(font),
-      raw_(QRawFont::fromFont(font)),
-      em_(raw_.pixelSize()),
-      x_height_(raw_.xHeight()) {
+FontFace::FontFace(const QFont& font, const QRawFont& raw)
+    : font_(font), raw_(raw), em_(raw_.pixelSize()), x_height_(raw_.xHeight()) {
     if (x_height_ <= 0)
         x_height_ = 0.5 * em_;
 }

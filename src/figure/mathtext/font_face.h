@@ -18,7 +18,8 @@ struct Glyph {
 // A font at one pixel size with the metrics typesetting asks for, remembered per character.
 class FontFace {
   public:
-    explicit FontFace(const QFont& font);
+    // `raw` is `font` as loaded, at the same pixel size.
+    FontFace(const QFont& font, const QRawFont& raw);
 
     const QFont& font() const { return font_; }
     const QRawFont& raw() const { return raw_; }

@@ -12,6 +12,19 @@ namespace {
 
 constexpr int MIN_PIXEL_SIZE = 5;
 
+// The font file of a face, loaded once; each size is a copy scaled to it, which costs far less
+// than finding and loading the face again.
+QRawFont loaded_face(const QFont& font) {
+    static std::map<std::pair<int, bool>, QRawFont> loaded;
+    const std::pair<int, bool> key{font.weight(), font.style() != QFont::StyleNormal};
+    auto it = loaded.find(key);
+    if (it == loaded.end())
+        it = loaded.emplace(key, QRawFont::fromFont(font)).first;
+    QRawFont raw = it->second;
+    raw.setPixelSize(font.pixelSize());
+    return raw;
+}
+
 }  // namespace
 
 int MathFonts::pixel_size(const QFont& font) {
@@ -31,7 +44,8 @@ MathFonts::MathFonts(const QFont& base) {
             font.setWeight(base.weight());
             font.setStyle(f == Face::italic ? QFont::StyleOblique : QFont::StyleNormal);
             font.setHintingPreference(QFont::PreferNoHinting);
-            faces_[2 * level + (f == Face::italic)] = std::make_unique<FontFace>(font);
+            faces_[2 * level + (f == Face::italic)] =
+                std::make_unique<FontFace>(font, loaded_face(font));
         }
         const FontFace& upright = face(level, Face::upright);
         const Glyph minus = upright.glyph(QString(QChar(0x2212)));
