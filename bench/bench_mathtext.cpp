@@ -12,10 +12,10 @@ namespace {
 
 const QString TITLE = R"($z = \frac{x^{2}}{y + 1} - e^{-x y}$)";
 
-void lay_out_and_draw(QImage& image, const QFont& font) {
+void lay_out_and_draw(QImage& image, const QFont& font, const QString& text = TITLE) {
     QPainter painter(&image);
     figure::Renderer renderer(painter);
-    renderer.draw_text(TITLE, font, Qt::white, {200, 50}, figure::HAlign::center,
+    renderer.draw_text(text, font, Qt::white, {200, 50}, figure::HAlign::center,
                        figure::VAlign::center);
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
@@ -26,12 +26,7 @@ void lay_out_and_draw(QImage& image, const QFont& font) {
 void BM_MathTitleFirstInProgram(benchmark::State& state) {
     QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
     const QFont font = figure::Renderer::font("DejaVu Sans", 12);
-    {
-        QPainter painter(&image);
-        figure::Renderer renderer(painter);
-        renderer.draw_text("0.25", font, Qt::white, {200, 50}, figure::HAlign::center,
-                           figure::VAlign::center);
-    }
+    lay_out_and_draw(image, font, "0.25");
     for (auto _ : state)
         lay_out_and_draw(image, font);
 }
@@ -63,14 +58,8 @@ void BM_PlainTitleRedraw(benchmark::State& state) {
     QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
     const QFont font = figure::Renderer::font("DejaVu Sans", 12);
     const QString plain = "z = x**2/(y + 1) - exp(-x*y)";
-    for (auto _ : state) {
-        QPainter painter(&image);
-        figure::Renderer renderer(painter);
-        renderer.draw_text(plain, font, Qt::white, {200, 50}, figure::HAlign::center,
-                           figure::VAlign::center);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        lay_out_and_draw(image, font, plain);
 }
 BENCHMARK(BM_PlainTitleRedraw)->Unit(benchmark::kMicrosecond);
 

@@ -65,6 +65,18 @@ QString plain_text(const TextLayout& layout) {
     return out;
 }
 
+// `text` drawn alone in white on black.
+QImage drawn_alone(const QString& text, const QFont& font, QSize size, QPointF anchor, HAlign h,
+                   VAlign v, double rotation_deg = 0) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    Renderer renderer(painter);
+    renderer.draw_text(text, font, Qt::white, anchor, h, v, rotation_deg);
+    painter.end();
+    return image;
+}
+
 bool has_plain_run(const TextLayout& layout) {
     return std::any_of(layout.box.runs.begin(), layout.box.runs.end(),
                        [](const MathRun& r) { return !r.math; });
@@ -95,12 +107,7 @@ TEST_P(Malformed, FallsBackOnTheSourceTextAndDrawsWithoutFault) {
     EXPECT_NEAR(size.width(), metrics.horizontalAdvance(text), 0.01);
     EXPECT_NEAR(size.height(), metrics.ascent() + metrics.descent(), 0.01);
 
-    QImage image(900, 80, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    Renderer renderer(painter);
-    renderer.draw_text(text, font, Qt::white, {5, 40}, HAlign::left, VAlign::center);
-    painter.end();
+    const QImage image = drawn_alone(text, font, {900, 80}, {5, 40}, HAlign::left, VAlign::center);
     EXPECT_GT(probe::count_colour(image, image.rect(), Qt::white, 80), 20);
 }
 
@@ -430,13 +437,9 @@ TEST_P(PrinterOutput, IsTypesetAndDrawnInsideItsMeasuredBox) {
     EXPECT_FALSE(has_plain_run(*layout));
 
     const QFont font = text_font(14);
-    QImage image(700, 160, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    Renderer renderer(painter);
     const QPointF anchor(350, 80);
-    renderer.draw_text(title, font, Qt::white, anchor, HAlign::center, VAlign::center);
-    painter.end();
+    const QImage image =
+        drawn_alone(title, font, {700, 160}, anchor, HAlign::center, VAlign::center);
     const QRectF box = Renderer::text_box(title, font, anchor, HAlign::center, VAlign::center);
     const QRect drawn = probe::extent(image, Qt::white, 200);
     ASSERT_FALSE(drawn.isNull());
@@ -556,15 +559,10 @@ TEST(MathInFigures, VectorFilesKeepTheFormula) {
 }
 
 TEST(MathInFigures, RotatedLabelDrawsInsideItsTurnedBox) {
-    QImage image(200, 300, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
     const QString label = R"($\frac{x}{y + 1}$ label)";
     const QFont font = text_font(14);
-    {
-        QPainter painter(&image);
-        Renderer renderer(painter);
-        renderer.draw_text(label, font, Qt::white, {100, 150}, HAlign::center, VAlign::center, 90);
-    }
+    const QImage image =
+        drawn_alone(label, font, {200, 300}, {100, 150}, HAlign::center, VAlign::center, 90);
     const QSizeF size = Renderer::text_size(label, font);
     const QRect drawn = probe::extent(image, Qt::white, 200);
     ASSERT_FALSE(drawn.isNull());

@@ -1,6 +1,7 @@
 #include "figure/mathtext/commands.h"
 
 #include <QHash>
+#include <iterator>
 
 namespace figure::mathtext {
 
@@ -38,31 +39,21 @@ Command fraction(Node::FractionStyle style) {
 QHash<QString, Command> make_table() {
     QHash<QString, Command> t;
     // Lower-case Greek letters are italic variables, capitals upright, as TeX sets them.
-    const struct {
-        const char* name;
-        const char16_t* text;
-    } greek_lower[] = {
-        {"alpha", u"α"},   {"beta", u"β"},       {"gamma", u"γ"},    {"delta", u"δ"},
-        {"epsilon", u"ϵ"}, {"varepsilon", u"ε"}, {"zeta", u"ζ"},     {"eta", u"η"},
-        {"theta", u"θ"},   {"vartheta", u"ϑ"},   {"iota", u"ι"},     {"kappa", u"κ"},
-        {"lambda", u"λ"},  {"mu", u"μ"},         {"nu", u"ν"},       {"xi", u"ξ"},
-        {"omicron", u"ο"}, {"pi", u"π"},         {"varpi", u"ϖ"},    {"rho", u"ρ"},
-        {"varrho", u"ϱ"},  {"sigma", u"σ"},      {"varsigma", u"ς"}, {"tau", u"τ"},
-        {"upsilon", u"υ"}, {"phi", u"ϕ"},        {"varphi", u"φ"},   {"chi", u"χ"},
-        {"psi", u"ψ"},     {"omega", u"ω"},
-    };
-    for (const auto& g : greek_lower)
-        t.insert(g.name, symbol(g.text, AtomClass::ord, Face::italic));
-    const struct {
-        const char* name;
-        const char16_t* text;
-    } greek_upper[] = {
-        {"Gamma", u"Γ"}, {"Delta", u"Δ"}, {"Theta", u"Θ"}, {"Lambda", u"Λ"},
-        {"Xi", u"Ξ"},    {"Pi", u"Π"},    {"Sigma", u"Σ"}, {"Upsilon", u"Υ"},
-        {"Phi", u"Φ"},   {"Psi", u"Ψ"},   {"Omega", u"Ω"},
-    };
-    for (const auto& g : greek_upper)
-        t.insert(g.name, symbol(g.text, AtomClass::ord));
+    static constexpr const char* greek_names[] = {
+        "alpha", "beta",     "gamma",    "delta",   "epsilon", "varepsilon", "zeta",
+        "eta",   "theta",    "vartheta", "iota",    "kappa",   "lambda",     "mu",
+        "nu",    "xi",       "omicron",  "pi",      "varpi",   "rho",        "varrho",
+        "sigma", "varsigma", "tau",      "upsilon", "phi",     "varphi",     "chi",
+        "psi",   "omega",    "Gamma",    "Delta",   "Theta",   "Lambda",     "Xi",
+        "Pi",    "Sigma",    "Upsilon",  "Phi",     "Psi",     "Omega"};
+    static constexpr char16_t greek_letters[] = u"αβγδϵεζηθϑικλμνξοπϖρϱσςτυϕφχψωΓΔΘΛΞΠΣΥΦΨΩ";
+    static_assert(std::size(greek_letters) - 1 == std::size(greek_names));
+    for (std::size_t i = 0; i < std::size(greek_names); ++i) {
+        const char16_t letter[] = {greek_letters[i], 0};
+        const bool lower = QChar(letter[0]).isLower();
+        t.insert(greek_names[i],
+                 symbol(letter, AtomClass::ord, lower ? Face::italic : Face::upright));
+    }
 
     const struct {
         const char* name;
