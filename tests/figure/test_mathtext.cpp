@@ -309,6 +309,32 @@ TEST(MathLayout, RadicalGrowsWithItsContent) {
     }
 }
 
+TEST(MathLayout, RootIndexIsSmallAndSitsOverTheHook) {
+    const auto layout = lay_out(R"($\sqrt[3]{x}$)");
+    const MathRun& index = run_of(*layout, "3");
+    const MathRun& x = run_of(*layout, "x");
+    EXPECT_NEAR(pixel_size(index) / pixel_size(x), 0.5, 0.04);
+    EXPECT_LT(ink_of(index).right(), ink_of(x).left());
+    EXPECT_LT(ink_of(index).bottom(), -0.25 * pixel_size(x));
+    // The sign starts under the index.
+    QRectF sign;
+    for (const auto& s : layout->box.shapes)
+        sign = sign.united(s.path.boundingRect());
+    EXPECT_LT(sign.left(), ink_of(index).right());
+}
+
+TEST(MathLayout, DisplayFractionIsLargerThanAnInlineOne) {
+    const auto inline_fraction = lay_out(R"($\frac{x}{y}$)");
+    const auto display = lay_out(R"($\dfrac{x}{y}$)");
+    EXPECT_GT(pixel_size(run_of(*display, "x")), pixel_size(run_of(*inline_fraction, "x")));
+    EXPECT_EQ(pixel_size(run_of(*display, "x")), text_font().pixelSize());
+    EXPECT_GT(display->box.height + display->box.depth,
+              inline_fraction->box.height + inline_fraction->box.depth);
+    // Both keep their rule on the axis.
+    EXPECT_NEAR(display->box.rules.front().center().y(),
+                inline_fraction->box.rules.front().center().y(), 0.01);
+}
+
 struct FaceCase {
     const char* name;
     const char* formula;

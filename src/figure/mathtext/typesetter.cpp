@@ -18,10 +18,12 @@ constexpr double SUB_ALONE = 0.348;     // subscript drop without a superscript
 constexpr double SUB_WITH_SUP = 0.573;  // ... with one
 constexpr double SUP_DROP = 0.896;      // below the top of a boxed nucleus, in script x-heights
 constexpr double SUB_DROP = 0.116;      // below the bottom of a boxed nucleus
-constexpr double NUM_DISPLAY = 1.571;
 constexpr double NUM_TEXT = 0.914;
-constexpr double DENOM_DISPLAY = 1.592;
 constexpr double DENOM_TEXT = 0.800;
+// Display fractions keep TeX's distances from the axis instead: scaled by the x-height they
+// would leave a gap of half an em over the rule.
+constexpr double NUM_DISPLAY = 1.35;
+constexpr double DENOM_DISPLAY = 1.13;
 // Lengths in em.
 constexpr double SCRIPT_SPACE = 0.05;
 constexpr double NULL_DELIMITER_SPACE = 0.12;
