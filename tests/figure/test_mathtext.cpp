@@ -85,12 +85,13 @@ bool has_plain_run(const TextLayout& layout) {
 // ---------------------------------------------------------------------------------------------
 // Formulas that cannot be read are drawn as written.
 
-struct MalformedCase {
+// A named formula, the text between the dollars.
+struct FormulaCase {
     const char* name;
     const char* formula;
 };
 
-class Malformed : public testing::TestWithParam<MalformedCase> {};
+class Malformed : public testing::TestWithParam<FormulaCase> {};
 
 TEST_P(Malformed, FallsBackOnTheSourceTextAndDrawsWithoutFault) {
     const QString formula = QString::fromUtf8(GetParam().formula);
@@ -125,23 +126,23 @@ const std::string DEEP_ROOTS = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Formulas, Malformed,
-    testing::Values(MalformedCase{"unclosed_group", R"(\frac{x)"},
-                    MalformedCase{"stray_closing_brace", R"(x})"},
-                    MalformedCase{"missing_superscript", R"(x^)"},
-                    MalformedCase{"script_of_script_sign", R"(x^^2)"},
-                    MalformedCase{"double_superscript", R"(x^2^3)"},
-                    MalformedCase{"double_subscript", R"(x_1_2)"},
-                    MalformedCase{"unknown_command", R"(\foo{x})"},
-                    MalformedCase{"left_without_right", R"(\left( x)"},
-                    MalformedCase{"right_without_left", R"(x \right))"},
-                    MalformedCase{"not_a_delimiter", R"(\left< x \right>)"},
-                    MalformedCase{"root_without_radicand", R"(\sqrt)"},
-                    MalformedCase{"fraction_missing_denominator", R"(\frac{1})"},
-                    MalformedCase{"line_break", R"(x \\ y)"},
-                    MalformedCase{"command_in_operator_name", R"(\operatorname{a\frac})"},
-                    MalformedCase{"unclosed_root_index", R"(\sqrt[3 x)"},
-                    MalformedCase{"nested_too_deeply", DEEP_GROUPS.c_str()},
-                    MalformedCase{"roots_nested_too_deeply", DEEP_ROOTS.c_str()}),
+    testing::Values(FormulaCase{"unclosed_group", R"(\frac{x)"},
+                    FormulaCase{"stray_closing_brace", R"(x})"},
+                    FormulaCase{"missing_superscript", R"(x^)"},
+                    FormulaCase{"script_of_script_sign", R"(x^^2)"},
+                    FormulaCase{"double_superscript", R"(x^2^3)"},
+                    FormulaCase{"double_subscript", R"(x_1_2)"},
+                    FormulaCase{"unknown_command", R"(\foo{x})"},
+                    FormulaCase{"left_without_right", R"(\left( x)"},
+                    FormulaCase{"right_without_left", R"(x \right))"},
+                    FormulaCase{"not_a_delimiter", R"(\left< x \right>)"},
+                    FormulaCase{"root_without_radicand", R"(\sqrt)"},
+                    FormulaCase{"fraction_missing_denominator", R"(\frac{1})"},
+                    FormulaCase{"line_break", R"(x \\ y)"},
+                    FormulaCase{"command_in_operator_name", R"(\operatorname{a\frac})"},
+                    FormulaCase{"unclosed_root_index", R"(\sqrt[3 x)"},
+                    FormulaCase{"nested_too_deeply", DEEP_GROUPS.c_str()},
+                    FormulaCase{"roots_nested_too_deeply", DEEP_ROOTS.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -447,15 +448,10 @@ TEST(MathLayout, MathInPlainTextKeepsTheLineAndSharesTheBaseline) {
 // ---------------------------------------------------------------------------------------------
 // Everything the algebra layer's LaTeX printer writes is read and drawn inside its box.
 
-struct PrinterCase {
-    const char* name;
-    const char* latex;
-};
-
-class PrinterOutput : public testing::TestWithParam<PrinterCase> {};
+class PrinterOutput : public testing::TestWithParam<FormulaCase> {};
 
 TEST_P(PrinterOutput, IsTypesetAndDrawnInsideItsMeasuredBox) {
-    const QString formula = QString::fromUtf8(GetParam().latex);
+    const QString formula = QString::fromUtf8(GetParam().formula);
     QString error;
     EXPECT_TRUE(figure::mathtext::Parser::parse(formula, &error).has_value()) << qPrintable(error);
     const QString title = "$z = " + formula + "$";
@@ -486,41 +482,41 @@ TEST_P(PrinterOutput, IsTypesetAndDrawnInsideItsMeasuredBox) {
 INSTANTIATE_TEST_SUITE_P(
     Latex, PrinterOutput,
     testing::Values(
-        PrinterCase{"sin", R"(\sin{\left(x \right)})"},
-        PrinterCase{"cos", R"(\cos{\left(x \right)})"},
-        PrinterCase{"tan", R"(\tan{\left(x \right)})"},
-        PrinterCase{"cot", R"(\cot{\left(x \right)})"},
-        PrinterCase{"sec", R"(\sec{\left(x \right)})"},
-        PrinterCase{"csc", R"(\csc{\left(x \right)})"},
-        PrinterCase{"arcsin", R"(\arcsin{\left(x \right)})"},
-        PrinterCase{"arccos", R"(\arccos{\left(x \right)})"},
-        PrinterCase{"arctan", R"(\arctan{\left(x \right)})"},
-        PrinterCase{"sinh", R"(\sinh{\left(x \right)})"},
-        PrinterCase{"cosh", R"(\cosh{\left(x \right)})"},
-        PrinterCase{"tanh", R"(\tanh{\left(x \right)})"},
-        PrinterCase{"asinh", R"(\operatorname{asinh}{\left(x \right)})"},
-        PrinterCase{"acosh", R"(\operatorname{acosh}{\left(x \right)})"},
-        PrinterCase{"atanh", R"(\operatorname{atanh}{\left(x \right)})"},
-        PrinterCase{"exp", R"(e^{x})"}, PrinterCase{"log", R"(e^{x} \log{\left(x \right)})"},
-        PrinterCase{"sqrt", R"(\sqrt{x})"}, PrinterCase{"abs", R"(\left|x\right|)"},
-        PrinterCase{"product_of_functions", R"(\sin{\left(x \right)} \cos{\left(y \right)})"},
-        PrinterCase{"fraction_and_exponential", R"(\frac{x^{2}}{y + 1} - e^{-x y})"},
-        PrinterCase{"nested_fractions", R"(\frac{1}{\frac{1}{\frac{1}{x} + 1} + 1})"},
-        PrinterCase{"power_of_fraction", R"(\left(\frac{1}{x} + 1\right)^{2})"},
-        PrinterCase{"fraction_of_powers", R"(\frac{x^{3}}{\left(y + 1\right)^{3}})"},
-        PrinterCase{"fractional_power", R"(\left(x^{2} + 1\right)^{\frac{1}{3}})"},
-        PrinterCase{"root_of_sum", R"(\sqrt{x^{2} + y^{2}})"},
-        PrinterCase{"root_of_root", R"(\sqrt{\sqrt{x} + 1})"},
-        PrinterCase{"root_of_fraction", R"(\sqrt{\frac{x}{y}})"},
-        PrinterCase{"roots_over_number", R"(\frac{\sqrt{2} \sqrt{x + 1}}{2})"},
-        PrinterCase{"abs_of_fraction", R"(\left|\frac{x}{y + 1}\right|)"},
-        PrinterCase{"power_of_function", R"(\sin{\left(x \right)}^{2})"},
-        PrinterCase{"exponential_of_function", R"(e^{\sin{\left(x \right)}})"},
-        PrinterCase{"gaussian", R"(e^{-\frac{x^{2}}{2}})"}, PrinterCase{"tower", R"(x^{y^{2}})"},
-        PrinterCase{"float_with_exponent", R"(1.5 \cdot 10^{-20} x)"},
-        PrinterCase{"negative_fraction", R"(-\frac{x}{2})"},
-        PrinterCase{"products_of_sums", R"(\left(y - 2\right) \left(x + 1\right))"},
-        PrinterCase{"symbols", R"(\alpha + x_{1} + \pi x)"}, PrinterCase{"complex", R"(x + 2 i)"}),
+        FormulaCase{"sin", R"(\sin{\left(x \right)})"},
+        FormulaCase{"cos", R"(\cos{\left(x \right)})"},
+        FormulaCase{"tan", R"(\tan{\left(x \right)})"},
+        FormulaCase{"cot", R"(\cot{\left(x \right)})"},
+        FormulaCase{"sec", R"(\sec{\left(x \right)})"},
+        FormulaCase{"csc", R"(\csc{\left(x \right)})"},
+        FormulaCase{"arcsin", R"(\arcsin{\left(x \right)})"},
+        FormulaCase{"arccos", R"(\arccos{\left(x \right)})"},
+        FormulaCase{"arctan", R"(\arctan{\left(x \right)})"},
+        FormulaCase{"sinh", R"(\sinh{\left(x \right)})"},
+        FormulaCase{"cosh", R"(\cosh{\left(x \right)})"},
+        FormulaCase{"tanh", R"(\tanh{\left(x \right)})"},
+        FormulaCase{"asinh", R"(\operatorname{asinh}{\left(x \right)})"},
+        FormulaCase{"acosh", R"(\operatorname{acosh}{\left(x \right)})"},
+        FormulaCase{"atanh", R"(\operatorname{atanh}{\left(x \right)})"},
+        FormulaCase{"exp", R"(e^{x})"}, FormulaCase{"log", R"(e^{x} \log{\left(x \right)})"},
+        FormulaCase{"sqrt", R"(\sqrt{x})"}, FormulaCase{"abs", R"(\left|x\right|)"},
+        FormulaCase{"product_of_functions", R"(\sin{\left(x \right)} \cos{\left(y \right)})"},
+        FormulaCase{"fraction_and_exponential", R"(\frac{x^{2}}{y + 1} - e^{-x y})"},
+        FormulaCase{"nested_fractions", R"(\frac{1}{\frac{1}{\frac{1}{x} + 1} + 1})"},
+        FormulaCase{"power_of_fraction", R"(\left(\frac{1}{x} + 1\right)^{2})"},
+        FormulaCase{"fraction_of_powers", R"(\frac{x^{3}}{\left(y + 1\right)^{3}})"},
+        FormulaCase{"fractional_power", R"(\left(x^{2} + 1\right)^{\frac{1}{3}})"},
+        FormulaCase{"root_of_sum", R"(\sqrt{x^{2} + y^{2}})"},
+        FormulaCase{"root_of_root", R"(\sqrt{\sqrt{x} + 1})"},
+        FormulaCase{"root_of_fraction", R"(\sqrt{\frac{x}{y}})"},
+        FormulaCase{"roots_over_number", R"(\frac{\sqrt{2} \sqrt{x + 1}}{2})"},
+        FormulaCase{"abs_of_fraction", R"(\left|\frac{x}{y + 1}\right|)"},
+        FormulaCase{"power_of_function", R"(\sin{\left(x \right)}^{2})"},
+        FormulaCase{"exponential_of_function", R"(e^{\sin{\left(x \right)}})"},
+        FormulaCase{"gaussian", R"(e^{-\frac{x^{2}}{2}})"}, FormulaCase{"tower", R"(x^{y^{2}})"},
+        FormulaCase{"float_with_exponent", R"(1.5 \cdot 10^{-20} x)"},
+        FormulaCase{"negative_fraction", R"(-\frac{x}{2})"},
+        FormulaCase{"products_of_sums", R"(\left(y - 2\right) \left(x + 1\right))"},
+        FormulaCase{"symbols", R"(\alpha + x_{1} + \pi x)"}, FormulaCase{"complex", R"(x + 2 i)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
