@@ -350,6 +350,12 @@ double bumpy(double x, double y) {
     return std::sin(x) * std::cos(y) + 0.3 * std::sin(3 * x * y) + 0.2 * x;
 }
 
+// Pseudo-random whole numbers from 0 to 4.
+double whole_number_noise(double x, double y) {
+    const double r = std::floor(std::abs(std::sin(x * 12.9898 + y * 78.233)) * 43758.5453);
+    return r - 5 * std::floor(r / 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Functions, FilledBands,
     testing::Values(
@@ -357,9 +363,34 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"bumpy_falling_samples", bumpy, linspace(3, -3, 45), linspace(2.5, -2, 40)},
         AreaCase{"saddle", [](double x, double y) { return x * x - y * y; }, linspace(-1, 1, 21),
                  linspace(-1, 1, 21)},
+        // Whole-number heights with levels through them: ties at grid points, ridges and
+        // saddles whose mean equals a level, everywhere.
+        AreaCase{"noisy_whole_numbers", whole_number_noise, linspace(0, 23, 24),
+                 linspace(0, 17, 18)},
         AreaCase{"ring_valley", [](double x, double y) { return std::cos(std::hypot(x, y)); },
                  linspace(-6, 6, 49), linspace(-6, 6, 49)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContourLines, WholeNumberNoiseAtWholeNumberLevelsEndsOnlyOnTheBorderOrAtTies) {
+    const Sampled s = sample(whole_number_noise, linspace(0, 23, 24), linspace(0, 17, 18));
+    const double levels[] = {1, 2, 3};
+    const auto lines = contour_lines(s.view(), levels);
+    for (const ContourLevel& level : lines) {
+        EXPECT_FALSE(level.paths.empty());
+        expect_no_repeated_points(level);
+        for (const auto& path : level.paths) {
+            if (path.closed)
+                continue;
+            for (QPointF end : {path.points.front(), path.points.back()}) {
+                // Grid points sit at whole coordinates here.
+                const bool at_tie = end.x() == std::round(end.x()) &&
+                                    end.y() == std::round(end.y()) &&
+                                    whole_number_noise(end.x(), end.y()) == level.level;
+                EXPECT_TRUE(on_border(end, s) || at_tie) << end.x() << ", " << end.y();
+            }
+        }
+    }
+}
 
 TEST(FilledContours, APlaneIsSplitExactlyWhereItsValuesCrossTheLevels) {
     // Marching squares is exact on a plane, so each point's band follows from its value.
