@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cas/detail/term_order.h"
+#include "cas/functions.h"
 
 namespace cas {
 
@@ -455,16 +456,9 @@ class Printer {
             return {name + "(" + arguments + ")"};
         if (name == "abs")
             return {"\\left|" + arguments + "\\right|"};
-        static const std::set<std::string> known = {"sin",  "cos",  "tan", "sinh",
-                                                    "cosh", "tanh", "log", "exp"};
-        std::string command;
-        if (known.count(name)) {
-            command = "\\" + name;
-        } else if (name == "asin" || name == "acos" || name == "atan") {
-            command = "\\arc" + name.substr(1);
-        } else {
-            command = "\\operatorname{" + name + "}";
-        }
+        const ElementaryFunction* entry = kernel_function(f);
+        const std::string command =
+            entry ? std::string(entry->latex) : "\\operatorname{" + name + "}";
         return {command + "{\\left(" + arguments + " \\right)}"};
     }
 
