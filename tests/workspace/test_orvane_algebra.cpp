@@ -153,16 +153,16 @@ TEST(Probe, StepsModePrintsTheExplanations) {
     std::string expected;
     for (const std::string& line : inputs) {
         input += line + "\n";
-        const workspace::StepOutcome outcome = workspace::step_by_step(line);
-        ASSERT_NE(outcome.kind == workspace::StepOutcome::Kind::explained, outcome.lines.empty());
+        const cas::StepOutcome outcome = cas::step_by_step(line);
+        ASSERT_NE(outcome.kind == cas::StepOutcome::Kind::Explained, outcome.lines.empty());
         switch (outcome.kind) {
-            case workspace::StepOutcome::Kind::explained:
+            case cas::StepOutcome::Kind::Explained:
                 expected += outcome.text() + "\n\n";
                 break;
-            case workspace::StepOutcome::Kind::failed:
+            case cas::StepOutcome::Kind::Failed:
                 expected += "error: " + outcome.message + "\n";
                 break;
-            case workspace::StepOutcome::Kind::no_equation:
+            case cas::StepOutcome::Kind::NoEquation:
                 expected += "error: No equation entered.\n";
                 break;
         }
