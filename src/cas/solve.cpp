@@ -19,8 +19,8 @@ namespace detail {
 
 using GiNaC::ex;
 
-Solutions solve_equation(const ex& f, const GiNaC::symbol& s) {
-    if (auto through = solve_through_linear_substitution(f, s))
+Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
+    if (auto through = solve_through_linear_substitution(f, s, options))
         return *through;
     ex fraction = f.normal().numer_denom();
     const ex& numerator = fraction.op(0);
@@ -46,7 +46,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s) {
                 base = base.op(0);
             if (!base.has(s))
                 continue;
-            for (const auto& r : solve_equation(base, s)) {
+            for (const auto& r : solve_equation(base, s, options)) {
                 if (defined_at(numerator, s, r) &&
                     !(denominator.has(s) && vanishes_at(denominator, s, r)))
                     roots.push_back(r);
@@ -54,7 +54,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s) {
         }
         return roots;
     }
-    if (auto candidates = solve_in_one_function(numerator, s)) {
+    if (auto candidates = solve_in_one_function(numerator, s, options)) {
         Solutions roots;
         for (const auto& c : *candidates) {
             if (vanishes_at(f, s, c))
@@ -62,7 +62,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s) {
         }
         return roots;
     }
-    return solve_numerically(f, s);
+    return solve_numerically(f, s, options);
 }
 
 }  // namespace detail
@@ -72,6 +72,7 @@ namespace {
 using detail::has_float;
 using detail::has_symbol;
 using detail::numeric_value;
+using detail::SAME_FLOAT_TOLERANCE;
 using detail::Solutions;
 using detail::tiny;
 using GiNaC::ex;
@@ -94,15 +95,16 @@ bool same_solution(const Keyed& a, const Keyed& b) {
     if (a.group != b.group)
         return false;
     double size = std::max({1.0, std::abs(a.re), std::abs(a.im)});
-    if (std::abs(a.re - b.re) > 1e-12 * size || std::abs(a.im - b.im) > 1e-12 * size) {
+    if (std::abs(a.re - b.re) > SAME_FLOAT_TOLERANCE * size ||
+        std::abs(a.im - b.im) > SAME_FLOAT_TOLERANCE * size) {
         return false;
     }
     if (!has_float(a.value) && !has_float(b.value)) {
         // Two exact forms of one number agree far beyond double precision.
         if ((a.value - b.value).normal().is_zero())
             return true;
-        auto difference = numeric_value(a.value - b.value, 40);
-        return difference && GiNaC::abs(*difference) < tiny(27);
+        auto difference = numeric_value(a.value - b.value, detail::EXACT_DIGITS);
+        return difference && GiNaC::abs(*difference) < tiny(detail::SAME_EXACT_DIGITS);
     }
     return true;
 }
@@ -114,8 +116,8 @@ Solutions ordered(const Solutions& found) {
         if (auto v = numeric_value(found[i])) {
             k.re = v->real().to_double();
             k.im = v->imag().to_double();
-            bool real =
-                v->imag().is_zero() || std::abs(k.im) <= 1e-25 * std::max(1.0, std::abs(k.re));
+            bool real = v->imag().is_zero() || std::abs(k.im) <= detail::REAL_IMAGINARY_TOLERANCE *
+                                                                     std::max(1.0, std::abs(k.re));
             k.group = real ? 0 : 1;
             if (real)
                 k.im = 0;
@@ -151,19 +153,20 @@ Solutions ordered(const Solutions& found) {
 
 }  // namespace
 
-std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s) {
+std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
+                             const SolveOptions& options) {
     if (!e.has(s))
         return {};
     check_expansion_limits(e);
     ex f = detail::exponentials_as_exp(detail::rationalize_floats(e), s);
     return detail::guarded([&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
-                           [&] { return ordered(detail::solve_equation(f, s)); });
+                           [&] { return ordered(detail::solve_equation(f, s, options)); });
 }
 
 bool is_real(const GiNaC::ex& e) {
     if (has_symbol(e))
         return false;
-    auto v = numeric_value(e, 40);
+    auto v = numeric_value(e, detail::EXACT_DIGITS);
     if (!v)
         return false;
     if (v->is_real())
@@ -180,7 +183,7 @@ double to_double(const GiNaC::ex& e) {
     if (!is_real(e)) {
         throw CasError("cannot turn " + print(e) + " into a real number: it is not real");
     }
-    auto v = numeric_value(e, 20);
+    auto v = numeric_value(e, detail::DOUBLE_DIGITS);
     if (!v)
         throw CasError("cannot turn " + print(e) + " into a number");
     return v->real().to_double();
@@ -204,7 +207,7 @@ bool is_nonnegative(const GiNaC::ex& e, const std::string& description) {
     }
     if (e.normal().is_zero())
         return true;
-    auto v = numeric_value(e, 40);
+    auto v = numeric_value(e, detail::EXACT_DIGITS);
     if (!v) {
         throw CasError("cannot decide whether " + description +
                        " is non-negative: it has no numeric value");

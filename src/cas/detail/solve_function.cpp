@@ -18,18 +18,19 @@ using GiNaC::numeric;
 ex plain_rational(const ex& f, const GiNaC::symbol& s, const ex& value) {
     if (GiNaC::is_a<numeric>(value) || has_symbol(value) || has_float(value))
         return value;
-    auto v = numeric_value(value, 60);
+    auto v = numeric_value(value, PROOF_DIGITS);
     if (!v || !v->is_real() || GiNaC::abs(*v) > 1e6)
         return value;
     for (long q = 1; q <= 12; ++q) {
         numeric p(static_cast<long>(std::round(v->to_double() * double(q))));
         numeric candidate = p / q;
-        if (GiNaC::abs(*v - candidate) < tiny(50)) {
+        if (GiNaC::abs(*v - candidate) < tiny(PROOF_TOLERANCE_DIGITS)) {
             // exp(3*log(2)) - 8 does not cancel exactly; sixty digits settle it.
             try {
                 ex at = f.subs(s == candidate);
-                auto residual = numeric_value(at, 60);
-                if (at.normal().is_zero() || (residual && GiNaC::abs(*residual) < tiny(50)))
+                auto residual = numeric_value(at, PROOF_DIGITS);
+                if (at.normal().is_zero() ||
+                    (residual && GiNaC::abs(*residual) < tiny(PROOF_TOLERANCE_DIGITS)))
                     return candidate;
             } catch (const std::exception&) {
             }
@@ -79,12 +80,12 @@ void collect_kernels(const ex& e, const GiNaC::symbol& s, GiNaC::exset& kernels)
 ex angle_in_pi(const ex& angle) {
     if (has_symbol(angle) || has_float(angle))
         return angle;
-    auto v = numeric_value(angle / GiNaC::Pi, 40);
+    auto v = numeric_value(angle / GiNaC::Pi, EXACT_DIGITS);
     if (!v || !v->is_real())
         return angle;
     double twelfths = std::round(v->to_double() * 12);
     numeric multiple(static_cast<long>(twelfths), 12);
-    if (GiNaC::abs(*v - multiple) < tiny(30))
+    if (GiNaC::abs(*v - multiple) < tiny(ANGLE_DIGITS))
         return multiple * GiNaC::Pi;
     return angle;
 }
@@ -113,7 +114,8 @@ constexpr int MAX_INVERTED_DEPTH = 3;
 
 // Solutions of u(s) = value: directly for a polynomial u, by solving again for a function of
 // s (sin(sin(x)) = 0 gives sin(x) = 0 and sin(x) = pi); nothing when that is out of reach.
-std::optional<Solutions> solve_argument(const ex& u, const GiNaC::symbol& s, const ex& value) {
+std::optional<Solutions> solve_argument(const ex& u, const GiNaC::symbol& s, const ex& value,
+                                        const SolveOptions& options) {
     if (u.is_equal(s))
         return Solutions{value};
     if (u.is_polynomial(s))
@@ -121,14 +123,15 @@ std::optional<Solutions> solve_argument(const ex& u, const GiNaC::symbol& s, con
     if (function_depth(u) > MAX_INVERTED_DEPTH)
         return std::nullopt;
     try {
-        return solve_equation(u - value, s);
+        return solve_equation(u - value, s, options);
     } catch (const CasError&) {
         return std::nullopt;
     }
 }
 
 // numerator = P(t) with t one kernel of the equation, or nothing when there is no single one.
-std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC::symbol& s) {
+std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC::symbol& s,
+                                               const SolveOptions& options) {
     GiNaC::exset kernels;
     collect_kernels(numerator, s, kernels);
     if (kernels.empty())
@@ -172,7 +175,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         if (!top.is_polynomial(t))
             return std::nullopt;
         for (const auto& value : polynomial_roots(top.expand(), t)) {
-            auto found = solve_argument(base, s, GiNaC::pow(value, q).expand());
+            auto found = solve_argument(base, s, GiNaC::pow(value, q).expand(), options);
             if (!found)
                 return std::nullopt;
             append(candidates, *found);
@@ -238,7 +241,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         return std::nullopt;
     for (const auto& value : polynomial_roots(top.expand(), t)) {
         for (const auto& u : inverse_values(*kind.function, value)) {
-            auto found = solve_argument(kernel.op(0), s, u);
+            auto found = solve_argument(kernel.op(0), s, u, options);
             if (!found)
                 return std::nullopt;
             append(candidates, *found);

@@ -12,14 +12,10 @@ namespace cas::detail {
 using GiNaC::ex;
 using GiNaC::numeric;
 
-// The window of x that the graph shows; the numeric search looks for real roots there.
-constexpr double SEARCH_LO = -10;
-constexpr double SEARCH_HI = 10;
-
 // A root from the numeric search as an exact integer when it is one.
 ex tidy_numeric_root(const ex& f, const GiNaC::symbol& s, double r) {
     double nearest = std::round(r);
-    if (std::abs(r - nearest) < 1e-9) {
+    if (std::abs(r - nearest) < NEAR_INTEGER) {
         ex exact = numeric(static_cast<long>(nearest));
         try {
             if (f.subs(s == exact).normal().is_zero())
@@ -30,7 +26,7 @@ ex tidy_numeric_root(const ex& f, const GiNaC::symbol& s, double r) {
     return numeric(r);
 }
 
-Solutions solve_numerically(const ex& f, const GiNaC::symbol& s) {
+Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
     for (GiNaC::const_preorder_iterator it = f.preorder_begin(); it != f.preorder_end(); ++it) {
         if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s)) {
             throw CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() +
@@ -42,7 +38,8 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s) {
     const NumericFunction function(f, {s});
     const NumericFunction derivative(f.diff(s), {s});
     Solutions roots;
-    for (double r : detail::real_roots(function, derivative, SEARCH_LO, SEARCH_HI)) {
+    for (double r :
+         detail::real_roots(function, derivative, options.window.lo, options.window.hi)) {
         roots.push_back(tidy_numeric_root(f, s, r));
     }
     return roots;

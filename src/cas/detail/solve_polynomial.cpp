@@ -58,7 +58,7 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
         real_count = detail::count_real_roots(low_first);
     } else {
         for (auto it = c.rbegin(); it != c.rend(); ++it) {
-            auto v = numeric_value(*it, 20);
+            auto v = numeric_value(*it, DOUBLE_DIGITS);
             if (!v || !v->is_real()) {
                 throw CasError(
                     "cannot solve a polynomial equation with complex coefficients "
@@ -145,7 +145,8 @@ std::complex<long double> polish_through(const std::vector<long double>& g, long
 // f = g(a*s + b) for a polynomial g of degree 3 or more: solved for t = a*s + b, then turned
 // back. (x + 1)**200 - 2 has well-conditioned roots in t and hopelessly conditioned ones after
 // expansion.
-std::optional<Solutions> solve_through_linear_substitution(const ex& f, const GiNaC::symbol& s) {
+std::optional<Solutions> solve_through_linear_substitution(const ex& f, const GiNaC::symbol& s,
+                                                           const SolveOptions& options) {
     std::optional<ex> part;
     if (!single_linear_part(f, s, part) || !part)
         return std::nullopt;
@@ -170,10 +171,10 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
             g_coefficients.push_back(static_cast<long double>(c.to_double()));
     }
     Solutions roots;
-    for (const auto& r : solve_equation(g, t)) {
+    for (const auto& r : solve_equation(g, t, options)) {
         ex x = ((r - b) / a).expand();
         if (has_float(r) && integers) {
-            auto v = numeric_value(x, 20);
+            auto v = numeric_value(x, DOUBLE_DIGITS);
             if (v) {
                 std::complex<long double> x0(v->real().to_double(), v->imag().to_double());
                 auto polished = polish_through(g_coefficients, GiNaC::ex_to<numeric>(a).to_double(),

@@ -124,22 +124,22 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
         if (!has_float(value)) {
             if (v.normal().is_zero())
                 return true;
-            auto n = numeric_value(v, 40);
-            return n && GiNaC::abs(*n) < tiny(25);
+            auto n = numeric_value(v, EXACT_DIGITS);
+            return n && GiNaC::abs(*n) < tiny(EXACT_ROOT_DIGITS);
         }
-        auto n = numeric_value(v, 20);
+        auto n = numeric_value(v, DOUBLE_DIGITS);
         if (!n)
             return false;
         // Tolerance relative to the size of the terms.
         double scale = 1;
         if (GiNaC::is_a<GiNaC::add>(f)) {
             for (const auto& term : f) {
-                auto t = numeric_value(term.subs(s == value), 20);
+                auto t = numeric_value(term.subs(s == value), DOUBLE_DIGITS);
                 if (t)
                     scale = std::max(scale, GiNaC::abs(*t).to_double());
             }
         }
-        return GiNaC::abs(*n).to_double() <= 1e-9 * scale;
+        return GiNaC::abs(*n).to_double() <= FLOAT_ROOT_TOLERANCE * scale;
     } catch (const std::exception&) {
         // A pole, or a function outside its domain.
         return false;
@@ -152,7 +152,7 @@ bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
         ex v = e.subs(s == value);
         if (has_symbol(v))
             return true;
-        auto n = numeric_value(v, 20);
+        auto n = numeric_value(v, DOUBLE_DIGITS);
         return n && std::isfinite(n->real().to_double()) && std::isfinite(n->imag().to_double());
     } catch (const std::exception&) {
         return false;

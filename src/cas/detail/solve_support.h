@@ -11,6 +11,30 @@ namespace cas::detail {
 
 using Solutions = std::vector<GiNaC::ex>;
 
+// Working precisions (decimal digits) and tolerances of the solver, in one place.
+// Numbers for doubles: enough to round correctly to 15 digits.
+inline constexpr long DOUBLE_DIGITS = 20;
+// Deciding an exact value: far beyond double precision.
+inline constexpr long EXACT_DIGITS = 40;
+// Proving that a closed form equals a small rational: log(8)/log(2) is 3.
+inline constexpr long PROOF_DIGITS = 60;
+// An exact candidate is a root when f there is below 10**-EXACT_ROOT_DIGITS at EXACT_DIGITS.
+inline constexpr int EXACT_ROOT_DIGITS = 25;
+// Two exact forms are one number when they differ by less than 10**-SAME_EXACT_DIGITS.
+inline constexpr int SAME_EXACT_DIGITS = 27;
+// An angle is a multiple of pi/12 when it differs by less than 10**-ANGLE_DIGITS.
+inline constexpr int ANGLE_DIGITS = 30;
+// A closed form equals a rational when it differs by less than 10**-PROOF_TOLERANCE_DIGITS.
+inline constexpr int PROOF_TOLERANCE_DIGITS = 50;
+// A float candidate is a root when f there is below this, relative to f's largest term.
+inline constexpr double FLOAT_ROOT_TOLERANCE = 1e-9;
+// Two float solutions are one when they agree to this, relative to their size.
+inline constexpr double SAME_FLOAT_TOLERANCE = 1e-12;
+// An imaginary part this small relative to the real part is rounding: the number is real.
+inline constexpr double REAL_IMAGINARY_TOLERANCE = 1e-25;
+// A numeric root this close to an integer is tried as that integer.
+inline constexpr double NEAR_INTEGER = 1e-9;
+
 bool has_symbol(const GiNaC::ex& e);
 std::string first_symbol_name(const GiNaC::ex& e);
 bool has_float(const GiNaC::ex& e);
