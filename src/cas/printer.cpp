@@ -413,8 +413,14 @@ class Printer {
     }
 
     Printed power(const ex& e) const {
-        const ex base = e.op(0);
+        ex base = e.op(0);
         const ex exponent = e.op(1);
+        // GiNaC may keep an even power of a sum with the sum's signs flipped, choosing by hash
+        // values that change from run to run; (-a)**2 is a**2, printed with a leading plus.
+        if (is_a<GiNaC::add>(base) && exponent.info(GiNaC::info_flags::even) &&
+            detail::leads_with_minus(base, text_of())) {
+            base = -base;
+        }
         if (has_negative_exponent(e)) {
             return quotient({}, {GiNaC::pow(base, -exponent)}, "", "", "");
         }

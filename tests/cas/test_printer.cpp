@@ -260,12 +260,8 @@ TEST(PrintComplex, ZeroImaginaryPartIsReal) {
         const char* latex;
     };
     const Case cases[] = {
-        {"I**2", "-1", "-1"},
-        {"(2*I)**2", "-4", "-4"},
-        {"x + I**2", "x - 1", "x - 1"},
-        {"I**4*x", "x", "x"},
-        {"(2*I)**2*x", "-4*x", "-4 x"},
-        {"(1 + I)**2", "2*I", "2 i"},
+        {"I**2", "-1", "-1"}, {"(2*I)**2", "-4", "-4"},       {"x + I**2", "x - 1", "x - 1"},
+        {"I**4*x", "x", "x"}, {"(2*I)**2*x", "-4*x", "-4 x"}, {"(1 + I)**2", "2*I", "2 i"},
     };
     for (const Case& c : cases) {
         const ex e = cas::parse(c.input);
