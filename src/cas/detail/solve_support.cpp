@@ -107,6 +107,8 @@ std::optional<numeric> numeric_value(const ex& e, long digits) {
         if (GiNaC::is_a<numeric>(v))
             return GiNaC::ex_to<numeric>(v);
     } catch (const std::exception&) {
+        // No value: a pole, or a function GiNaC cannot evaluate there. Callers read nothing
+        // as "unknown".
     }
     return std::nullopt;
 }
@@ -155,6 +157,7 @@ bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
         auto n = numeric_value(v, DOUBLE_DIGITS);
         return n && std::isfinite(n->real().to_double()) && std::isfinite(n->imag().to_double());
     } catch (const std::exception&) {
+        // A pole, or a function outside its domain: undefined there.
         return false;
     }
 }
