@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cas/detail/precision.h"
+#include "cas/error.h"
+#include "cas/printer.h"
 
 namespace cas::detail {
 
@@ -81,6 +83,11 @@ ex rationalize_floats(const ex& e) {
 // a**x with a constant a, as exp(x*log(a)), so that one exponential family covers both.
 ex exponentials_as_exp(const ex& e, const GiNaC::symbol& s) {
     if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).has(s) && !e.op(0).has(s)) {
+        if (e.op(0).is_zero()) {
+            throw CasError("cannot solve with 0**(" + print(e.op(1)) + "): a power of 0 is 0 " +
+                           "for a positive exponent and undefined otherwise, so it has no " +
+                           "logarithm to solve with");
+        }
         return GiNaC::exp(exponentials_as_exp(e.op(1), s) * GiNaC::log(e.op(0)));
     }
     if (e.nops() == 0)
