@@ -96,25 +96,13 @@ class ExpansionEstimator {
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
 };
 
-std::string degree_text(double d) {
-    if (d >= 1e15)
-        return "above 10**15";
-    return std::to_string(static_cast<long long>(d));
-}
-
 }  // namespace
 
 void check_expansion_limits(const GiNaC::ex& e) {
     ExpansionEstimator estimator;
     ExpansionSize size = estimator.estimate(e);
-    if (size.symbol_degree > MAX_POLYNOMIAL_DEGREE) {
-        throw CasError("the polynomial degree " + degree_text(size.symbol_degree) +
-                       " is above the limit of " + std::to_string(MAX_POLYNOMIAL_DEGREE));
-    }
-    if (estimator.bounded_terms(size) > MAX_EXPANDED_TERMS) {
-        throw CasError("the expression is too large to expand: it would have more than " +
-                       std::to_string(static_cast<long>(MAX_EXPANDED_TERMS)) + " terms");
-    }
+    check_polynomial_degree(size.symbol_degree);
+    check_expanded_terms(estimator.bounded_terms(size));
 }
 
 GiNaC::ex expand(const GiNaC::ex& e) {
@@ -145,10 +133,7 @@ std::optional<PolynomialView> as_polynomial(const GiNaC::ex& e, const GiNaC::sym
     GiNaC::ex expanded = cas::expand(e);
     PolynomialView view;
     view.degree = expanded.is_zero() ? 0 : expanded.degree(s);
-    if (view.degree > MAX_POLYNOMIAL_DEGREE) {
-        throw CasError("the polynomial degree " + std::to_string(view.degree) +
-                       " is above the limit of " + std::to_string(MAX_POLYNOMIAL_DEGREE));
-    }
+    check_polynomial_degree(view.degree);
     view.coefficients.assign(view.degree + 1, GiNaC::ex(0));
     // One pass over the terms keeps this linear in the number of terms.
     auto add_term = [&](const GiNaC::ex& term) {

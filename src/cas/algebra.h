@@ -6,14 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "cas/limits.h"
+
 namespace cas {
 
-// Polynomials of higher degree are refused by expand, factor and solve.
-inline constexpr int MAX_POLYNOMIAL_DEGREE = 1000;
-// Expansions estimated to give more terms than this are refused before they start.
-inline constexpr double MAX_EXPANDED_TERMS = 100000;
-
-// Throws CasError when expanding e would exceed the limits above.
+// Throws CasError when expanding e would exceed MAX_POLYNOMIAL_DEGREE or MAX_EXPANDED_TERMS.
 void check_expansion_limits(const GiNaC::ex& e);
 
 // The input unchanged when nothing is simpler.

@@ -5,6 +5,7 @@
 
 #include "cas/detail/float_range.h"
 #include "cas/detail/guard.h"
+#include "cas/detail/precision.h"
 
 namespace cas {
 
@@ -13,18 +14,6 @@ namespace {
 // Working precision while evaluating; results are then rounded to 15 significant digits.
 constexpr long WORKING_DIGITS = 30;
 constexpr int SIGNIFICANT_DIGITS = 15;
-
-// Sets GiNaC's float precision for one scope.
-class DigitsScope {
-  public:
-    explicit DigitsScope(long digits) : saved_(GiNaC::Digits) { GiNaC::Digits = digits; }
-    ~DigitsScope() { GiNaC::Digits = saved_; }
-    DigitsScope(const DigitsScope&) = delete;
-    DigitsScope& operator=(const DigitsScope&) = delete;
-
-  private:
-    long saved_;
-};
 
 GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
     if (v.is_rational()) {
@@ -75,10 +64,10 @@ struct RoundFloats : GiNaC::map_function {
 }  // namespace
 
 GiNaC::ex evaluate(const GiNaC::ex& e) {
-    return detail::guarded([&] {
+    return detail::guarded("the expression cannot be computed", [&] {
         GiNaC::ex value;
         {
-            DigitsScope digits(WORKING_DIGITS);
+            detail::Precision digits(WORKING_DIGITS);
             if (detail::overflows_floats(e)) {
                 throw CasError("the value is too large to compute");
             }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "cas/detail/numbers.h"
 #include "cas/error.h"
 
 namespace cas {
@@ -41,6 +42,22 @@ void check_input_length(std::string_view text) {
     if (text.size() > MAX_INPUT_LENGTH && character_count(text) > MAX_INPUT_LENGTH) {
         throw CasError("the expression is too long: at most " + std::to_string(MAX_INPUT_LENGTH) +
                        " characters are accepted");
+    }
+}
+
+void check_polynomial_degree(double degree) {
+    if (degree > MAX_POLYNOMIAL_DEGREE) {
+        const std::string text =
+            degree >= 1e15 ? "above 10**15" : std::to_string(static_cast<long long>(degree));
+        throw CasError("the polynomial degree " + text + " is above the limit of " +
+                       std::to_string(MAX_POLYNOMIAL_DEGREE));
+    }
+}
+
+void check_expanded_terms(double terms) {
+    if (terms > MAX_EXPANDED_TERMS) {
+        throw CasError("the expression is too large to expand: it would have more than " +
+                       std::to_string(static_cast<long>(MAX_EXPANDED_TERMS)) + " terms");
     }
 }
 
@@ -96,7 +113,7 @@ GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
         throw CasError(
             "the power is too large: its exact value would have more than 100,000 digits");
     }
-    return GiNaC::pow(base, exponent);
+    return detail::real_if_real(GiNaC::pow(base, exponent));
 }
 
 }  // namespace cas
