@@ -104,6 +104,7 @@ void Axes::draw(Renderer& renderer) const {
             order.push_back(extra);
     std::stable_sort(order.begin(), order.end(),
                      [](const Artist* a, const Artist* b) { return a->zorder() < b->zorder(); });
+    arrange(order);
 
     bool decorated = false;
     for (const Artist* artist : order) {

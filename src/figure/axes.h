@@ -127,6 +127,8 @@ class Axes : public Artist {
     virtual void draw_decoration(Renderer& renderer) const = 0;
     virtual void draw_labels(Renderer& renderer) const = 0;
     virtual double decoration_zorder() const = 0;
+    // Changes the drawing order after the sort by z-order (3-D axes put nearer things later).
+    virtual void arrange(std::vector<const Artist*>&) const {}
     // Artists that are not data but stack with it (a legend).
     virtual std::vector<Artist*> extra_artists() const { return {}; }
 

@@ -93,11 +93,15 @@ void Renderer::fill_polygon(const QPolygonF& polygon, QColor color, double alpha
     painter_.drawPolygon(polygon);
 }
 
-void Renderer::fill_path(const QPainterPath& path, QColor color, double alpha) {
+void Renderer::fill_path(const QPainterPath& path, QColor color, double alpha,
+                         bool antialiased) {
     color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, antialiased);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(color);
     painter_.drawPath(path);
+    painter_.restore();
 }
 
 void Renderer::fill_polygons(const std::vector<QPolygonF>& polygons, QColor color, double alpha) {
@@ -107,6 +111,25 @@ void Renderer::fill_polygons(const std::vector<QPolygonF>& polygons, QColor colo
     for (const QPolygonF& polygon : polygons)
         if (polygon.size() >= 3)
             painter_.drawPolygon(polygon);
+}
+
+void Renderer::fill_quads(const std::vector<QPointF>& corners, const std::vector<QRgb>& colors,
+                          bool antialiased) {
+    const std::size_t n = std::min(corners.size() / 4, colors.size());
+    if (n == 0)
+        return;
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter_.setPen(Qt::NoPen);
+    QRgb current = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == 0 || colors[k] != current) {
+            current = colors[k];
+            painter_.setBrush(QColor::fromRgba(current));
+        }
+        painter_.drawConvexPolygon(&corners[4 * k], 4);
+    }
+    painter_.restore();
 }
 
 void Renderer::stroke_path(const QPainterPath& path, const QPen& pen) {
