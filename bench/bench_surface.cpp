@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <variant>
 
+#include "cas/numeric_function.h"
+#include "cas/parser.h"
+#include "cas/symbols.h"
 #include "figure/axes3d.h"
 #include "figure/figure.h"
 #include "plots/surface_figures.h"
@@ -33,6 +36,16 @@ void BM_SampleSinCos100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SampleSinCos100)->Unit(benchmark::kMicrosecond);
+
+// The grid alone, for a function parsed and compiled once.
+void BM_SampleGridSinCos100(benchmark::State& state) {
+    const cas::NumericFunction f(cas::parse("sin(x)*cos(y)"), {cas::x_symbol(), cas::y_symbol()});
+    for (auto _ : state) {
+        figure::GridData grid = plots::sample_grid(f, -5, 5, 100);
+        benchmark::DoNotOptimize(grid.z.data());
+    }
+}
+BENCHMARK(BM_SampleGridSinCos100)->Unit(benchmark::kMicrosecond);
 
 // Building and rendering the surface figure from sampled data, at its own 1000 × 800 pixels.
 void BM_SurfaceFigure1000x800(benchmark::State& state) {

@@ -31,6 +31,28 @@ QString quoted(const QString& text) {
 
 }  // namespace
 
+figure::GridData sample_grid(const cas::NumericFunction& f, double start, double end, int n) {
+    const std::vector<double> s = cas::linspace(start, end, n);
+    std::vector<double> z = f.evaluate_grid(s, s);
+    const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    if (z.size() != count)
+        z.assign(count, z.empty() ? 0.0 : z.front());
+    for (double& v : z)
+        if (!std::isfinite(v))
+            v = 0;
+    figure::GridData g;
+    g.rows = g.cols = n;
+    g.x.resize(count);
+    g.y.resize(count);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            g.x[static_cast<std::size_t>(i) * n + j] = s[j];
+            g.y[static_cast<std::size_t>(i) * n + j] = s[i];
+        }
+    g.z = std::move(z);
+    return g;
+}
+
 std::variant<SampledSurface, SamplingFailure> sample_surface(const QString& function,
                                                              const QString& domain_start,
                                                              const QString& domain_end,
@@ -42,8 +64,8 @@ std::variant<SampledSurface, SamplingFailure> sample_surface(const QString& func
 
         const std::optional<double> start = parse_float(domain_start.toStdString());
         if (!start)
-            return SamplingFailure{QStringLiteral("the domain start %1 is not a number")
-                                       .arg(quoted(domain_start))};
+            return SamplingFailure{
+                QStringLiteral("the domain start %1 is not a number").arg(quoted(domain_start))};
         const std::optional<double> end = parse_float(domain_end.toStdString());
         if (!end)
             return SamplingFailure{
@@ -61,26 +83,8 @@ std::variant<SampledSurface, SamplingFailure> sample_surface(const QString& func
             return SamplingFailure{
                 QStringLiteral("the domain start and end are equal; enter two different numbers")};
 
-        const int n = static_cast<int>(*res);
-        out.resolution = n;
-        const std::vector<double> s = cas::linspace(*start, *end, n);
-        std::vector<double> z = f.evaluate_grid(s, s);
-        const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-        if (z.size() != count)
-            z.assign(count, z.empty() ? 0.0 : z.front());
-        for (double& v : z)
-            if (!std::isfinite(v))
-                v = 0;
-        figure::GridData& g = out.grid;
-        g.rows = g.cols = n;
-        g.x.resize(count);
-        g.y.resize(count);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                g.x[static_cast<std::size_t>(i) * n + j] = s[j];
-                g.y[static_cast<std::size_t>(i) * n + j] = s[i];
-            }
-        g.z = std::move(z);
+        out.resolution = static_cast<int>(*res);
+        out.grid = sample_grid(f, *start, *end, out.resolution);
         return out;
     } catch (const std::exception& failure) {
         return SamplingFailure{QString::fromUtf8(failure.what())};

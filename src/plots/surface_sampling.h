@@ -1,11 +1,15 @@
 #pragma once
 // Sampling z = f(x, y) over the square grid that the surface and contour figures draw.
-#include <QString>
 #include <ginac/ginac.h>
+#include <QString>
 
 #include <variant>
 
 #include "figure/grid_data.h"
+
+namespace cas {
+class NumericFunction;
+}
 
 namespace plots {
 
@@ -30,6 +34,10 @@ struct SamplingFailure {
 // resolution as a decimal integer from 2 to 1000, and samples. Values that are not finite
 // become 0; a function without x and y gives a constant grid. Every failure is returned as a
 // message naming what to change.
+// The n × n grid of `f` (a function of x and y) over start..end on both axes, non-finite
+// values set to 0; a function that gives one value gives a constant grid.
+figure::GridData sample_grid(const cas::NumericFunction& f, double start, double end, int n);
+
 std::variant<SampledSurface, SamplingFailure> sample_surface(const QString& function,
                                                              const QString& domain_start,
                                                              const QString& domain_end,

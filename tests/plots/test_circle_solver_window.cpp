@@ -14,9 +14,13 @@
 
 #include "app/styles.h"
 #include "figure/figure_window.h"
+#include "modal_probe.h"
 #include "plots/circle_solver_window.h"
 
 namespace {
+
+using modal::run_and_close_modal;
+using modal::SeenBox;
 
 std::vector<figure::FigureWindow*> figure_windows() {
     std::vector<figure::FigureWindow*> found;
@@ -34,35 +38,6 @@ void close_figure_windows() {
 
 QPushButton* plot_button(CircleSolverWindow& window) {
     return window.findChild<QPushButton*>();
-}
-
-// What a modal message box showed while `action` ran; the box is closed as soon as it is up,
-// so the test never blocks.
-struct SeenBox {
-    bool seen = false;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QWidget* parent = nullptr;
-};
-
-SeenBox run_and_close_modal(const std::function<void()>& action) {
-    SeenBox seen;
-    int tries = 0;
-    std::function<void()> poll = [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen.seen = true;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            seen.parent = box->parentWidget();
-            box->close();
-        } else if (++tries < 500) {
-            QTimer::singleShot(10, poll);
-        }
-    };
-    QTimer::singleShot(0, poll);
-    action();
-    return seen;
 }
 
 class CircleSolverWindowTest : public testing::Test {
