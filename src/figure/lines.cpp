@@ -126,6 +126,22 @@ std::vector<QPolygonF> Line2D::pieces() const {
     return out;
 }
 
+DataLimits Line2D::data_limits() const {
+    DataLimits limits;
+    for (const QPolygonF& piece : pieces())
+        for (const QPointF& p : piece) {
+            DataLimits::widen(limits.x, p.x());
+            DataLimits::widen(limits.y, p.y());
+        }
+    return limits;
+}
+
+std::vector<LegendEntry> Line2D::legend_entries() const {
+    if (!shows_in_legend(label_))
+        return {};
+    return {{label_, color_, false, width_, style_}};
+}
+
 void Line2D::draw(Renderer& renderer) const {
     const Transform t = axes_.data_to_pixels();
     const QRectF box = axes_.box();
@@ -160,6 +176,21 @@ std::vector<QPointF> Markers::positions() const {
         if (finite(x_[i], y_[i]))
             out.push_back({x_[i], y_[i]});
     return out;
+}
+
+DataLimits Markers::data_limits() const {
+    DataLimits limits;
+    for (const QPointF& p : positions()) {
+        DataLimits::widen(limits.x, p.x());
+        DataLimits::widen(limits.y, p.y());
+    }
+    return limits;
+}
+
+std::vector<LegendEntry> Markers::legend_entries() const {
+    if (!shows_in_legend(label_))
+        return {};
+    return {{label_, color_, true}};
 }
 
 void Markers::set_color(QColor color) {
@@ -201,6 +232,12 @@ ReferenceLine::ReferenceLine(Axes2D& axes, Orientation orientation, double value
       width_(width),
       style_(style),
       alpha_(alpha) {}
+
+DataLimits ReferenceLine::data_limits() const {
+    DataLimits limits;
+    DataLimits::widen(orientation_ == Orientation::vertical ? limits.x : limits.y, value_);
+    return limits;
+}
 
 void ReferenceLine::draw(Renderer& renderer) const {
     if (!std::isfinite(value_))

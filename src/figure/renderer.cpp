@@ -1,6 +1,7 @@
 #include "figure/renderer.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,68 @@ void Renderer::draw_disc(QPointF centre, double diameter_px, QColor color) {
     painter_.setBrush(color);
     const double r = diameter_px / 2;
     painter_.drawEllipse(centre, r, r);
+}
+
+void Renderer::fill_polygon(const QPolygonF& polygon, QColor color, double alpha) {
+    if (polygon.size() < 3)
+        return;
+    color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    painter_.drawPolygon(polygon);
+}
+
+void Renderer::fill_path(const QPainterPath& path, QColor color, double alpha,
+                         bool antialiased) {
+    color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    painter_.drawPath(path);
+    painter_.restore();
+}
+
+void Renderer::fill_polygons(const std::vector<QPolygonF>& polygons, QColor color, double alpha) {
+    color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    for (const QPolygonF& polygon : polygons)
+        if (polygon.size() >= 3)
+            painter_.drawPolygon(polygon);
+}
+
+void Renderer::fill_quads(const std::vector<QPointF>& corners, const std::vector<QRgb>& colors,
+                          bool antialiased) {
+    const std::size_t n = std::min(corners.size() / 4, colors.size());
+    if (n == 0)
+        return;
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter_.setPen(Qt::NoPen);
+    QRgb current = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == 0 || colors[k] != current) {
+            current = colors[k];
+            painter_.setBrush(QColor::fromRgba(current));
+        }
+        painter_.drawConvexPolygon(&corners[4 * k], 4);
+    }
+    painter_.restore();
+}
+
+void Renderer::stroke_path(const QPainterPath& path, const QPen& pen) {
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(path);
+}
+
+void Renderer::fill_gradient(const QRectF& rect, const QGradientStops& stops, bool vertical) {
+    // Vertical gradients run from the bottom (0) to the top (1).
+    QLinearGradient gradient(vertical ? rect.bottomLeft() : rect.topLeft(),
+                             vertical ? rect.topLeft() : rect.topRight());
+    gradient.setStops(stops);
+    painter_.fillRect(rect, QBrush(gradient));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "figure/figure_window.h"
 #include "plots/circle_solver_window.h"
+#include "plots/three_d_plot_window.h"
 #include "workspace/equation_solver.h"
 #include "workspace/result_log.h"
 #include "workspace/solve_and_graph.h"
@@ -35,5 +36,12 @@ void EquationSolver::open_circle_solver() {
     circle_solver_window->activateWindow();
 }
 
-// No surface and contour tool window yet: the button does nothing.
-void EquationSolver::open_3d_plot() {}
+// The surface and contour tool window is made on first use and shown again, with its field
+// texts, afterwards.
+void EquationSolver::open_3d_plot() {
+    if (three_d_plot_window == nullptr)
+        three_d_plot_window = new ThreeDPlotWindow();
+    three_d_plot_window->show();
+    three_d_plot_window->raise();
+    three_d_plot_window->activateWindow();
+}

@@ -14,9 +14,13 @@
 
 #include "app/styles.h"
 #include "figure/figure_window.h"
+#include "modal_probe.h"
 #include "plots/circle_solver_window.h"
 
 namespace {
+
+using modal::run_and_close_modal;
+using modal::SeenBox;
 
 std::vector<figure::FigureWindow*> figure_windows() {
     std::vector<figure::FigureWindow*> found;
@@ -34,35 +38,6 @@ void close_figure_windows() {
 
 QPushButton* plot_button(CircleSolverWindow& window) {
     return window.findChild<QPushButton*>();
-}
-
-// What a modal message box showed while `action` ran; the box is closed as soon as it is up,
-// so the test never blocks.
-struct SeenBox {
-    bool seen = false;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QWidget* parent = nullptr;
-};
-
-SeenBox run_and_close_modal(const std::function<void()>& action) {
-    SeenBox seen;
-    int tries = 0;
-    std::function<void()> poll = [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen.seen = true;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            seen.parent = box->parentWidget();
-            box->close();
-        } else if (++tries < 500) {
-            QTimer::singleShot(10, poll);
-        }
-    };
-    QTimer::singleShot(0, poll);
-    action();
-    return seen;
 }
 
 class CircleSolverWindowTest : public testing::Test {
@@ -116,7 +91,7 @@ TEST_F(CircleSolverWindowTest, PlotCircleOpensAFigureOfTheEnteredCircle) {
     ASSERT_EQ(after.size(), before + 1);
     figure::FigureWindow* shown = after.back();
     EXPECT_TRUE(shown->isVisible());
-    const figure::Axes2D& axes = *shown->figure().axes().front();
+    const figure::Axes2D& axes = *shown->figure().axes_2d().front();
     ASSERT_NE(axes.legend_artist(), nullptr);
     ASSERT_EQ(axes.legend_artist()->entries().size(), 1u);
     EXPECT_EQ(axes.legend_artist()->entries().front().label,
