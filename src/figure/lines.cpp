@@ -162,6 +162,36 @@ std::vector<QPointF> Markers::positions() const {
     return out;
 }
 
+void Markers::set_data(std::vector<double> x, std::vector<double> y,
+                       std::vector<QString> hover_texts) {
+    x_ = std::move(x);
+    y_ = std::move(y);
+    hover_texts_ = std::move(hover_texts);
+    set_stale();
+}
+
+void Markers::set_hover_texts(std::vector<QString> texts) {
+    hover_texts_ = std::move(texts);
+}
+
+std::optional<std::size_t> Markers::marker_near(QPointF pixel, double radius_px) const {
+    const Transform t = axes_.data_to_pixels();
+    std::optional<std::size_t> best;
+    double best_distance = radius_px;
+    const std::size_t n = std::min(x_.size(), y_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!finite(x_[i], y_[i]))
+            continue;
+        const QPointF d = t.map({x_[i], y_[i]}) - pixel;
+        const double distance = std::hypot(d.x(), d.y());
+        if (distance <= best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
 void Markers::set_color(QColor color) {
     color_ = color;
     set_stale();
