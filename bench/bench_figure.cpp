@@ -11,8 +11,7 @@
 namespace {
 
 std::unique_ptr<figure::Figure> graph_figure() {
-    figure::use_dark_background();
-    auto fig = std::make_unique<figure::Figure>(8, 6);
+    auto fig = std::make_unique<figure::Figure>(8, 6, figure::dark_background());
     fig->set_facecolor(QColor("#252526"));
     figure::Axes2D& ax = fig->add_axes();
     ax.set_facecolor(QColor("#2D2D30"));

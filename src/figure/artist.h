@@ -1,8 +1,33 @@
 #pragma once
+#include <QColor>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "figure/transform.h"
 
 namespace figure {
 
 class Renderer;
+
+// The extent of an artist's data on each axis; an axis the artist does not reach is empty.
+struct DataLimits {
+    std::optional<Interval> x, y, z;
+
+    // Grows this to cover `other` too.
+    void merge(const DataLimits& other);
+    // Grows one axis to cover `v` (non-finite values are ignored).
+    static void widen(std::optional<Interval>& range, double v);
+};
+
+// One row of a legend: a label with a short line or a marker in the artist's colour.
+struct LegendEntry {
+    QString label;
+    QColor color;
+    bool is_marker = false;
+    double width = 1.5;  // curve width in points
+    Qt::PenStyle style = Qt::SolidLine;
+};
 
 // Everything drawable. Setters mark the artist stale; staleness climbs through the parents to
 // the figure, which tells its window to repaint.
@@ -14,6 +39,11 @@ class Artist {
     Artist& operator=(const Artist&) = delete;
 
     virtual void draw(Renderer& renderer) const = 0;
+
+    // The data this artist shows, for autoscaling; nothing by default.
+    virtual DataLimits data_limits() const { return {}; }
+    // The rows this artist adds to a legend; none by default.
+    virtual std::vector<LegendEntry> legend_entries() const { return {}; }
 
     bool visible() const { return visible_; }
     void set_visible(bool visible);
@@ -30,6 +60,8 @@ class Artist {
 
   protected:
     explicit Artist(double zorder) : zorder_(zorder) {}
+    // Called on the parent when one of its children became stale (before its own set_stale).
+    virtual void child_changed() {}
 
   private:
     Artist* parent_ = nullptr;
@@ -37,5 +69,8 @@ class Artist {
     bool stale_ = true;
     double zorder_ = 0;
 };
+
+// Whether a label belongs in a legend: not empty and not starting with '_'.
+bool shows_in_legend(const QString& label);
 
 }  // namespace figure

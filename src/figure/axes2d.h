@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "figure/artist.h"
+#include "figure/axes.h"
 #include "figure/legend.h"
 #include "figure/lines.h"
 #include "figure/style.h"
@@ -17,14 +17,13 @@
 
 namespace figure {
 
-// One set of 2-D axes: a box in the figure, view limits, the artists drawn inside, ticks, grid,
-// title and axis labels. Coordinates chain data -> axes fraction (by the view limits) -> pixels
-// (by the box); artists keep data coordinates only, so pan and zoom change nothing but limits.
-class Axes2D : public Artist {
+// One set of 2-D axes: view limits, the artists drawn inside, ticks, grid and axis labels.
+// Coordinates chain data -> axes fraction (by the view limits) -> pixels (by the box); artists
+// keep data coordinates only, so pan and zoom change nothing but limits.
+class Axes2D : public Axes {
   public:
     explicit Axes2D(const Style& style);
-
-    void draw(Renderer& renderer) const override;
+    ~Axes2D() override;
 
     // --- artists ---
     // A curve; NaN or infinity breaks it. An invalid colour takes the next of the style's cycle.
@@ -41,37 +40,23 @@ class Axes2D : public Artist {
     // Text anchored at `xytext` with an arrow to `xy` (data coordinates); `fontsize` in points.
     Annotation& annotate(QString text, QPointF xy, QPointF xytext, QColor color,
                          double fontsize = 10, ArrowProps arrow = {});
+    // Any artist made for these axes (its constructor takes the axes first).
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        return adopt_artist(std::make_unique<T>(*this, std::forward<Args>(args)...));
+    }
     // Shows a legend of the labelled curves and markers (replacing an earlier one).
     Legend& legend(LegendLocation location = LegendLocation::best);
     const Legend* legend_artist() const { return legend_.get(); }
 
-    const std::vector<std::unique_ptr<Artist>>& artists() const { return artists_; }
-    // The artists of one kind, in the order they were added.
-    template <class T>
-    std::vector<const T*> artists_of() const {
-        std::vector<const T*> found;
-        for (const auto& artist : artists_) {
-            if (const auto* typed = dynamic_cast<const T*>(artist.get()))
-                found.push_back(typed);
-        }
-        return found;
-    }
-
     // --- decoration ---
-    void set_title(QString text, QColor color = {});
     void set_xlabel(QString text, QColor color = {});
     void set_ylabel(QString text, QColor color = {});
-    const QString& title() const { return title_; }
-    QColor title_color() const { return title_color_; }
     const QString& xlabel() const { return xlabel_; }
     QColor xlabel_color() const { return xlabel_color_; }
     const QString& ylabel() const { return ylabel_; }
     QColor ylabel_color() const { return ylabel_color_; }
 
-    void set_facecolor(QColor color);
-    QColor facecolor() const { return face_; }
-    QColor edgecolor() const { return edge_; }
-    void set_edgecolor(QColor color);
     // Colour of tick marks and tick labels on both axes.
     void tick_params(QColor color);
     QColor tick_color() const { return tick_color_; }
@@ -91,6 +76,8 @@ class Axes2D : public Artist {
     void autoscale(bool x = true, bool y = true);
     bool autoscale_x() const { return !xlim_; }
     bool autoscale_y() const { return !ylim_; }
+    // Data limits without margins (filled contours fill the box edge to edge).
+    void set_tight_autoscale(bool on);
     // The limits asked for (fixed, or from the data), before equal scaling widens them.
     Interval requested_xlim() const;
     Interval requested_ylim() const;
@@ -105,47 +92,46 @@ class Axes2D : public Artist {
     // --- view changes (from a window's mouse) ---
     // Moves the view so that the data under `from_px` comes under `to_px`.
     void pan_pixels(QPointF from_px, QPointF to_px);
+    void drag_view(QPointF from_px, QPointF to_px) override { pan_pixels(from_px, to_px); }
     // Scales the view around the data point under `centre_px`; factor < 1 zooms in.
-    void zoom_at(QPointF centre_px, double factor);
+    void zoom_at(QPointF centre_px, double factor) override;
     // Shows the data inside the pixel rectangle `rect_px` (ignored if it is degenerate).
-    void zoom_to_pixel_rect(const QRectF& rect_px);
+    void zoom_to_pixel_rect(const QRectF& rect_px) override;
+    // "x=…  y=…" to the precision one pixel resolves.
+    QString cursor_text(QPointF pixel) const override;
+    // The limits; automatic ones stay automatic.
+    std::any saved_view() const override;
+    void restore_view(const std::any& view) override;
 
     // --- layout and transforms ---
-    // The box in pixels, set by the figure's layout.
-    void set_box(const QRectF& box_px);
-    QRectF box() const { return box_; }
     Transform data_to_axes() const;
     Transform axes_to_pixels() const;
     Transform data_to_pixels() const;
     QPointF to_pixels(QPointF data) const { return data_to_pixels().map(data); }
     QPointF to_data(QPointF pixel) const { return data_to_pixels().inverted_map(pixel); }
-    // Room that tick labels, axis labels and the title need around the box, in pixels
-    // (left, top, right, bottom).
-    QMarginsF decoration_margins() const;
-    // Marks the axes and everything in them as drawn.
-    void clear_stale_all();
+    QMarginsF decoration_margins() const override;
 
-    const Style& style() const { return style_; }
+  protected:
+    void draw_background(Renderer& renderer) const override;
+    void draw_decoration(Renderer& renderer) const override;
+    void draw_labels(Renderer& renderer) const override;
+    double decoration_zorder() const override;
+    std::vector<Artist*> extra_artists() const override;
 
   private:
-    template <class T, class... Args>
-    T& add(Args&&... args);
     QColor next_cycle_color();
     void draw_ticks_and_grid(Renderer& renderer, bool grid_pass) const;
-    void draw_labels(Renderer& renderer) const;
     void draw_frame(Renderer& renderer) const;
 
-    Style style_;
-    std::vector<std::unique_ptr<Artist>> artists_;
     std::unique_ptr<Legend> legend_;
-    QRectF box_{0, 0, 640, 480};
     std::optional<Interval> xlim_, ylim_;
     bool aspect_equal_ = false;
+    bool tight_autoscale_ = false;
     std::size_t cycle_index_ = 0;
 
-    QString title_, xlabel_, ylabel_;
-    QColor title_color_, xlabel_color_, ylabel_color_;
-    QColor face_, edge_, tick_color_, grid_color_;
+    QString xlabel_, ylabel_;
+    QColor xlabel_color_, ylabel_color_;
+    QColor tick_color_, grid_color_;
     bool grid_on_ = false;
 };
 

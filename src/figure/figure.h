@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "figure/artist.h"
+#include "figure/axes.h"
 #include "figure/axes2d.h"
 #include "figure/style.h"
 
@@ -18,14 +19,30 @@ namespace figure {
 
 // A figure: a size in inches, a background and its axes. It is a model without a window;
 // render() draws it onto any QPainter (widget, image, SVG, PDF). One inch is 100 pixels.
+// The style it is made with gives the defaults of everything in it.
 class Figure : public Artist {
   public:
-    Figure(double width_in, double height_in);
+    Figure(double width_in, double height_in, const Style& style = classic_style());
     ~Figure() override;
 
-    // One set of axes filling a single-cell layout (the figure less room for labels).
+    // One set of 2-D axes filling a single-cell layout (the figure less room for labels).
     Axes2D& add_axes();
-    const std::vector<std::unique_ptr<Axes2D>>& axes() const { return axes_; }
+    // Axes of any kind, made with the figure's style and taking a single cell.
+    template <class T>
+    T& add_axes_of() {
+        auto axes = std::make_unique<T>(style_);
+        T& ref = *axes;
+        adopt(std::move(axes));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Axes>>& axes() const { return axes_; }
+    // The 2-D axes among them, in the order they were added.
+    std::vector<Axes2D*> axes_2d() const;
+
+    // From now on the layout fits each axes with its labels, title and side bar into the
+    // figure with a small pad, instead of the fixed single-cell fractions.
+    void tight_layout(bool on = true);
+    bool tight() const { return tight_; }
 
     void set_facecolor(QColor color);
     QColor facecolor() const { return face_; }
@@ -58,7 +75,11 @@ class Figure : public Artist {
     double width_in_, height_in_;
     Style style_;
     QColor face_;
-    std::vector<std::unique_ptr<Axes2D>> axes_;
+    void adopt(std::unique_ptr<Axes> axes);
+    void place(Axes& axes, const QRectF& target) const;
+
+    bool tight_ = false;
+    std::vector<std::unique_ptr<Axes>> axes_;
     QRectF last_target_;
     std::function<void()> on_stale_;
 };

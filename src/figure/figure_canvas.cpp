@@ -35,7 +35,7 @@ void FigureCanvas::relayout() const {
     window_.figure().layout(QRectF(rect()));
 }
 
-Axes2D* FigureCanvas::axes_at(QPointF pixel) const {
+Axes* FigureCanvas::axes_at(QPointF pixel) const {
     relayout();
     for (const auto& axes : window_.figure().axes())
         if (axes->box().contains(pixel))
@@ -63,25 +63,32 @@ void FigureCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 void FigureCanvas::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || mode_ == Mode::none)
+    if (event->button() != Qt::LeftButton)
         return;
     dragged_ = axes_at(event->localPos());
     if (!dragged_)
         return;
+    // Pan mode drags every kind of axes; axes that turn when dragged do so in any mode but zoom.
+    dragging_view_ = mode_ == Mode::pan || (mode_ == Mode::none && dragged_->drags_without_mode());
+    if (!dragging_view_ && mode_ != Mode::zoom) {
+        dragged_ = nullptr;
+        return;
+    }
     drag_start_ = last_ = event->localPos();
     if (mode_ == Mode::pan)
         setCursor(Qt::ClosedHandCursor);
 }
 
 void FigureCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (dragged_ && dragging_view_) {
+        relayout();
+        dragged_->drag_view(last_, event->localPos());
+        last_ = event->localPos();
+    }
     window_.show_coordinates(event->localPos());
     if (!dragged_)
         return;
-    if (mode_ == Mode::pan) {
-        relayout();
-        dragged_->pan_pixels(last_, event->localPos());
-        last_ = event->localPos();
-    } else if (mode_ == Mode::zoom) {
+    if (!dragging_view_ && mode_ == Mode::zoom) {
         rubber_ = QRectF(drag_start_, event->localPos());
         update();
     }
@@ -90,21 +97,22 @@ void FigureCanvas::mouseMoveEvent(QMouseEvent* event) {
 void FigureCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragged_)
         return;
-    if (mode_ == Mode::zoom) {
+    if (dragging_view_) {
+        relayout();
+        dragged_->drag_view(last_, event->localPos());
+        if (mode_ == Mode::pan)
+            setCursor(Qt::OpenHandCursor);
+    } else if (mode_ == Mode::zoom) {
         relayout();
         dragged_->zoom_to_pixel_rect(QRectF(drag_start_, event->localPos()));
         rubber_.reset();
         update();
-    } else if (mode_ == Mode::pan) {
-        relayout();
-        dragged_->pan_pixels(last_, event->localPos());
-        setCursor(Qt::OpenHandCursor);
     }
     dragged_ = nullptr;
 }
 
 void FigureCanvas::wheelEvent(QWheelEvent* event) {
-    Axes2D* axes = axes_at(event->position());
+    Axes* axes = axes_at(event->position());
     if (!axes)
         return;
     const double notches = event->angleDelta().y() / 120.0;

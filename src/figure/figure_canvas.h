@@ -6,11 +6,12 @@
 
 namespace figure {
 
-class Axes2D;
+class Axes;
 class FigureWindow;
 
 // The drawing area of a figure window: paints the figure and turns mouse input into view
-// changes of the axes under the cursor (pan, zoom to a rectangle, wheel zoom).
+// changes of the axes under the cursor (pan or rotate by dragging, zoom to a rectangle, wheel
+// zoom).
 class FigureCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -24,7 +25,7 @@ class FigureCanvas : public QWidget {
     // The rectangle being dragged in zoom mode, in canvas pixels.
     std::optional<QRectF> rubber_band() const { return rubber_; }
     // The axes under a canvas point (under the layout of the current size), or none.
-    Axes2D* axes_at(QPointF pixel) const;
+    Axes* axes_at(QPointF pixel) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,7 +41,8 @@ class FigureCanvas : public QWidget {
 
     FigureWindow& window_;
     Mode mode_ = Mode::none;
-    Axes2D* dragged_ = nullptr;
+    Axes* dragged_ = nullptr;
+    bool dragging_view_ = false;
     QPointF drag_start_;
     QPointF last_;
     std::optional<QRectF> rubber_;

@@ -18,17 +18,6 @@ namespace {
 int next_number = 1;
 bool bound = false;
 
-// A coordinate to the precision one pixel resolves, with a true minus sign.
-QString coordinate(double value, double per_pixel) {
-    int decimals = 0;
-    if (per_pixel > 0 && std::isfinite(per_pixel))
-        decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(per_pixel))), 0, 12);
-    QString text = QString::number(std::abs(value), 'f', decimals);
-    if (value < 0 && text.toDouble() != 0)
-        text.prepend(QChar(0x2212));
-    return text;
-}
-
 }  // namespace
 
 FigureWindow::FigureWindow(std::unique_ptr<Figure> figure)
@@ -84,8 +73,7 @@ FigureWindow::FigureWindow(std::unique_ptr<Figure> figure)
     });
 
     for (const auto& axes : figure_->axes())
-        home_.push_back({axes->autoscale_x(), axes->autoscale_y(), axes->requested_xlim(),
-                         axes->requested_ylim()});
+        home_.push_back(axes->saved_view());
     figure_->set_stale_callback([this] { canvas_->update(); });
     resize(sizeHint());
 }
@@ -102,28 +90,18 @@ QString FigureWindow::status_text() const {
 }
 
 void FigureWindow::show_coordinates(QPointF pixel) {
-    const Axes2D* axes = canvas_ ? canvas_->axes_at(pixel) : nullptr;
+    const Axes* axes = canvas_ ? canvas_->axes_at(pixel) : nullptr;
     if (!axes) {
         status_->clear();
         return;
     }
-    const QPointF data = axes->to_data(pixel);
-    const Transform t = axes->data_to_pixels();
-    status_->setText(QString("x=%1  y=%2")
-                         .arg(coordinate(data.x(), std::abs(1 / t.scale_x())),
-                              coordinate(data.y(), std::abs(1 / t.scale_y()))));
+    status_->setText(axes->cursor_text(pixel));
 }
 
 void FigureWindow::reset_view() {
     const auto& axes = figure_->axes();
-    for (std::size_t i = 0; i < axes.size() && i < home_.size(); ++i) {
-        const HomeView& home = home_[i];
-        axes[i]->autoscale(home.auto_x, home.auto_y);
-        if (!home.auto_x)
-            axes[i]->set_xlim(home.x.lo, home.x.hi);
-        if (!home.auto_y)
-            axes[i]->set_ylim(home.y.lo, home.y.hi);
-    }
+    for (std::size_t i = 0; i < axes.size() && i < home_.size(); ++i)
+        axes[i]->restore_view(home_[i]);
 }
 
 bool FigureWindow::save_figure(const QString& path) const {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <any>
 #include <memory>
+#include <vector>
 
 #include "figure/figure.h"
 
@@ -15,9 +17,10 @@ class FigureCanvas;
 
 // A top-level window showing one figure, which it owns and deletes when closed. Titled
 // "Figure 1", "Figure 2", ... in the order made. The toolbar resets the view, pans by dragging,
-// zooms to a dragged rectangle and saves the figure; the wheel zooms around the cursor; the
-// status line shows the cursor's data coordinates. The window turns input into view-limit
-// changes and leaves all drawing to the figure.
+// zooms to a dragged rectangle and saves the figure; the wheel zooms around the cursor; 3-D
+// axes turn when dragged; the status line shows what the axes under the cursor report (data
+// coordinates, or a 3-D view's angles). The window turns input into view changes of the axes
+// and leaves all drawing to the figure.
 class FigureWindow : public QWidget {
     Q_OBJECT
   public:
@@ -39,7 +42,7 @@ class FigureWindow : public QWidget {
     bool save_figure(const QString& path) const;
 
   public slots:
-    // Back to the limits the figure had when shown.
+    // Back to the view the figure had when shown.
     void reset_view();
     // Asks for a file name and saves there.
     void save_with_dialog();
@@ -57,12 +60,8 @@ class FigureWindow : public QWidget {
     QAction* pan_action_;
     QAction* zoom_action_;
     QAction* save_action_;
-    // Per axes: the limits at show time; automatic ones stay automatic.
-    struct HomeView {
-        bool auto_x, auto_y;
-        Interval x, y;
-    };
-    std::vector<HomeView> home_;
+    // Per axes: the view at show time.
+    std::vector<std::any> home_;
 };
 
 // Shows `figure` in a new top-level window and returns at once (the window is not modal).

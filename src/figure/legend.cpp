@@ -31,17 +31,7 @@ Legend::Legend(Axes2D& axes, LegendLocation location)
     : Artist(LEGEND_ZORDER), axes_(axes), location_(location) {}
 
 std::vector<Legend::Entry> Legend::entries() const {
-    std::vector<Entry> out;
-    for (const auto& artist : axes_.artists()) {
-        if (const auto* line = dynamic_cast<const Line2D*>(artist.get())) {
-            if (!line->label().isEmpty() && !line->label().startsWith('_'))
-                out.push_back({line->label(), line->color(), false, line->width(), line->style()});
-        } else if (const auto* markers = dynamic_cast<const Markers*>(artist.get())) {
-            if (!markers->label().isEmpty() && !markers->label().startsWith('_'))
-                out.push_back({markers->label(), markers->color(), true});
-        }
-    }
-    return out;
+    return axes_.artist_legend_entries();
 }
 
 QSizeF Legend::content_size(const std::vector<Entry>& entries) const {

@@ -29,13 +29,7 @@ enum class LegendLocation {
 // The legend of an axes: one row per labelled curve or marker set, in drawing order.
 class Legend : public Artist {
   public:
-    struct Entry {
-        QString label;
-        QColor color;
-        bool is_marker = false;
-        double width = 1.5;  // curve width in points
-        Qt::PenStyle style = Qt::SolidLine;
-    };
+    using Entry = LegendEntry;
 
     Legend(Axes2D& axes, LegendLocation location);
 

@@ -126,6 +126,22 @@ std::vector<QPolygonF> Line2D::pieces() const {
     return out;
 }
 
+DataLimits Line2D::data_limits() const {
+    DataLimits limits;
+    for (const QPolygonF& piece : pieces())
+        for (const QPointF& p : piece) {
+            DataLimits::widen(limits.x, p.x());
+            DataLimits::widen(limits.y, p.y());
+        }
+    return limits;
+}
+
+std::vector<LegendEntry> Line2D::legend_entries() const {
+    if (!shows_in_legend(label_))
+        return {};
+    return {{label_, color_, false, width_, style_}};
+}
+
 void Line2D::draw(Renderer& renderer) const {
     const Transform t = axes_.data_to_pixels();
     const QRectF box = axes_.box();
@@ -192,6 +208,21 @@ std::optional<std::size_t> Markers::marker_near(QPointF pixel, double radius_px)
     return best;
 }
 
+DataLimits Markers::data_limits() const {
+    DataLimits limits;
+    for (const QPointF& p : positions()) {
+        DataLimits::widen(limits.x, p.x());
+        DataLimits::widen(limits.y, p.y());
+    }
+    return limits;
+}
+
+std::vector<LegendEntry> Markers::legend_entries() const {
+    if (!shows_in_legend(label_))
+        return {};
+    return {{label_, color_, true}};
+}
+
 void Markers::set_color(QColor color) {
     color_ = color;
     set_stale();
@@ -231,6 +262,12 @@ ReferenceLine::ReferenceLine(Axes2D& axes, Orientation orientation, double value
       width_(width),
       style_(style),
       alpha_(alpha) {}
+
+DataLimits ReferenceLine::data_limits() const {
+    DataLimits limits;
+    DataLimits::widen(orientation_ == Orientation::vertical ? limits.x : limits.y, value_);
+    return limits;
+}
 
 void ReferenceLine::draw(Renderer& renderer) const {
     if (!std::isfinite(value_))

@@ -30,6 +30,8 @@ class Line2D : public Artist {
     Line2D(Axes2D& axes, std::vector<double> x, std::vector<double> y, QColor color, QString label);
 
     void draw(Renderer& renderer) const override;
+    DataLimits data_limits() const override;
+    std::vector<LegendEntry> legend_entries() const override;
 
     const std::vector<double>& x() const { return x_; }
     const std::vector<double>& y() const { return y_; }
@@ -71,6 +73,8 @@ class Markers : public Artist {
             double zorder);
 
     void draw(Renderer& renderer) const override;
+    DataLimits data_limits() const override;
+    std::vector<LegendEntry> legend_entries() const override;
 
     const std::vector<double>& x() const { return x_; }
     const std::vector<double>& y() const { return y_; }
@@ -108,6 +112,7 @@ class ReferenceLine : public Artist {
                   Qt::PenStyle style, double alpha);
 
     void draw(Renderer& renderer) const override;
+    DataLimits data_limits() const override;
 
     Orientation orientation() const { return orientation_; }
     double value() const { return value_; }

@@ -1,6 +1,7 @@
 #include "figure/renderer.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,45 @@ void Renderer::draw_disc(QPointF centre, double diameter_px, QColor color) {
     painter_.setBrush(color);
     const double r = diameter_px / 2;
     painter_.drawEllipse(centre, r, r);
+}
+
+void Renderer::fill_polygon(const QPolygonF& polygon, QColor color, double alpha) {
+    if (polygon.size() < 3)
+        return;
+    color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    painter_.drawPolygon(polygon);
+}
+
+void Renderer::fill_path(const QPainterPath& path, QColor color, double alpha) {
+    color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    painter_.drawPath(path);
+}
+
+void Renderer::fill_polygons(const std::vector<QPolygonF>& polygons, QColor color, double alpha) {
+    color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    for (const QPolygonF& polygon : polygons)
+        if (polygon.size() >= 3)
+            painter_.drawPolygon(polygon);
+}
+
+void Renderer::stroke_path(const QPainterPath& path, const QPen& pen) {
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(path);
+}
+
+void Renderer::fill_gradient(const QRectF& rect, const QGradientStops& stops, bool vertical) {
+    // Vertical gradients run from the bottom (0) to the top (1).
+    QLinearGradient gradient(vertical ? rect.bottomLeft() : rect.topLeft(),
+                             vertical ? rect.topLeft() : rect.topRight());
+    gradient.setStops(stops);
+    painter_.fillRect(rect, QBrush(gradient));
 }
 
 QSizeF Renderer::text_size(const QString& text, const QFont& font) {

@@ -2,9 +2,11 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <vector>
 
 namespace figure {
 
@@ -35,6 +37,14 @@ class Renderer {
     void draw_line(QPointF a, QPointF b, const QPen& pen);
     void draw_polyline(const QPolygonF& points, const QPen& pen);
     void draw_disc(QPointF centre, double diameter_px, QColor color);
+    // Filled shapes without an outline. `alpha` multiplies the colour's own opacity.
+    void fill_polygon(const QPolygonF& polygon, QColor color, double alpha = 1.0);
+    void fill_path(const QPainterPath& path, QColor color, double alpha = 1.0);
+    // Many polygons of one colour in one call (a colour band, patches of equal shade).
+    void fill_polygons(const std::vector<QPolygonF>& polygons, QColor color, double alpha = 1.0);
+    void stroke_path(const QPainterPath& path, const QPen& pen);
+    // A rectangle filled with a gradient along its longer side (`stops` from 0 to 1).
+    void fill_gradient(const QRectF& rect, const QGradientStops& stops, bool vertical);
 
     static QSizeF text_size(const QString& text, const QFont& font);
     // The box that draw_text would fill.

@@ -42,21 +42,4 @@ const Style& dark_background() {
     return style;
 }
 
-namespace {
-Style& global_style() {
-    static Style style = classic_style();
-    return style;
-}
-}  // namespace
-
-void use_style(const Style& style) {
-    global_style() = style;
-}
-void use_dark_background() {
-    use_style(dark_background());
-}
-const Style& current_style() {
-    return global_style();
-}
-
 }  // namespace figure

@@ -34,9 +34,4 @@ const Style& classic_style();
 // Dark figure and axes backgrounds, light text, lines and ticks.
 const Style& dark_background();
 
-// Figures made from now on take their defaults from `style`.
-void use_style(const Style& style);
-void use_dark_background();
-const Style& current_style();
-
 }  // namespace figure

@@ -7,6 +7,7 @@
 #include "cas/numeric_function.h"
 #include "figure/figure.h"
 #include "plots/dark_figure_style.h"
+#include "plots/figure_preset.h"
 #include "plots/float_text.h"
 
 namespace plots {
@@ -32,8 +33,8 @@ QString circle_center_text(double h, double k) {
 }
 
 std::unique_ptr<figure::Figure> make_circle_figure(double h, double k, double r) {
-    figure::use_dark_background();
-    auto fig = std::make_unique<figure::Figure>(6, 6);
+    use_dark_background();
+    auto fig = make_figure(6, 6);
     figure::Axes2D& axes = fig->add_axes();
     DarkFigureStyle::apply_frame(*fig, axes);
 

@@ -10,6 +10,7 @@
 #include "cas/solve.h"
 #include "cas/symbols.h"
 #include "plots/dark_figure_style.h"
+#include "plots/figure_preset.h"
 
 namespace workspace {
 
@@ -23,8 +24,8 @@ std::unique_ptr<figure::Figure> make_graph(const GiNaC::ex& eq, const GiNaC::sym
     std::vector<double> xs = cas::linspace(GRAPH_X_MIN, GRAPH_X_MAX, GRAPH_SAMPLES);
     std::vector<double> ys = function.evaluate(xs);
 
-    figure::use_dark_background();
-    auto fig = std::make_unique<figure::Figure>(8, 6);
+    plots::use_dark_background();
+    auto fig = plots::make_figure(8, 6);
     figure::Axes2D& axes = fig->add_axes();
     plots::DarkFigureStyle::apply_frame(*fig, axes);
 

@@ -245,12 +245,9 @@ TEST(Staleness, ChangesClimbToTheFigureAndItsCallback) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST(Styles, DarkPresetAppliesToFiguresMadeAfterwards) {
-    figure::use_style(figure::classic_style());
+TEST(Styles, FigureTakesTheStyleItIsMadeWith) {
     Figure light(2, 2);
-    figure::use_dark_background();
-    Figure dark(2, 2);
-    figure::use_style(figure::classic_style());
+    Figure dark(2, 2, figure::dark_background());
 
     EXPECT_EQ(light.facecolor(), QColor(Qt::white));
     EXPECT_EQ(dark.facecolor(), QColor(Qt::black));

@@ -30,9 +30,7 @@ std::vector<double> linspace(double a, double b, int n) {
 
 // A figure dressed like the program's graphs, without data.
 std::unique_ptr<Figure> dark_figure(double w, double h) {
-    figure::use_dark_background();
-    auto fig = std::make_unique<Figure>(w, h);
-    figure::use_style(figure::classic_style());
+    auto fig = std::make_unique<Figure>(w, h, figure::dark_background());
     fig->set_facecolor(FIGURE_FACE);
     fig->add_axes().set_facecolor(AXES_FACE);
     return fig;
@@ -42,7 +40,7 @@ class GraphRendering : public testing::Test {
   protected:
     void SetUp() override {
         fig = dark_figure(8, 6);
-        ax = fig->axes().front().get();
+        ax = fig->axes_2d().front();
         x = linspace(-10, 10, 400);
         for (double v : x)
             y.push_back(v * v - 5 * v + 6);
@@ -83,7 +81,7 @@ class MarkerStacking : public testing::TestWithParam<StackCase> {};
 
 TEST_P(MarkerStacking, MarkersSitAtTheirDataAndStackByOrder) {
     auto fig = dark_figure(8, 6);
-    Axes2D& ax = *fig->axes().front();
+    Axes2D& ax = *fig->axes_2d().front();
     // A flat curve through both marker centres; the order of making them must not matter.
     if (GetParam().markers_made_first)
         ax.scatter({2, -6}, {0, 0}, POINT, GetParam().marker_zorder);
@@ -128,7 +126,7 @@ class ReferenceLines : public testing::TestWithParam<RefLineCase> {};
 TEST_P(ReferenceLines, CrossTheWholeAxesWithTheirColourDashAndOpacity) {
     const RefLineCase& c = GetParam();
     auto fig = dark_figure(8, 6);
-    Axes2D& ax = *fig->axes().front();
+    Axes2D& ax = *fig->axes_2d().front();
     ax.set_xlim(-10, 10);
     ax.set_ylim(-10, 10);
     const bool horizontal = c.orientation == figure::ReferenceLine::Orientation::horizontal;
@@ -214,7 +212,7 @@ TEST_F(GraphRendering, TitleLabelsTicksAndGridTakeTheirColours) {
 // The same picture built two ways must give the same pixels.
 QImage picture(const std::function<void(Axes2D&)>& build) {
     auto fig = dark_figure(6, 4);
-    build(*fig->axes().front());
+    build(*fig->axes_2d().front());
     return fig->to_image();
 }
 
@@ -255,8 +253,8 @@ TEST(TwoWays, AutoscaleEqualsTheSameLimitsSetByHand) {
 
 TEST(TwoWays, RenderOntoAnyPainterEqualsToImage) {
     auto fig = dark_figure(5, 4);
-    fig->axes().front()->plot({0, 1, 2}, {2, 0, 1}, CURVE, "label");
-    fig->axes().front()->legend();
+    fig->axes_2d().front()->plot({0, 1, 2}, {2, 0, 1}, CURVE, "label");
+    fig->axes_2d().front()->legend();
     const QImage direct = fig->to_image();
     QImage painted(fig->pixel_size(), QImage::Format_ARGB32_Premultiplied);
     painted.fill(Qt::black);
@@ -279,7 +277,7 @@ class CircleShape : public testing::TestWithParam<AspectCase> {};
 TEST_P(CircleShape, EqualScalingKeepsCirclesRound) {
     const AspectCase& c = GetParam();
     auto fig = dark_figure(6, 6);
-    Axes2D& ax = *fig->axes().front();
+    Axes2D& ax = *fig->axes_2d().front();
     std::vector<double> x, y;
     for (double t : linspace(0, 2 * M_PI, 300)) {
         x.push_back(1 + 3 * std::cos(t));
@@ -311,9 +309,9 @@ class Export : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         fig = dark_figure(4, 3);
-        fig->axes().front()->plot({0, 1, 2}, {1, 3, 2}, CURVE, "curve");
-        fig->axes().front()->legend();
-        fig->axes().front()->set_title("Export");
+        fig->axes_2d().front()->plot({0, 1, 2}, {1, 3, 2}, CURVE, "curve");
+        fig->axes_2d().front()->legend();
+        fig->axes_2d().front()->set_title("Export");
     }
     QByteArray head(const QString& path, int n) {
         QFile file(path);
@@ -366,7 +364,7 @@ TEST(AnnotationRendering, TextSitsAtItsAnchorAndTheArrowReachesThePoint) {
     const QColor text_colour(Qt::white);
     const QColor arrow_colour("#FF6B6B");
     auto fig = dark_figure(6, 6);
-    Axes2D& ax = *fig->axes().front();
+    Axes2D& ax = *fig->axes_2d().front();
     ax.set_xlim(0, 10);
     ax.set_ylim(0, 10);
     figure::ArrowProps arrow;
@@ -401,7 +399,7 @@ TEST(AnnotationRendering, TextSitsAtItsAnchorAndTheArrowReachesThePoint) {
 
 TEST(AnnotationRendering, OutOfViewPointHidesTheAnnotation) {
     auto fig = dark_figure(4, 4);
-    Axes2D& ax = *fig->axes().front();
+    Axes2D& ax = *fig->axes_2d().front();
     ax.set_xlim(0, 1);
     ax.set_ylim(0, 1);
     const QImage empty = fig->to_image();

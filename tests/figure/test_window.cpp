@@ -46,7 +46,7 @@ class Window : public testing::Test {
         mouse(target, QEvent::MouseMove, to);
         mouse(target, QEvent::MouseButtonRelease, to);
     }
-    static Axes2D& axes(FigureWindow* w) { return *w->figure().axes().front(); }
+    static Axes2D& axes(FigureWindow* w) { return *w->figure().axes_2d().front(); }
 
     std::vector<QPointer<FigureWindow>> opened;
 };
@@ -165,7 +165,7 @@ TEST_F(Window, HomeRestoresTheViewAsShown) {
 TEST_F(Window, HomeKeepsLimitsThatWereFixed) {
     auto fig = std::make_unique<figure::Figure>(8, 6);
     fig->add_axes().plot({0, 1}, {0, 1});
-    fig->axes().front()->set_xlim(-3, 3);
+    fig->axes_2d().front()->set_xlim(-3, 3);
     FigureWindow* w = figure::show(std::move(fig));
     opened.push_back(w);
     QApplication::processEvents();

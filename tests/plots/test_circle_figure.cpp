@@ -7,6 +7,7 @@
 #include "figure/figure.h"
 #include "plots/circle_figure.h"
 #include "plots/dark_figure_style.h"
+#include "plots/figure_preset.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_P(CircleTextTable, LegendAndAnnotationShowTheNumbers) {
     EXPECT_EQ(plots::circle_center_text(row.h, row.k), QString::fromUtf8(row.center));
 
     const auto fig = plots::make_circle_figure(row.h, row.k, row.r);
-    const figure::Axes2D& axes = *fig->axes().front();
+    const figure::Axes2D& axes = *fig->axes_2d().front();
     const auto lines = axes.artists_of<figure::Line2D>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines.front()->label(), QString::fromUtf8(row.legend));
@@ -54,7 +55,7 @@ TEST(CircleFigure, BuildsTheCircleWithItsMarkedCentre) {
     EXPECT_EQ(fig->width_inches(), 6);
     EXPECT_EQ(fig->height_inches(), 6);
     ASSERT_EQ(fig->axes().size(), 1u);
-    const figure::Axes2D& axes = *fig->axes().front();
+    const figure::Axes2D& axes = *fig->axes_2d().front();
 
     const auto lines = axes.artists_of<figure::Line2D>();
     ASSERT_EQ(lines.size(), 1u);
@@ -102,9 +103,9 @@ TEST(CircleFigure, BuildsTheCircleWithItsMarkedCentre) {
 }
 
 TEST(CircleFigure, SelectsTheDarkBackgroundPreset) {
-    figure::use_style(figure::classic_style());
+    plots::use_style(figure::classic_style());
     const auto fig = plots::make_circle_figure(0, 0, 1);
-    EXPECT_EQ(figure::current_style().name, figure::dark_background().name);
+    EXPECT_EQ(plots::current_style().name, figure::dark_background().name);
     EXPECT_EQ(fig->style().name, figure::dark_background().name);
 }
 
@@ -143,7 +144,7 @@ TEST_P(CircleRendering, DrawsARoundCircle) {
     const double h = 1, k = 2, r = 3;
     const auto fig = plots::make_circle_figure(h, k, r);
     const QImage image = fig->to_image(GetParam());
-    const figure::Axes2D& axes = *fig->axes().front();
+    const figure::Axes2D& axes = *fig->axes_2d().front();
     ASSERT_NE(axes.legend_artist(), nullptr);
     const QRect drawn = curve_pixels(image, axes.legend_artist()->box());
     ASSERT_FALSE(drawn.isNull());

@@ -116,7 +116,7 @@ TEST_F(CircleSolverWindowTest, PlotCircleOpensAFigureOfTheEnteredCircle) {
     ASSERT_EQ(after.size(), before + 1);
     figure::FigureWindow* shown = after.back();
     EXPECT_TRUE(shown->isVisible());
-    const figure::Axes2D& axes = *shown->figure().axes().front();
+    const figure::Axes2D& axes = *shown->figure().axes_2d().front();
     ASSERT_NE(axes.legend_artist(), nullptr);
     ASSERT_EQ(axes.legend_artist()->entries().size(), 1u);
     EXPECT_EQ(axes.legend_artist()->entries().front().label,

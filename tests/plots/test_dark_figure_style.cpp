@@ -55,8 +55,7 @@ TEST(DarkFigureStyle, FinishAddsZeroLinesGridAndColours) {
 // The zero lines cross the whole axes in dashes of the highlight colour (blended at 70 % over
 // the axes background), not only the span of the data.
 TEST(DarkFigureStyle, ZeroLinesAreDashedAcrossTheWholeAxes) {
-    figure::use_dark_background();
-    figure::Figure fig(4, 4);
+    figure::Figure fig(4, 4, figure::dark_background());
     figure::Axes2D& axes = fig.add_axes();
     plots::DarkFigureStyle::apply_frame(fig, axes);
     axes.plot({1, 3}, {1, 3}, QColor("#6C8CD5"));

@@ -14,14 +14,14 @@
 namespace {
 
 const figure::Line2D& only_curve(const figure::Figure& fig) {
-    const auto lines = fig.axes().front()->artists_of<figure::Line2D>();
+    const auto lines = fig.axes_2d().front()->artists_of<figure::Line2D>();
     EXPECT_EQ(lines.size(), 1u);
     return *lines.front();
 }
 
 std::vector<double> marker_x(const figure::Figure& fig) {
     std::vector<double> xs;
-    for (const figure::Markers* markers : fig.axes().front()->artists_of<figure::Markers>()) {
+    for (const figure::Markers* markers : fig.axes_2d().front()->artists_of<figure::Markers>()) {
         EXPECT_EQ(markers->color(), QColor("#8EB5FF"));
         EXPECT_EQ(markers->zorder(), 3);
         for (std::size_t i = 0; i < markers->x().size(); ++i) {
@@ -42,7 +42,7 @@ TEST(SolveAndGraph, QuadraticGivesSolutionsCurveAndMarkedRoots) {
     EXPECT_EQ(fig.width_inches(), 8);
     EXPECT_EQ(fig.height_inches(), 6);
     ASSERT_EQ(fig.axes().size(), 1u);
-    const figure::Axes2D& axes = *fig.axes().front();
+    const figure::Axes2D& axes = *fig.axes_2d().front();
 
     const figure::Line2D& curve = only_curve(fig);
     EXPECT_EQ(curve.color(), QColor("#6C8CD5"));
@@ -92,7 +92,7 @@ TEST_P(SolveAndGraphTexts, LabelsShowTheTrimmedTextAndMarkRealRoots) {
     ASSERT_FALSE(outcome.error.has_value()) << outcome.error->toStdString();
     ASSERT_TRUE(outcome.solutions.has_value());
     ASSERT_NE(outcome.figure, nullptr);
-    const figure::Axes2D& axes = *outcome.figure->axes().front();
+    const figure::Axes2D& axes = *outcome.figure->axes_2d().front();
     EXPECT_EQ(only_curve(*outcome.figure).label(), QStringLiteral("y = ") + row.shown);
     EXPECT_EQ(axes.title(), QStringLiteral("Orvane : Graph of ") + row.shown);
     const std::vector<double> xs = marker_x(*outcome.figure);
@@ -114,7 +114,7 @@ TEST(SolveAndGraph, ComplexSolutionsAreListedButNotMarked) {
     EXPECT_NE(*outcome.solutions, "[]");
     EXPECT_TRUE(outcome.solutions->contains("I"));
     ASSERT_NE(outcome.figure, nullptr);
-    EXPECT_TRUE(outcome.figure->axes().front()->artists_of<figure::Markers>().empty());
+    EXPECT_TRUE(outcome.figure->axes_2d().front()->artists_of<figure::Markers>().empty());
 }
 
 TEST(SolveAndGraph, ConstantDrawsAHorizontalLine) {
@@ -191,7 +191,7 @@ TEST(SolveAndGraph, RenderedGraphShowsCurveAndMarkersWhereTheModelPutsThem) {
     const workspace::GraphOutcome outcome = workspace::solve_and_graph("x**2 - 5*x + 6");
     ASSERT_NE(outcome.figure, nullptr);
     const QImage image = outcome.figure->to_image(QSize(800, 600));
-    const figure::Axes2D& axes = *outcome.figure->axes().front();
+    const figure::Axes2D& axes = *outcome.figure->axes_2d().front();
     ASSERT_NE(axes.legend_artist(), nullptr);
     const QRectF legend = axes.legend_artist()->box().adjusted(-3, -3, 3, 3);
 
@@ -263,7 +263,8 @@ TEST_F(SolveAndPlotHandler, ListsSolutionsAndShowsOneFigurePerPress) {
     auto windows = figure_windows();
     ASSERT_EQ(windows.size(), before + 1);
     EXPECT_TRUE(windows.back()->isVisible());
-    EXPECT_EQ(windows.back()->figure().axes().front()->title(), "Orvane : Graph of x**2 - 5*x + 6");
+    EXPECT_EQ(windows.back()->figure().axes_2d().front()->title(),
+              "Orvane : Graph of x**2 - 5*x + 6");
 
     solver.solve_button->click();
     EXPECT_EQ(log_lines(), (QStringList{"Solutions: [2, 3]", "Solutions: [2, 3]"}));
