@@ -13,6 +13,16 @@ namespace {
 
 // Samples taken to judge the y range when y follows the data.
 constexpr int Y_PROBE_SAMPLES = 101;
+// How far from the curve (vertically, in pixels) the pointer still tracks it.
+constexpr double HOVER_PX = 8;
+
+// f(x) with ten significant digits and "−" for negatives.
+QString value_text(double y) {
+    QString text = QString::number(std::abs(y), 'g', 10);
+    if (y < 0)
+        text.prepend(QChar(0x2212));
+    return text;
+}
 
 }  // namespace
 
@@ -43,6 +53,22 @@ double FunctionCurve::value_at(double x) const {
     const double xs[] = {x};
     const std::vector<double> ys = sample_(xs);
     return ys.empty() ? std::numeric_limits<double>::quiet_NaN() : ys.front();
+}
+
+std::optional<HoverInfo> FunctionCurve::hover(QPointF pixel) const {
+    if (!sample_ || !owner_.box().contains(pixel))
+        return std::nullopt;
+    const Transform t = owner_.data_to_pixels();
+    // The x shown is rounded to what a pixel resolves, and f is taken at that x.
+    const QString x_text = coordinate_text(t.inverted_map(pixel).x(), std::abs(1 / t.scale_x()));
+    const double x = QString(x_text).replace(QChar(0x2212), '-').toDouble();
+    const double y = value_at(x);
+    if (!std::isfinite(y))
+        return std::nullopt;
+    const QPointF on_curve = t.map({x, y});
+    if (std::abs(on_curve.y() - pixel.y()) > HOVER_PX)
+        return std::nullopt;
+    return HoverInfo{QString("x=%1  f(x)=%2").arg(x_text, value_text(y)), on_curve, color(), false};
 }
 
 std::optional<Interval> FunctionCurve::visible_y(const Interval& x) const {

@@ -15,7 +15,8 @@ namespace figure {
 // are fixed (pan, zoom), samples taken afresh over the visible x range, densely where the curve
 // bends and broken at poles. Its root markers follow the view in the same way, showing the
 // roots the root finder reports for the visible range. Values and roots come from the owner's
-// callables: the curve knows nothing of where they come from.
+// callables: the curve knows nothing of where they come from. The pointer near the curve gets
+// a tracking dot on it and the point's coordinates.
 class FunctionCurve : public Line2D {
   public:
     FunctionCurve(Axes2D& axes, std::vector<double> x, std::vector<double> y, QColor color,
@@ -27,7 +28,9 @@ class FunctionCurve : public Line2D {
     Markers* root_markers() const { return markers_; }
 
     // Brings samples and root markers up to date with the axes' view; true when they changed.
-    bool follow_view();
+    bool follow_view() override;
+    // Near the curve: a tracking dot on it at the pointer's x, and "x=…  f(x)=…".
+    std::optional<HoverInfo> hover(QPointF pixel) const override;
     // Whether the last sampling finished within its budget.
     bool sampling_complete() const { return complete_; }
     void set_sampling_budget(const detail::SamplingBudget& budget) { budget_ = budget; }

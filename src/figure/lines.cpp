@@ -223,6 +223,17 @@ std::vector<LegendEntry> Markers::legend_entries() const {
     return {{label_, color_, true}};
 }
 
+std::optional<HoverInfo> Markers::hover(QPointF pixel) const {
+    if (hover_texts_.empty())
+        return std::nullopt;
+    // The pointer need not hit the disc itself: a few pixels around it count.
+    const double reach = Renderer::points_to_pixels(size_) / 2 + 4;
+    const std::optional<std::size_t> i = marker_near(pixel, reach);
+    if (!i || *i >= hover_texts_.size() || hover_texts_[*i].isEmpty())
+        return std::nullopt;
+    return HoverInfo{hover_texts_[*i], std::nullopt, {}, true};
+}
+
 void Markers::set_color(QColor color) {
     color_ = color;
     set_stale();

@@ -88,6 +88,8 @@ class Markers : public Artist {
     // The index (into x() and y()) of the drawn marker nearest to `pixel`, if its centre lies
     // within `radius_px` pixels.
     std::optional<std::size_t> marker_near(QPointF pixel, double radius_px) const;
+    // The hover text of the marker under `pixel` (within a few pixels of its edge).
+    std::optional<HoverInfo> hover(QPointF pixel) const override;
     QColor color() const { return color_; }
     void set_color(QColor color);
     double size() const { return size_; }  // diameter in points

@@ -15,7 +15,16 @@ constexpr int MAX_GOLDEN_STEPS = 120;
 // Golden section: the interior points sit at these fractions of the bracket.
 const double GOLDEN = (3 - std::sqrt(5.0)) / 2;
 
-std::vector<double> evaluate(const BatchFunction& f, std::span<const double> xs) {
+// The time left, and the work that is done whatever the time.
+struct Budget {
+    Clock::time_point deadline;
+    std::size_t guaranteed;
+    std::size_t evaluated = 0;
+    bool spent() const { return evaluated >= guaranteed && Clock::now() >= deadline; }
+};
+
+std::vector<double> evaluate(const BatchFunction& f, std::span<const double> xs, Budget& budget) {
+    budget.evaluated += xs.size();
     std::vector<double> ys = f(xs);
     ys.resize(xs.size(), std::numeric_limits<double>::quiet_NaN());
     return ys;
@@ -36,7 +45,7 @@ struct Bracket {
 };
 
 // Narrows every bracket to adjacent doubles (or to an exact zero) and keeps the true roots.
-void bisect(const BatchFunction& f, std::vector<Bracket> brackets, Clock::time_point deadline,
+void bisect(const BatchFunction& f, std::vector<Bracket> brackets, Budget& budget,
             std::vector<NumericRoot>& found) {
     std::vector<double> sign_a(brackets.size());
     for (std::size_t i = 0; i < brackets.size(); ++i)
@@ -45,7 +54,7 @@ void bisect(const BatchFunction& f, std::vector<Bracket> brackets, Clock::time_p
     for (std::size_t i = 0; i < open.size(); ++i)
         open[i] = i;
     std::vector<double> mids;
-    for (int step = 0; step < MAX_BISECTIONS && !open.empty() && Clock::now() < deadline; ++step) {
+    for (int step = 0; step < MAX_BISECTIONS && !open.empty() && !budget.spent(); ++step) {
         mids.clear();
         std::vector<std::size_t> still_open;
         for (std::size_t i : open) {
@@ -56,7 +65,7 @@ void bisect(const BatchFunction& f, std::vector<Bracket> brackets, Clock::time_p
             still_open.push_back(i);
         }
         open.swap(still_open);
-        const std::vector<double> ym = evaluate(f, mids);
+        const std::vector<double> ym = evaluate(f, mids, budget);
         still_open.clear();
         for (std::size_t k = 0; k < open.size(); ++k) {
             Bracket& br = brackets[open[k]];
@@ -84,7 +93,7 @@ void bisect(const BatchFunction& f, std::vector<Bracket> brackets, Clock::time_p
         ends.push_back(br.a);
         ends.push_back(br.b);
     }
-    const std::vector<double> ye = evaluate(f, ends);
+    const std::vector<double> ye = evaluate(f, ends, budget);
     for (std::size_t i = 0; i < brackets.size(); ++i) {
         const double fa = ye[2 * i], fb = ye[2 * i + 1];
         const bool take_a = finite(fa) && (!finite(fb) || std::abs(fa) <= std::abs(fb));
@@ -101,7 +110,7 @@ struct Valley {
 };
 
 // Narrows each valley by golden sections and keeps those where f vanishes.
-void descend(const BatchFunction& f, std::vector<Valley> valleys, Clock::time_point deadline,
+void descend(const BatchFunction& f, std::vector<Valley> valleys, Budget& budget,
              std::vector<NumericRoot>& found) {
     const std::size_t n = valleys.size();
     if (n == 0)
@@ -113,7 +122,7 @@ void descend(const BatchFunction& f, std::vector<Valley> valleys, Clock::time_po
         probe[2 * i] = c[i];
         probe[2 * i + 1] = d[i];
     }
-    std::vector<double> yp = evaluate(f, probe);
+    std::vector<double> yp = evaluate(f, probe, budget);
     for (std::size_t i = 0; i < n; ++i) {
         fc[i] = std::abs(yp[2 * i]);
         fd[i] = std::abs(yp[2 * i + 1]);
@@ -123,7 +132,7 @@ void descend(const BatchFunction& f, std::vector<Valley> valleys, Clock::time_po
     std::vector<bool> left(n);
     bool narrow = false;
     for (int step = 0; step < MAX_GOLDEN_STEPS && !narrow; ++step) {
-        if (Clock::now() >= deadline)
+        if (budget.spent())
             return;  // unfinished valleys say nothing
 
         for (std::size_t i = 0; i < n; ++i) {
@@ -143,7 +152,7 @@ void descend(const BatchFunction& f, std::vector<Valley> valleys, Clock::time_po
                 next[i] = d[i];
             }
         }
-        const std::vector<double> yn = evaluate(f, next);
+        const std::vector<double> yn = evaluate(f, next, budget);
         for (std::size_t i = 0; i < n; ++i)
             (left[i] ? fc[i] : fd[i]) = std::abs(yn[i]);
         narrow = true;
@@ -169,13 +178,13 @@ std::vector<NumericRoot> roots_in_range(const BatchFunction& f, double lo, doubl
     std::vector<NumericRoot> found;
     if (!(lo < hi) || !finite(lo) || !finite(hi) || limits.grid_points < 3)
         return found;
-    const Clock::time_point deadline = Clock::now() + limits.max_time;
+    Budget budget{Clock::now() + limits.max_time, limits.guaranteed_evaluations};
     const std::size_t n = limits.grid_points;
     std::vector<double> xs(n);
     for (std::size_t i = 0; i < n; ++i)
         xs[i] = lo + (hi - lo) * static_cast<double>(i) / static_cast<double>(n - 1);
     xs.back() = hi;
-    const std::vector<double> ys = evaluate(f, xs);
+    const std::vector<double> ys = evaluate(f, xs, budget);
 
     std::vector<Bracket> brackets;
     std::vector<Valley> valleys;
@@ -205,8 +214,8 @@ std::vector<NumericRoot> roots_in_range(const BatchFunction& f, double lo, doubl
             ++candidates;
         }
     }
-    bisect(f, std::move(brackets), deadline, found);
-    descend(f, std::move(valleys), deadline, found);
+    bisect(f, std::move(brackets), budget, found);
+    descend(f, std::move(valleys), budget, found);
 
     std::sort(found.begin(), found.end(),
               [](const NumericRoot& p, const NumericRoot& q) { return p.x < q.x; });

@@ -28,7 +28,7 @@ BatchFunction batch(std::function<double(double)> f) {
 }
 
 // A budget that never ends refinement early, so that results do not depend on the machine.
-constexpr SamplingBudget UNHURRIED{200000, std::chrono::seconds(60)};
+constexpr SamplingBudget UNHURRIED{200000, std::chrono::seconds(60), 0};
 
 double px_x(const SamplingView& v, double x) {
     return (x - v.x_lo) / (v.x_hi - v.x_lo) * v.width_px;
@@ -240,7 +240,7 @@ TEST(AdaptiveSampling, PointBudgetCapsAnEndlesslyWigglingCurve) {
     // sin(1/x) oscillates without end near 0: refinement stops at the cap.
     const SamplingView view{-0.1, 0.1, -1.2, 1.2, 800, 600};
     const auto f = batch([](double x) { return std::sin(1 / x); });
-    const SampledCurve capped = sample_adaptively(f, view, {500, std::chrono::seconds(60)});
+    const SampledCurve capped = sample_adaptively(f, view, {500, std::chrono::seconds(60), 0});
     EXPECT_FALSE(capped.complete);
     EXPECT_LE(capped.x.size(), 500u);
     expect_spans_view_in_order(capped, view);
@@ -262,11 +262,16 @@ TEST(AdaptiveSampling, TimeBudgetStopsASlowFunctionAfterTheFirstGrid) {
     };
     const SamplingView view{-2, 2, -8, 8, 400, 300};
     const SampledCurve curve =
-        sample_adaptively(slow, view, {100000, std::chrono::milliseconds(1)});
+        sample_adaptively(slow, view, {100000, std::chrono::milliseconds(1), 0});
     EXPECT_EQ(batches, 1);
     EXPECT_FALSE(curve.complete);
     EXPECT_EQ(curve.x.size(), 101u);
     expect_spans_view_in_order(curve, view);
+    // Within the guaranteed points the clock does not count.
+    const SampledCurve guaranteed =
+        sample_adaptively(slow, view, {100000, std::chrono::milliseconds(1), 100000});
+    EXPECT_TRUE(guaranteed.complete);
+    EXPECT_GT(guaranteed.x.size(), curve.x.size());
 }
 
 TEST(AdaptiveSampling, EmptyOrInvertedRangeGivesNothing) {

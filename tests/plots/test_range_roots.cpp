@@ -23,7 +23,7 @@ plots::BatchFunction batch(std::function<double(double)> f) {
     };
 }
 
-constexpr plots::RootSearchLimits UNHURRIED{4001, 2000, std::chrono::seconds(60)};
+constexpr plots::RootSearchLimits UNHURRIED{4001, 2000, std::chrono::seconds(60), 0};
 constexpr double PI = std::numbers::pi;
 
 struct RootCase {
@@ -111,7 +111,7 @@ TEST(RangeRoots, TouchingRootsAreMarkedAsSuch) {
 }
 
 TEST(RangeRoots, RootCountIsCapped) {
-    const plots::RootSearchLimits few{4001, 10, std::chrono::seconds(60)};
+    const plots::RootSearchLimits few{4001, 10, std::chrono::seconds(60), 0};
     const std::vector<NumericRoot> found =
         roots_in_range(batch([](double x) { return std::sin(x); }), 0.5, 200, few);
     ASSERT_EQ(found.size(), 10u);
@@ -123,17 +123,22 @@ TEST(RangeRoots, DeadlineKeepsOnlyCertainRoots) {
     int batches = 0;
     const plots::BatchFunction slow = [&](std::span<const double> xs) {
         ++batches;
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        std::this_thread::sleep_for(std::chrono::microseconds(1500));
         std::vector<double> ys;
         for (double x : xs)
             ys.push_back(x * (x - 0.123456789));
         return ys;
     };
     const std::vector<NumericRoot> found =
-        roots_in_range(slow, -1, 1, {401, 10, std::chrono::milliseconds(1)});
+        roots_in_range(slow, -1, 1, {401, 10, std::chrono::milliseconds(1), 0});
     EXPECT_LE(batches, 3);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].x, 0);
+    // Within the guaranteed evaluations the clock does not count.
+    const std::vector<NumericRoot> all =
+        roots_in_range(slow, -1, 1, {401, 10, std::chrono::milliseconds(1), 100000});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_NEAR(all[1].x, 0.123456789, 1e-15);
 }
 
 TEST(RangeRoots, EmptyRangeHasNoRoots) {

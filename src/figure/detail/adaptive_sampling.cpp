@@ -134,7 +134,9 @@ SampledCurve sample_adaptively(const BatchFunction& f, const SamplingView& view,
                 active.push_back(i);
         if (active.empty())
             break;
-        if (Clock::now() - start > budget.max_time || xs.size() >= budget.max_points) {
+        const bool out_of_time =
+            xs.size() >= budget.guaranteed_points && Clock::now() - start > budget.max_time;
+        if (out_of_time || xs.size() >= budget.max_points) {
             curve.complete = false;
             break;
         }

@@ -21,10 +21,13 @@ struct SamplingView {
     double width_px = 640, height_px = 480;
 };
 
-// Refinement stops when either runs out; the even first grid is always evaluated.
+// Refinement stops when either runs out; the even first grid is always evaluated, and the time
+// limit applies only once `guaranteed_points` samples have been taken (so that a busy machine
+// does not coarsen the curve of a quick function).
 struct SamplingBudget {
     std::size_t max_points = 20000;
     std::chrono::steady_clock::duration max_time = std::chrono::milliseconds(8);
+    std::size_t guaranteed_points = 4000;
 };
 
 struct SampledCurve {
