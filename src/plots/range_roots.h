@@ -24,12 +24,12 @@ struct RootSearchLimits {
     // Grid on which sign changes and minima are looked for; two roots within one grid step
     // may be missed.
     std::size_t grid_points = 4001;
-    std::size_t max_roots = 2000;
+    std::size_t max_roots = 500;
     // Refinement stops when this runs out, once `guaranteed_evaluations` values have been
     // taken (so that a busy machine does not lose the roots of a quick function); roots not
     // yet located then are left out.
     std::chrono::steady_clock::duration max_time = std::chrono::milliseconds(4);
-    std::size_t guaranteed_evaluations = 60000;
+    std::size_t guaranteed_evaluations = 30000;
 };
 
 // The roots of f in [lo, hi], ascending: every sign change on the grid narrowed to adjacent
