@@ -1,10 +1,14 @@
 // "Solve it!" in process: sampling and evaluating the 400 points of the graph, building the
 // graph's model, and the whole handler on the main window until the figure window has been
-// shown and painted (offscreen). The handler should take under 50 ms.
+// shown and painted (offscreen). The handler should take under 50 ms. Then one view change of
+// the graph: sampling again for the new view, finding the roots there and drawing the figure,
+// which should stay within one frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextEdit>
 #include <vector>
 
@@ -80,8 +84,51 @@ void solve_it_handler(benchmark::State& state) {
     }
 }
 
+// One view change and redraw at 800 × 600: two views in turn, so that each pass samples anew.
+void resample_and_redraw(benchmark::State& state, const char* typed, figure::Interval x1,
+                         figure::Interval x2, figure::Interval y) {
+    workspace::GraphOutcome outcome = workspace::solve_and_graph(typed);
+    if (!outcome.figure) {
+        state.SkipWithError("no graph");
+        return;
+    }
+    figure::Figure& fig = *outcome.figure;
+    figure::Axes2D& axes = *fig.axes_2d().front();
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    const QRectF target(0, 0, 800, 600);
+    bool second = false;
+    for (auto _ : state) {
+        const figure::Interval& x = second ? x2 : x1;
+        second = !second;
+        axes.set_xlim(x.lo, x.hi);
+        axes.set_ylim(y.lo, y.hi);
+        fig.follow_view(target);
+        QPainter painter(&image);
+        fig.render(painter, target);
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void resample_quadratic(benchmark::State& state) {
+    resample_and_redraw(state, QUADRATIC, {1.8, 3.2}, {1.9, 3.3}, {-0.4, 0.3});
+}
+
+// Endless wiggles near 0: the sampler's point budget decides the cost.
+void resample_sin_of_reciprocal(benchmark::State& state) {
+    resample_and_redraw(state, "sin(1/x)", {-0.2, 0.2}, {-0.21, 0.19}, {-1.5, 1.5});
+}
+
 }  // namespace
 
+BENCHMARK(resample_quadratic)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(resample_sin_of_reciprocal)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(sample_and_evaluate)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)

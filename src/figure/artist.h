@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPointF>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -29,6 +30,15 @@ struct LegendEntry {
     Qt::PenStyle style = Qt::SolidLine;
 };
 
+// What the pointer resting on an artist shows: a text for the status line, a tooltip beside the
+// pointer, and a tracking dot drawn by the window.
+struct HoverInfo {
+    QString text;
+    std::optional<QPointF> dot;  // in pixels
+    QColor dot_color;
+    bool tooltip = false;
+};
+
 // Everything drawable. Setters mark the artist stale; staleness climbs through the parents to
 // the figure, which tells its window to repaint.
 class Artist {
@@ -44,6 +54,11 @@ class Artist {
     virtual DataLimits data_limits() const { return {}; }
     // The rows this artist adds to a legend; none by default.
     virtual std::vector<LegendEntry> legend_entries() const { return {}; }
+    // Brings the artist up to date with its axes' view and box before drawing (a curve that
+    // samples its function again for the visible range); true when it changed.
+    virtual bool follow_view() { return false; }
+    // What the pointer at `pixel` shows when it rests on this artist; nothing by default.
+    virtual std::optional<HoverInfo> hover(QPointF /*pixel*/) const { return std::nullopt; }
 
     bool visible() const { return visible_; }
     void set_visible(bool visible);

@@ -31,6 +31,27 @@ const DataLimits& Axes::artist_limits() const {
     return *limits_;
 }
 
+bool Axes::follow_view() {
+    bool changed = false;
+    // By index: following may add artists.
+    for (std::size_t i = 0; i < artists_.size(); ++i)
+        changed = artists_[i]->follow_view() || changed;
+    return changed;
+}
+
+std::optional<HoverInfo> Axes::hover_at(QPointF pixel) const {
+    std::vector<const Artist*> order;
+    for (const auto& artist : artists_)
+        if (artist->visible())
+            order.push_back(artist.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Artist* a, const Artist* b) { return a->zorder() > b->zorder(); });
+    for (const Artist* artist : order)
+        if (auto info = artist->hover(pixel))
+            return info;
+    return std::nullopt;
+}
+
 std::vector<LegendEntry> Axes::artist_legend_entries() const {
     std::vector<LegendEntry> out;
     for (const auto& artist : artists_)

@@ -57,6 +57,11 @@ class Axes : public Artist {
     }
     // The extent of all artists' data, kept until an artist changes.
     const DataLimits& artist_limits() const;
+    // Lets every artist follow the current view and box; true when any changed. An artist may
+    // add artists while it follows (markers for roots that came into view).
+    bool follow_view();
+    // What the topmost visible artist under `pixel` shows, if any.
+    std::optional<HoverInfo> hover_at(QPointF pixel) const;
     // The legend rows of all artists, in the order they were added.
     std::vector<LegendEntry> artist_legend_entries() const;
 

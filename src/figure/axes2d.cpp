@@ -28,17 +28,6 @@ int max_ticks_for(double length_px, double font_points, double labels_per_font) 
     return std::clamp(space, 2, 9) + 1;
 }
 
-// A coordinate to the precision one pixel resolves, with a true minus sign.
-QString coordinate(double value, double per_pixel) {
-    int decimals = 0;
-    if (per_pixel > 0 && std::isfinite(per_pixel))
-        decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(per_pixel))), 0, 12);
-    QString text = QString::number(std::abs(value), 'f', decimals);
-    if (value < 0 && text.toDouble() != 0)
-        text.prepend(QChar(0x2212));
-    return text;
-}
-
 // The limits of a 2-D view: fixed ones, or none where they follow the data.
 struct View2D {
     std::optional<Interval> x, y;
@@ -236,8 +225,8 @@ QString Axes2D::cursor_text(QPointF pixel) const {
     const QPointF data = to_data(pixel);
     const Transform t = data_to_pixels();
     return QString("x=%1  y=%2")
-        .arg(coordinate(data.x(), std::abs(1 / t.scale_x())),
-             coordinate(data.y(), std::abs(1 / t.scale_y())));
+        .arg(coordinate_text(data.x(), std::abs(1 / t.scale_x())),
+             coordinate_text(data.y(), std::abs(1 / t.scale_y())));
 }
 
 std::any Axes2D::saved_view() const {

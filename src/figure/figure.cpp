@@ -162,6 +162,18 @@ void Figure::draw(Renderer& renderer) const {
         axes->draw(renderer);
 }
 
+bool Figure::follow_view(const QRectF& target) {
+    layout(target);
+    // The caller is about to draw: changes made here need no further repaint.
+    std::function<void()> callback = std::move(on_stale_);
+    on_stale_ = {};
+    bool changed = false;
+    for (const auto& axes : axes_)
+        changed = axes->follow_view() || changed;
+    on_stale_ = std::move(callback);
+    return changed;
+}
+
 void Figure::render(QPainter& painter, const QRectF& target) const {
     Renderer renderer(painter);
     painter.save();

@@ -56,6 +56,9 @@ class Figure : public Artist {
     // Places the axes for a drawing of `target`'s size (fonts keep their size in points).
     void layout(const QRectF& target) const;
     void draw(Renderer& renderer) const override;
+    // Lays out for `target`, then lets every artist follow its axes' view (a window does this
+    // before each paint); true when anything changed. Does not call the stale callback.
+    bool follow_view(const QRectF& target);
     // Lays out for `target`, then draws everything into it.
     void render(QPainter& painter, const QRectF& target) const;
     // Marks the figure and every artist as drawn.

@@ -43,12 +43,28 @@ Axes* FigureCanvas::axes_at(QPointF pixel) const {
     return nullptr;
 }
 
+void FigureCanvas::set_tracking_dot(std::optional<QPointF> at, QColor color) {
+    if (at == dot_ && color == dot_color_)
+        return;
+    dot_ = at;
+    dot_color_ = color;
+    update();
+}
+
 void FigureCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Curves that follow the view sample themselves for this view and size first.
+    window_.figure().follow_view(QRectF(rect()));
     window_.figure().render(painter, QRectF(rect()));
     window_.figure().clear_stale_all();
+    if (dot_) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor(255, 255, 255, 220), 1.5));
+        painter.setBrush(dot_color_.isValid() ? dot_color_ : QColor(Qt::gray));
+        painter.drawEllipse(*dot_, 4.5, 4.5);
+    }
     if (rubber_) {
-        // The zoom rectangle is the only thing the window draws itself.
+        // The zoom rectangle and the tracking dot are all the window draws itself.
         painter.setRenderHint(QPainter::Antialiasing, false);
         QPen pen(Qt::gray, 1, Qt::DashLine);
         painter.setPen(pen);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -26,6 +27,9 @@ class FigureCanvas : public QWidget {
     std::optional<QRectF> rubber_band() const { return rubber_; }
     // The axes under a canvas point (under the layout of the current size), or none.
     Axes* axes_at(QPointF pixel) const;
+    // A dot that follows a curve under the pointer, drawn over the figure; none hides it.
+    void set_tracking_dot(std::optional<QPointF> at, QColor color = {});
+    std::optional<QPointF> tracking_dot() const { return dot_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +50,8 @@ class FigureCanvas : public QWidget {
     QPointF drag_start_;
     QPointF last_;
     std::optional<QRectF> rubber_;
+    std::optional<QPointF> dot_;
+    QColor dot_color_;
 };
 
 }  // namespace figure

@@ -1,15 +1,18 @@
 #include "figure/figure_window.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "figure/figure_canvas.h"
+#include "figure/tool_icons.h"
 
 namespace figure {
 
@@ -17,6 +20,13 @@ namespace {
 
 int next_number = 1;
 bool bound = false;
+
+// The button's name, its shortcut and what it does, for a toolbar that shows icons only.
+QString tool_tip(const QAction* action, const char* what) {
+    return QString("%1 (%2): %3")
+        .arg(action->text(), action->shortcut().toString(QKeySequence::NativeText),
+             QString::fromUtf8(what));
+}
 
 }  // namespace
 
@@ -28,20 +38,25 @@ FigureWindow::FigureWindow(std::unique_ptr<Figure> figure)
     toolbar_ = new QToolBar(this);
     toolbar_->setMovable(false);
     home_action_ = toolbar_->addAction("Home");
-    home_action_->setToolTip("Reset the original view (H)");
     home_action_->setShortcut(QKeySequence(Qt::Key_H));
+    home_action_->setToolTip(tool_tip(home_action_, "reset the original view"));
     pan_action_ = toolbar_->addAction("Pan");
-    pan_action_->setToolTip("Pan the axes by dragging with the left mouse button (P)");
     pan_action_->setShortcut(QKeySequence(Qt::Key_P));
+    pan_action_->setToolTip(
+        tool_tip(pan_action_, "pan the axes by dragging with the left mouse button"));
     pan_action_->setCheckable(true);
     zoom_action_ = toolbar_->addAction("Zoom");
-    zoom_action_->setToolTip("Zoom to a rectangle dragged with the left mouse button (O)");
     zoom_action_->setShortcut(QKeySequence(Qt::Key_O));
+    zoom_action_->setToolTip(
+        tool_tip(zoom_action_, "zoom to a rectangle dragged with the left mouse button"));
     zoom_action_->setCheckable(true);
     toolbar_->addSeparator();
     save_action_ = toolbar_->addAction("Save");
-    save_action_->setToolTip("Save the figure as PNG, SVG or PDF (Ctrl+S)");
     save_action_->setShortcut(QKeySequence::Save);
+    save_action_->setToolTip(tool_tip(save_action_, "save the figure as PNG, SVG or PDF"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar_->installEventFilter(this);
+    update_icons();
 
     canvas_ = new FigureCanvas(*this);
     status_ = new QLabel(this);
@@ -89,13 +104,40 @@ QString FigureWindow::status_text() const {
     return status_->text();
 }
 
+bool FigureWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toolbar_ &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        update_icons();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FigureWindow::update_icons() {
+    const QColor color = toolbar_->palette().color(QPalette::ButtonText);
+    if (color == icon_color_)
+        return;
+    icon_color_ = color;
+    home_action_->setIcon(tool_icon(ToolIcon::home, color));
+    pan_action_->setIcon(tool_icon(ToolIcon::pan, color));
+    zoom_action_->setIcon(tool_icon(ToolIcon::zoom, color));
+    save_action_->setIcon(tool_icon(ToolIcon::save, color));
+}
+
 void FigureWindow::show_coordinates(QPointF pixel) {
     const Axes* axes = canvas_ ? canvas_->axes_at(pixel) : nullptr;
-    if (!axes) {
+    const std::optional<HoverInfo> hover = axes ? axes->hover_at(pixel) : std::nullopt;
+    if (canvas_)
+        canvas_->set_tracking_dot(hover ? hover->dot : std::nullopt,
+                                  hover ? hover->dot_color : QColor());
+    if (hover && hover->tooltip && canvas_)
+        QToolTip::showText(canvas_->mapToGlobal(pixel.toPoint()), hover->text, canvas_);
+    else
+        QToolTip::hideText();
+    if (hover)
+        status_->setText(hover->text);
+    else if (axes)
+        status_->setText(axes->cursor_text(pixel));
+    else
         status_->clear();
-        return;
-    }
-    status_->setText(axes->cursor_text(pixel));
 }
 
 void FigureWindow::reset_view() {

@@ -37,6 +37,9 @@ class FigureWindow : public QWidget {
     QAction* zoom_action() const { return zoom_action_; }
     QAction* save_action() const { return save_action_; }
     QString status_text() const;
+    // The colour the toolbar icons are drawn in: the toolbar's text colour, which follows the
+    // style sheet (dark or light theme).
+    QColor icon_color() const { return icon_color_; }
 
     // Writes the figure as the canvas shows it, by the file's suffix (png, svg, pdf).
     bool save_figure(const QString& path) const;
@@ -47,9 +50,15 @@ class FigureWindow : public QWidget {
     // Asks for a file name and saves there.
     void save_with_dialog();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     friend class FigureCanvas;
+    // The status line, tooltip and tracking dot for the pointer at `pixel`.
     void show_coordinates(QPointF pixel);
+    // Draws the toolbar icons again when the toolbar's colours changed.
+    void update_icons();
 
     std::unique_ptr<Figure> figure_;
     int number_;
@@ -60,6 +69,7 @@ class FigureWindow : public QWidget {
     QAction* pan_action_;
     QAction* zoom_action_;
     QAction* save_action_;
+    QColor icon_color_;
     // Per axes: the view at show time.
     std::vector<std::any> home_;
 };

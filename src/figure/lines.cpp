@@ -178,6 +178,36 @@ std::vector<QPointF> Markers::positions() const {
     return out;
 }
 
+void Markers::set_data(std::vector<double> x, std::vector<double> y,
+                       std::vector<QString> hover_texts) {
+    x_ = std::move(x);
+    y_ = std::move(y);
+    hover_texts_ = std::move(hover_texts);
+    set_stale();
+}
+
+void Markers::set_hover_texts(std::vector<QString> texts) {
+    hover_texts_ = std::move(texts);
+}
+
+std::optional<std::size_t> Markers::marker_near(QPointF pixel, double radius_px) const {
+    const Transform t = axes_.data_to_pixels();
+    std::optional<std::size_t> best;
+    double best_distance = radius_px;
+    const std::size_t n = std::min(x_.size(), y_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!finite(x_[i], y_[i]))
+            continue;
+        const QPointF d = t.map({x_[i], y_[i]}) - pixel;
+        const double distance = std::hypot(d.x(), d.y());
+        if (distance <= best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
 DataLimits Markers::data_limits() const {
     DataLimits limits;
     for (const QPointF& p : positions()) {
@@ -191,6 +221,17 @@ std::vector<LegendEntry> Markers::legend_entries() const {
     if (!shows_in_legend(label_))
         return {};
     return {{label_, color_, true}};
+}
+
+std::optional<HoverInfo> Markers::hover(QPointF pixel) const {
+    if (hover_texts_.empty())
+        return std::nullopt;
+    // The pointer need not hit the disc itself: a few pixels around it count.
+    const double reach = Renderer::points_to_pixels(size_) / 2 + 4;
+    const std::optional<std::size_t> i = marker_near(pixel, reach);
+    if (!i || *i >= hover_texts_.size() || hover_texts_[*i].isEmpty())
+        return std::nullopt;
+    return HoverInfo{hover_texts_[*i], std::nullopt, {}, true};
 }
 
 void Markers::set_color(QColor color) {

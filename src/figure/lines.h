@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "figure/artist.h"
@@ -77,7 +78,18 @@ class Markers : public Artist {
 
     const std::vector<double>& x() const { return x_; }
     const std::vector<double>& y() const { return y_; }
+    // New positions; `hover_texts` one per position, or none.
+    void set_data(std::vector<double> x, std::vector<double> y,
+                  std::vector<QString> hover_texts = {});
     std::vector<QPointF> positions() const;
+    // What the window shows while the pointer rests on the marker at index i.
+    void set_hover_texts(std::vector<QString> texts);
+    const std::vector<QString>& hover_texts() const { return hover_texts_; }
+    // The index (into x() and y()) of the drawn marker nearest to `pixel`, if its centre lies
+    // within `radius_px` pixels.
+    std::optional<std::size_t> marker_near(QPointF pixel, double radius_px) const;
+    // The hover text of the marker under `pixel` (within a few pixels of its edge).
+    std::optional<HoverInfo> hover(QPointF pixel) const override;
     QColor color() const { return color_; }
     void set_color(QColor color);
     double size() const { return size_; }  // diameter in points
@@ -91,6 +103,7 @@ class Markers : public Artist {
     QColor color_;
     double size_;
     QString label_;
+    std::vector<QString> hover_texts_;
 };
 
 // A line across the whole axes at a fixed data value of one axis.

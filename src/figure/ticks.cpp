@@ -170,4 +170,14 @@ Interval padded_limits(double lo, double hi, double margin) {
     return {std::max(lo - pad, -LIMIT), std::min(hi + pad, LIMIT)};
 }
 
+QString coordinate_text(double value, double per_pixel) {
+    int decimals = 0;
+    if (per_pixel > 0 && std::isfinite(per_pixel))
+        decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(per_pixel))), 0, 12);
+    QString text = QString::number(std::abs(value), 'f', decimals);
+    if (value < 0 && text.toDouble() != 0)
+        text.prepend(QChar(0x2212));
+    return text;
+}
+
 }  // namespace figure

@@ -27,4 +27,8 @@ TickLabels format_ticks(const std::vector<double>& ticks);
 // defaults instead of failing.
 Interval padded_limits(double lo, double hi, double margin = 0.05);
 
+// A coordinate to the precision one pixel resolves (`per_pixel` data units a pixel), with "−"
+// for negatives: the cursor readout.
+QString coordinate_text(double value, double per_pixel);
+
 }  // namespace figure

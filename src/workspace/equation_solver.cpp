@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,7 @@ void EquationSolver::init_ui() {
 
     label = new QLabel(QStringLiteral("Enter an equation:"));
     equation_input = new QLineEdit;
+    equation_input->installEventFilter(this);
     solve_button = new QPushButton(QStringLiteral("Solve it!"));
     step_button = new QPushButton(QStringLiteral("Step-by-Step"));
     circle_solver_button = new QPushButton(QStringLiteral("Circle Solver"));
@@ -96,6 +98,21 @@ void EquationSolver::center_window() {
     app::center_window(*this);
 }
 
+bool EquationSolver::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == equation_input && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const QString current = equation_input->text();
+            const auto recalled =
+                key == Qt::Key_Up ? input_history.older(current) : input_history.newer(current);
+            if (recalled)
+                equation_input->setText(*recalled);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void EquationSolver::on_calc_button_click() {
     const auto* key = qobject_cast<const QPushButton*>(sender());
     if (key == nullptr) {
@@ -119,6 +136,7 @@ void EquationSolver::evaluate_expression() {
     if (text.isEmpty()) {
         return;
     }
+    input_history.record(text);
     try {
         const GiNaC::ex value = cas::evaluate(cas::parse(text.toStdString()));
         workspace::append_entry(*result_display, workspace::EntryKind::Result,

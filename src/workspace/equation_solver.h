@@ -2,6 +2,8 @@
 // The main window: input line, keypad, operation buttons and the result log.
 #include <QWidget>
 
+#include "workspace/input_history.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,10 @@ class EquationSolver : public QWidget {
 
     void init_ui();
     void center_window();
+
+  protected:
+    // Up and Down on the input line browse the inputs of the run.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   public slots:
     // Handlers of the buttons; each runs to its end and reports through the result log.
@@ -58,4 +64,6 @@ class EquationSolver : public QWidget {
     QTextEdit* result_display = nullptr;
     QPushButton* clear_result_button = nullptr;
     workspace::Keypad* keypad = nullptr;
+    // Every input an operation ran on, newest first.
+    workspace::InputHistory input_history;
 };

@@ -12,6 +12,7 @@
 // Lists the solutions of f(x) = 0, then opens the graph of y = f(x); each failure becomes an
 // Error entry after whatever was already listed.
 void EquationSolver::solve_and_plot() {
+    input_history.record(equation_input->text());
     workspace::GraphOutcome outcome = workspace::solve_and_graph(equation_input->text());
     if (outcome.solutions)
         workspace::append_entry(*result_display, workspace::EntryKind::Solutions,

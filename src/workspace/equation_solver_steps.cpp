@@ -8,6 +8,7 @@
 // Explains f(x) = 0 for the input line as one Step-by-step entry, or reports why it cannot.
 void EquationSolver::step_by_step_solution() {
     const QString text = equation_input->text().trimmed();
+    input_history.record(text);
     const cas::StepOutcome outcome = cas::step_by_step(text.toStdString());
     switch (outcome.kind) {
         case cas::StepOutcome::Kind::NoEquation:

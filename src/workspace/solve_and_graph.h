@@ -1,6 +1,7 @@
 #pragma once
 // "Solve it!" without widgets: the equation text in, the Solutions entry text, the graph of
-// y = f(x) over -10 ... 10 with its real roots marked, or the failure, out.
+// y = f(x) over -10 ... 10 with its real roots marked, or the failure, out. The graph's curve
+// follows later views: panned or zoomed, it samples itself again and marks the roots in view.
 #include <QString>
 #include <memory>
 #include <optional>
