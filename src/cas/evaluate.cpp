@@ -14,18 +14,6 @@ namespace {
 constexpr long WORKING_DIGITS = 30;
 constexpr int SIGNIFICANT_DIGITS = 15;
 
-// Sets GiNaC's float precision for one scope.
-class DigitsScope {
-  public:
-    explicit DigitsScope(long digits) : saved_(GiNaC::Digits) { GiNaC::Digits = digits; }
-    ~DigitsScope() { GiNaC::Digits = saved_; }
-    DigitsScope(const DigitsScope&) = delete;
-    DigitsScope& operator=(const DigitsScope&) = delete;
-
-  private:
-    long saved_;
-};
-
 GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
     if (v.is_rational()) {
         return v;
@@ -38,11 +26,9 @@ GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
         return GiNaC::numeric(buffer);
     }
     // Beyond the range of double: split off the power of ten first.
-    const GiNaC::numeric a = GiNaC::abs(v);
-    const double log10 = (GiNaC::log(a) / GiNaC::log(GiNaC::numeric(10))).to_double();
-    const long e10 = static_cast<long>(std::floor(log10));
-    const double m = (v * GiNaC::numeric(10).power(GiNaC::numeric(-e10))).to_double();
-    std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, m, e10);
+    const detail::DecimalParts parts = detail::decimal_parts(v);
+    std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, parts.mantissa,
+                  parts.exponent);
     return GiNaC::numeric(buffer);
 }
 
@@ -78,11 +64,8 @@ GiNaC::ex evaluate(const GiNaC::ex& e) {
     return detail::guarded([&] {
         GiNaC::ex value;
         {
-            DigitsScope digits(WORKING_DIGITS);
-            if (detail::overflows_floats(e)) {
-                throw CasError("the value is too large to compute");
-            }
-            value = e.evalf();
+            detail::DigitsScope digits(WORKING_DIGITS);
+            value = detail::bounded_evalf(e);
         }
         RoundFloats round;
         return round(value);

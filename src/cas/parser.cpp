@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/guard.h"
 #include "cas/detail/lexer.h"
 #include "cas/error.h"
@@ -178,6 +179,7 @@ class Parser {
                     check_product_size(result, factor);
                     result = result / factor;
                 }
+                detail::check_float_range(result);
             } else if (t.kind == TokenKind::Integer || t.kind == TokenKind::Float ||
                        t.kind == TokenKind::Name || t.kind == TokenKind::LeftParen) {
                 unexpected_after_operand(t);
@@ -210,7 +212,16 @@ class Parser {
                                     exponent.info(GiNaC::info_flags::negative)))) {
             throw CasError(exponent.is_zero() ? "0**0 is undefined" : "division by zero");
         }
-        return checked_power(base, exponent);
+        try {
+            detail::check_float_power(base, exponent);
+        } catch (const CasError&) {
+            // A float power beyond the range stays unevaluated, as exp(10**20) does; evaluating
+            // it gives the error.
+            return GiNaC::ex(GiNaC::power(base, exponent).hold());
+        }
+        GiNaC::ex result = checked_power(base, exponent);
+        detail::check_float_range(result);
+        return result;
     }
 
     GiNaC::ex primary() {
@@ -296,6 +307,23 @@ class Parser {
 
     static GiNaC::ex apply(const std::string& name, Builder build, const GiNaC::ex& argument) {
         try {
+            // GiNaC computes a function of a float at once: checked first, with the digits
+            // that a large argument of a periodic function needs.
+            if (GiNaC::is_a<GiNaC::numeric>(argument) &&
+                !argument.info(GiNaC::info_flags::crational)) {
+                long digits = 0;
+                try {
+                    digits = detail::check_function_call(name, argument);
+                } catch (const CasError&) {
+                    // Beyond the range it stays unevaluated, as exp(10**20) does.
+                    return GiNaC::ex(
+                        GiNaC::function(GiNaC::function::find_function(name, 1), argument).hold());
+                }
+                GiNaC::ex result =
+                    digits > 0 ? build(detail::with_precision(argument, digits)) : build(argument);
+                detail::check_float_range(result);
+                return result;
+            }
             return build(argument);
         } catch (const GiNaC::pole_error&) {
             throw CasError(name + "(" + print(argument) + ") is undefined");
