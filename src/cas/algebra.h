@@ -12,6 +12,8 @@ namespace cas {
 inline constexpr int MAX_POLYNOMIAL_DEGREE = 1000;
 // Expansions estimated to give more terms than this are refused before they start.
 inline constexpr double MAX_EXPANDED_TERMS = 100000;
+// Expansions whose coefficients are estimated to have more decimal digits in all are refused.
+inline constexpr double MAX_EXPANDED_DIGITS = 2'000'000;
 
 // Throws CasError when expanding e would exceed the limits above.
 void check_expansion_limits(const GiNaC::ex& e);
