@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "workspace/step_by_step.h"
+#include "cas/step_by_step.h"
 
 namespace {
 

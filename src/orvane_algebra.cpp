@@ -14,8 +14,8 @@
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "cas/solve.h"
+#include "cas/step_by_step.h"
 #include "cas/symbols.h"
-#include "workspace/step_by_step.h"
 
 namespace {
 

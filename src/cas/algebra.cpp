@@ -117,34 +117,18 @@ class ExpansionEstimator {
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
 };
 
-std::string degree_text(double d) {
-    if (d >= 1e15)
-        return "above 10**15";
-    return std::to_string(static_cast<long long>(d));
-}
-
 }  // namespace
 
 void check_expansion_limits(const GiNaC::ex& e) {
     ExpansionEstimator estimator;
     ExpansionSize size = estimator.estimate(e);
-    if (size.symbol_degree > MAX_POLYNOMIAL_DEGREE) {
-        throw CasError("the polynomial degree " + degree_text(size.symbol_degree) +
-                       " is above the limit of " + std::to_string(MAX_POLYNOMIAL_DEGREE));
-    }
+    check_polynomial_degree(size.symbol_degree);
     const double terms = estimator.bounded_terms(size);
-    if (terms > MAX_EXPANDED_TERMS) {
-        throw CasError("the expression is too large to expand: it would have more than " +
-                       std::to_string(static_cast<long>(MAX_EXPANDED_TERMS)) + " terms");
-    }
+    check_expanded_terms(terms);
     // GiNaC forms every multinomial term of a power of a sum before it collects them: the
-    // work grows with their count, not with the terms that remain.
-    if (terms * size.coefficient_digits > MAX_EXPANDED_DIGITS ||
-        size.terms * std::max(1.0, size.coefficient_digits) > MAX_EXPANDED_DIGITS * 5) {
-        throw CasError(
-            "the expression is too large to expand: its coefficients would have more than " +
-            std::to_string(static_cast<long>(MAX_EXPANDED_DIGITS)) + " digits in all");
-    }
+    // work grows with their count, not only with the terms that remain.
+    check_expanded_digits(std::max(terms * size.coefficient_digits,
+                                   size.terms * std::max(1.0, size.coefficient_digits) / 5));
 }
 
 GiNaC::ex expand(const GiNaC::ex& e) {
@@ -175,10 +159,7 @@ std::optional<PolynomialView> as_polynomial(const GiNaC::ex& e, const GiNaC::sym
     GiNaC::ex expanded = cas::expand(e);
     PolynomialView view;
     view.degree = expanded.is_zero() ? 0 : expanded.degree(s);
-    if (view.degree > MAX_POLYNOMIAL_DEGREE) {
-        throw CasError("the polynomial degree " + std::to_string(view.degree) +
-                       " is above the limit of " + std::to_string(MAX_POLYNOMIAL_DEGREE));
-    }
+    check_polynomial_degree(view.degree);
     view.coefficients.assign(view.degree + 1, GiNaC::ex(0));
     // One pass over the terms keeps this linear in the number of terms.
     auto add_term = [&](const GiNaC::ex& term) {

@@ -6,16 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "cas/limits.h"
+
 namespace cas {
 
-// Polynomials of higher degree are refused by expand, factor and solve.
-inline constexpr int MAX_POLYNOMIAL_DEGREE = 1000;
-// Expansions estimated to give more terms than this are refused before they start.
-inline constexpr double MAX_EXPANDED_TERMS = 100000;
-// Expansions whose coefficients are estimated to have more decimal digits in all are refused.
-inline constexpr double MAX_EXPANDED_DIGITS = 2'000'000;
-
-// Throws CasError when expanding e would exceed the limits above.
+// Throws CasError when expanding e would exceed MAX_POLYNOMIAL_DEGREE, MAX_EXPANDED_TERMS or
+// MAX_EXPANDED_DIGITS.
 void check_expansion_limits(const GiNaC::ex& e);
 
 // The input unchanged when nothing is simpler.

@@ -6,7 +6,7 @@
 namespace cas {
 
 class CasError : public std::runtime_error {
-public:
+  public:
     explicit CasError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -61,7 +61,7 @@ struct RoundFloats : GiNaC::map_function {
 }  // namespace
 
 GiNaC::ex evaluate(const GiNaC::ex& e) {
-    return detail::guarded([&] {
+    return detail::guarded("the expression cannot be computed", [&] {
         GiNaC::ex value;
         {
             detail::DigitsScope digits(WORKING_DIGITS);

@@ -5,6 +5,7 @@
 
 #include "cas/algebra.h"
 #include "cas/detail/flint_bridge.h"
+#include "cas/detail/guard.h"
 #include "cas/error.h"
 #include "cas/printer.h"
 
@@ -102,10 +103,7 @@ std::optional<GiNaC::ex> factor_polynomial(const GiNaC::ex& p) {
     if (!replaced)
         return std::nullopt;
     for (const auto& v : replacer.variables()) {
-        if (replaced->degree(v) > MAX_POLYNOMIAL_DEGREE) {
-            throw CasError("the polynomial degree " + std::to_string(replaced->degree(v)) +
-                           " is above the limit of " + std::to_string(MAX_POLYNOMIAL_DEGREE));
-        }
+        check_polynomial_degree(replaced->degree(v));
     }
     auto factorization = detail::factor_over_rationals(*replaced, replacer.variables());
     if (!factorization)
@@ -143,13 +141,8 @@ GiNaC::ex factored_form(const GiNaC::ex& e) {
 }  // namespace
 
 GiNaC::ex factor(const GiNaC::ex& e) {
-    try {
-        return factored_form(e);
-    } catch (const CasError&) {
-        throw;
-    } catch (const std::exception&) {
-        throw CasError("cannot factor " + print(e));
-    }
+    return detail::guarded([&] { return "cannot factor " + print(e); },
+                           [&] { return factored_form(e); });
 }
 
 }  // namespace cas

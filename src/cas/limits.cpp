@@ -44,6 +44,30 @@ void check_input_length(std::string_view text) {
     }
 }
 
+void check_polynomial_degree(double degree) {
+    if (degree > MAX_POLYNOMIAL_DEGREE) {
+        const std::string text =
+            degree >= 1e15 ? "above 10**15" : std::to_string(static_cast<long long>(degree));
+        throw CasError("the polynomial degree " + text + " is above the limit of " +
+                       std::to_string(MAX_POLYNOMIAL_DEGREE));
+    }
+}
+
+void check_expanded_terms(double terms) {
+    if (terms > MAX_EXPANDED_TERMS) {
+        throw CasError("the expression is too large to expand: it would have more than " +
+                       std::to_string(static_cast<long>(MAX_EXPANDED_TERMS)) + " terms");
+    }
+}
+
+void check_expanded_digits(double digits) {
+    if (digits > MAX_EXPANDED_DIGITS) {
+        throw CasError(
+            "the expression is too large to expand: its coefficients would have more than " +
+            std::to_string(static_cast<long>(MAX_EXPANDED_DIGITS)) + " digits in all");
+    }
+}
+
 void check_nesting_depth(int depth) {
     if (depth > MAX_NESTING_DEPTH) {
         throw CasError("the expression is nested too deeply: at most " +

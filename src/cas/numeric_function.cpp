@@ -12,6 +12,7 @@
 #include "cas/detail/float_range.h"
 #include "cas/detail/kernels.h"
 #include "cas/error.h"
+#include "cas/functions.h"
 
 namespace cas {
 
@@ -290,19 +291,13 @@ class Compiler {
     }
 
     void function(const GiNaC::function& f) {
-        static const std::map<std::string, detail::UnaryKernel KernelSet::*> table = {
-            {"sin", &KernelSet::sin},   {"cos", &KernelSet::cos},   {"tan", &KernelSet::tan},
-            {"asin", &KernelSet::asin}, {"acos", &KernelSet::acos}, {"atan", &KernelSet::atan},
-            {"sinh", &KernelSet::sinh}, {"cosh", &KernelSet::cosh}, {"tanh", &KernelSet::tanh},
-            {"exp", &KernelSet::exp},   {"log", &KernelSet::log},   {"abs", &KernelSet::abs},
-        };
-        const auto it = table.find(f.get_name());
-        if (it == table.end() || f.nops() != 1) {
+        const ElementaryFunction* entry = kernel_function(f);
+        if (!entry || !entry->kernel) {
             throw CasError("cannot evaluate numerically: the function " + f.get_name() +
                            " has no numeric form");
         }
         compile(f.op(0));
-        unary(k_.*(it->second));
+        unary(k_.*(entry->kernel));
     }
 
     const std::vector<GiNaC::symbol>& variables_;
@@ -348,11 +343,12 @@ struct Samples {
 };
 
 // Runs the program over samples [start, start + count) into out.
+// Stack slots are `stride` doubles apart.
 void run_block(const detail::Program& program, const Samples& samples, std::size_t start,
-               std::size_t count, double* stack, double* out) {
+               std::size_t count, double* stack, std::size_t stride, double* out) {
     const std::size_t n = padded(count);
     int top = -1;
-    auto slot = [&](int i) { return stack + static_cast<std::size_t>(i) * BLOCK; };
+    auto slot = [&](int i) { return stack + static_cast<std::size_t>(i) * stride; };
     for (const Instruction& i : program.code) {
         switch (i.op) {
             case Op::Variable: {
@@ -438,11 +434,13 @@ std::vector<double> run(const detail::Program& program, const Samples& samples, 
     if (program.constant)
         return std::vector<double>(n, program.constant_value);
     std::vector<double> out(n);
-    // One slot more than the deepest stack: scratch space for powers.
-    std::vector<double> stack(static_cast<std::size_t>(program.max_depth + 1) * BLOCK);
+    // One slot more than the deepest stack: scratch space for powers. Short runs (a single
+    // point) get short slots.
+    const std::size_t stride = padded(std::min(BLOCK, n));
+    std::vector<double> stack(static_cast<std::size_t>(program.max_depth + 1) * stride);
     for (std::size_t start = 0; start < n; start += BLOCK) {
         const std::size_t count = std::min(BLOCK, n - start);
-        run_block(program, samples, start, count, stack.data(), out.data() + start);
+        run_block(program, samples, start, count, stack.data(), stride, out.data() + start);
     }
     return out;
 }

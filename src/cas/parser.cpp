@@ -8,6 +8,7 @@
 #include "cas/detail/guard.h"
 #include "cas/detail/lexer.h"
 #include "cas/error.h"
+#include "cas/functions.h"
 #include "cas/limits.h"
 #include "cas/printer.h"
 #include "cas/symbols.h"
@@ -18,58 +19,6 @@ namespace {
 
 using detail::Token;
 using detail::TokenKind;
-
-using Builder = GiNaC::ex (*)(const GiNaC::ex&);
-
-GiNaC::ex make_sin(const GiNaC::ex& a) {
-    return GiNaC::sin(a);
-}
-GiNaC::ex make_cos(const GiNaC::ex& a) {
-    return GiNaC::cos(a);
-}
-GiNaC::ex make_tan(const GiNaC::ex& a) {
-    return GiNaC::tan(a);
-}
-GiNaC::ex make_asin(const GiNaC::ex& a) {
-    return GiNaC::asin(a);
-}
-GiNaC::ex make_acos(const GiNaC::ex& a) {
-    return GiNaC::acos(a);
-}
-GiNaC::ex make_atan(const GiNaC::ex& a) {
-    return GiNaC::atan(a);
-}
-GiNaC::ex make_sinh(const GiNaC::ex& a) {
-    return GiNaC::sinh(a);
-}
-GiNaC::ex make_cosh(const GiNaC::ex& a) {
-    return GiNaC::cosh(a);
-}
-GiNaC::ex make_tanh(const GiNaC::ex& a) {
-    return GiNaC::tanh(a);
-}
-GiNaC::ex make_exp(const GiNaC::ex& a) {
-    return GiNaC::exp(a);
-}
-GiNaC::ex make_log(const GiNaC::ex& a) {
-    return GiNaC::log(a);
-}
-GiNaC::ex make_sqrt(const GiNaC::ex& a) {
-    return GiNaC::sqrt(a);
-}
-GiNaC::ex make_abs(const GiNaC::ex& a) {
-    return GiNaC::abs(a);
-}
-
-const std::map<std::string, Builder, std::less<>>& functions() {
-    static const std::map<std::string, Builder, std::less<>> table = {
-        {"sin", make_sin},   {"cos", make_cos},   {"tan", make_tan},   {"asin", make_asin},
-        {"acos", make_acos}, {"atan", make_atan}, {"sinh", make_sinh}, {"cosh", make_cosh},
-        {"tanh", make_tanh}, {"exp", make_exp},   {"log", make_log},   {"sqrt", make_sqrt},
-        {"abs", make_abs},
-    };
-    return table;
-}
 
 // The text before an error, shortened from the left when long.
 std::string shortened(std::string_view text) {
@@ -274,9 +223,9 @@ class Parser {
 
     GiNaC::ex name() {
         const Token& t = take();
-        const auto fn = functions().find(t.text);
+        const bool function_name = is_function_name(t.text);
         if (peek().kind == TokenKind::LeftParen) {
-            if (fn == functions().end()) {
+            if (!function_name) {
                 throw CasError("unknown function '" + t.text + "' at position " +
                                std::to_string(t.position));
             }
@@ -286,12 +235,22 @@ class Parser {
                 throw CasError("unexpected " + describe(peek()) + ": " + t.text +
                                " needs an argument");
             }
-            GiNaC::ex argument = sum();
+            std::vector<GiNaC::ex> arguments{sum()};
+            // Further arguments only where the table has the function with that many.
+            while (peek().kind == TokenKind::Comma &&
+                   find_function(t.text, static_cast<int>(arguments.size()) + 1)) {
+                take();
+                arguments.push_back(sum());
+            }
+            if (peek().kind == TokenKind::Comma && arguments.size() > 1) {
+                throw CasError("unexpected " + describe(peek()) + ": " + t.text +
+                               " takes at most " + std::to_string(arguments.size()) + " arguments");
+            }
             close(open);
             leave();
-            return apply(t.text, fn->second, argument);
+            return apply(*find_function(t.text, static_cast<int>(arguments.size())), arguments);
         }
-        if (fn != functions().end()) {
+        if (function_name) {
             throw CasError("the function '" + t.text + "' at position " +
                            std::to_string(t.position) +
                            " needs its argument in parentheses, as in " + t.text + "(x)");
@@ -305,31 +264,62 @@ class Parser {
         return symbol_named(t.text);
     }
 
-    static GiNaC::ex apply(const std::string& name, Builder build, const GiNaC::ex& argument) {
+    static GiNaC::ex apply(const ElementaryFunction& f, const std::vector<GiNaC::ex>& arguments) {
         try {
             // GiNaC computes a function of a float at once: checked first, with the digits
             // that a large argument of a periodic function needs.
-            if (GiNaC::is_a<GiNaC::numeric>(argument) &&
-                !argument.info(GiNaC::info_flags::crational)) {
+            if (arguments.size() == 1 && GiNaC::is_a<GiNaC::numeric>(arguments[0]) &&
+                !arguments[0].info(GiNaC::info_flags::crational)) {
                 long digits = 0;
                 try {
-                    digits = detail::check_function_call(name, argument);
+                    digits = detail::check_function_call(f.name, arguments[0]);
                 } catch (const CasError&) {
                     // Beyond the range it stays unevaluated, as exp(10**20) does.
-                    return GiNaC::ex(
-                        GiNaC::function(GiNaC::function::find_function(name, 1), argument).hold());
+                    return held(f, arguments[0]);
                 }
-                GiNaC::ex result =
-                    digits > 0 ? build(detail::with_precision(argument, digits)) : build(argument);
+                // At low precision a large argument can give a false 0 (and 1/tan(x) a pole).
+                const std::vector<GiNaC::ex> precise{
+                    digits > 0 ? detail::with_precision(arguments[0], digits) : arguments[0]};
+                GiNaC::ex result = f.build(precise);
                 detail::check_float_range(result);
                 return result;
             }
-            return build(argument);
+            return f.build(arguments);
         } catch (const GiNaC::pole_error&) {
-            throw CasError(name + "(" + print(argument) + ") is undefined");
+            throw undefined(f, arguments);
         } catch (const std::domain_error&) {
-            throw CasError(name + "(" + print(argument) + ") is undefined");
+            throw undefined(f, arguments);
         }
+    }
+
+    // f(a) with every function in it held, so that GiNaC leaves it unevaluated.
+    static GiNaC::ex held(const ElementaryFunction& f, const GiNaC::ex& a) {
+        struct Hold : GiNaC::map_function {
+            GiNaC::symbol placeholder;
+            GiNaC::ex value;
+            GiNaC::ex operator()(const GiNaC::ex& e) override {
+                if (e.is_equal(placeholder))
+                    return value;
+                if (!GiNaC::is_a<GiNaC::function>(e))
+                    return e.map(*this);
+                GiNaC::exvector args;
+                for (const GiNaC::ex& op : e)
+                    args.push_back((*this)(op));
+                const unsigned serial = GiNaC::ex_to<GiNaC::function>(e).get_serial();
+                return GiNaC::ex(GiNaC::function(serial, args).hold());
+            }
+        } hold;
+        hold.value = a;
+        const std::vector<GiNaC::ex> shape{hold.placeholder};
+        return hold(f.build(shape));
+    }
+
+    static CasError undefined(const ElementaryFunction& f,
+                              const std::vector<GiNaC::ex>& arguments) {
+        std::string text;
+        for (const GiNaC::ex& a : arguments)
+            text += (text.empty() ? "" : ", ") + print(a);
+        return CasError(std::string(f.name) + "(" + text + ") is undefined");
     }
 
     static GiNaC::ex float_literal(std::string text) {
@@ -372,7 +362,7 @@ class Parser {
 
 GiNaC::ex parse(std::string_view text) {
     check_input_length(text);
-    return detail::guarded([&] { return Parser(text).run(); });
+    return detail::guarded("the expression cannot be computed", [&] { return Parser(text).run(); });
 }
 
 }  // namespace cas

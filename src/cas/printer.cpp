@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "cas/detail/float_range.h"
 #include "cas/detail/term_order.h"
+#include "cas/functions.h"
 
 namespace cas {
 
@@ -92,22 +94,22 @@ bool is_negative_number(const numeric& n) {
 }
 
 // Printed with a leading minus sign: negative numbers, and products whose coefficient is one.
-bool looks_negative(const ex& e) {
+bool looks_negative(const ex& e, const detail::TextOf& text_of) {
     if (is_a<numeric>(e))
         return is_negative_number(ex_to<numeric>(e));
     if (is_a<GiNaC::mul>(e)) {
         // The coefficient as printed: sums with a leading minus give theirs to it.
-        const ex first = detail::ordered_factors(e).front();
+        const ex first = detail::ordered_factors(e, text_of).front();
         return is_a<numeric>(first) && is_negative_number(ex_to<numeric>(first));
     }
     return false;
 }
 
 // -e without evaluating again, so that a product kept unexpanded, such as -2*(x + 1), stays so.
-ex negated(const ex& e) {
+ex negated(const ex& e, const detail::TextOf& text_of) {
     if (!is_a<GiNaC::mul>(e))
         return -e;
-    const std::vector<ex> ordered = detail::ordered_factors(e);
+    const std::vector<ex> ordered = detail::ordered_factors(e, text_of);
     GiNaC::exvector factors(ordered.begin(), ordered.end());
     const numeric c = is_a<numeric>(factors.front()) ? -ex_to<numeric>(factors.front()) : -1;
     if (is_a<numeric>(factors.front()))
@@ -127,50 +129,31 @@ const std::set<std::string>& greek_letters() {
     return names;
 }
 
-// Printed forms of subexpressions, kept while any print is running, one table per format.
-class PrintCache {
-  public:
-    static PrintCache& instance() {
-        thread_local PrintCache cache;
-        return cache;
-    }
-    std::map<ex, Printed, GiNaC::ex_is_less> texts[2];
-    int users = 0;
-};
-
-// Marks an outermost print: the cache empties when it ends.
-class PrintScope {
-  public:
-    PrintScope() { ++PrintCache::instance().users; }
-    ~PrintScope() {
-        PrintCache& cache = PrintCache::instance();
-        if (--cache.users == 0) {
-            cache.texts[0].clear();
-            cache.texts[1].clear();
-        }
-    }
-    PrintScope(const PrintScope&) = delete;
-    PrintScope& operator=(const PrintScope&) = delete;
-};
-
 class Printer {
   public:
-    explicit Printer(Format format) : format_(format) {}
+    // The LaTeX printer orders terms and factors by their plain texts, so that both forms show
+    // them in the same order.
+    explicit Printer(Format format)
+        : format_(format),
+          plain_(format == Format::Plain ? nullptr : std::make_unique<Printer>(Format::Plain)) {}
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
 
-    // Printed forms are remembered for the length of one outermost print: the ordering keys
-    // print subexpressions too, and without this nested sums would be printed exponentially
-    // often.
+    // Printed forms are remembered for the printer's lifetime: the ordering keys print
+    // subexpressions too, and without this nested sums would be printed exponentially often.
     Printed node(const ex& e) const {
         if (is_a<numeric>(e) || is_a<GiNaC::symbol>(e))
             return uncached(e);
-        auto& cache = PrintCache::instance().texts[static_cast<int>(format_)];
-        const auto found = cache.find(e);
-        if (found != cache.end())
+        const auto found = cache_.find(e);
+        if (found != cache_.end())
             return found->second;
         Printed p = uncached(e);
-        cache.emplace(e, p);
+        cache_.emplace(e, p);
         return p;
     }
+
+    // The key of the term and factor order: the plain text.
+    const detail::TextOf& text_of() const { return plain_ ? plain_->text_of() : text_of_; }
 
   private:
     Printed uncached(const ex& e) const {
@@ -181,9 +164,9 @@ class Printer {
         if (is_a<GiNaC::constant>(e))
             return {constant_name(e)};
         if (is_a<GiNaC::add>(e))
-            return sum(detail::ordered_terms(e));
-        if (looks_negative(e))
-            return {"-" + wrap(node(negated(e)), PRODUCT), PRODUCT};
+            return sum(detail::ordered_terms(e, text_of()));
+        if (looks_negative(e, text_of()))
+            return {"-" + wrap(node(negated(e, text_of())), PRODUCT), PRODUCT};
         if (is_a<GiNaC::mul>(e))
             return product(e);
         if (is_a<GiNaC::power>(e))
@@ -315,9 +298,9 @@ class Printer {
         }
         std::string text;
         for (std::size_t i = 0; i < terms.size(); ++i) {
-            const bool negative = looks_negative(terms[i]);
+            const bool negative = looks_negative(terms[i], text_of());
             const std::string magnitude =
-                wrap(node(negative ? negated(terms[i]) : terms[i]), PRODUCT);
+                wrap(node(negative ? negated(terms[i], text_of()) : terms[i]), PRODUCT);
             if (i == 0) {
                 text = negative ? "-" + magnitude : magnitude;
             } else {
@@ -390,7 +373,7 @@ class Printer {
     Printed product(const ex& e) const {
         std::vector<ex> top, bottom;
         numeric coefficient = 1;
-        for (const ex& f : detail::ordered_factors(e)) {
+        for (const ex& f : detail::ordered_factors(e, text_of())) {
             if (is_a<numeric>(f)) {
                 coefficient = ex_to<numeric>(f);
             } else if (has_negative_exponent(f)) {
@@ -458,26 +441,21 @@ class Printer {
             return {name + "(" + arguments + ")"};
         if (name == "abs")
             return {"\\left|" + arguments + "\\right|"};
-        static const std::set<std::string> known = {"sin",  "cos",  "tan", "sinh",
-                                                    "cosh", "tanh", "log", "exp"};
-        std::string command;
-        if (known.count(name)) {
-            command = "\\" + name;
-        } else if (name == "asin" || name == "acos" || name == "atan") {
-            command = "\\arc" + name.substr(1);
-        } else {
-            command = "\\operatorname{" + name + "}";
-        }
+        const ElementaryFunction* entry = kernel_function(f);
+        const std::string command =
+            entry ? std::string(entry->latex) : "\\operatorname{" + name + "}";
         return {command + "{\\left(" + arguments + " \\right)}"};
     }
 
     Format format_;
+    std::unique_ptr<Printer> plain_;
+    mutable std::map<ex, Printed, GiNaC::ex_is_less> cache_;
+    const detail::TextOf text_of_ = [this](const ex& e) { return node(e).text; };
 };
 
 }  // namespace
 
 std::string print(const GiNaC::ex& e) {
-    PrintScope scope;
     return Printer(Format::Plain).node(e).text;
 }
 
@@ -492,12 +470,12 @@ std::string print_list(const std::vector<GiNaC::ex>& items) {
 }
 
 std::string latex(const GiNaC::ex& e) {
-    PrintScope scope;
     return Printer(Format::Latex).node(e).text;
 }
 
 std::vector<GiNaC::ex> product_operands(const GiNaC::ex& e) {
-    return detail::ordered_factors(e);
+    const Printer printer(Format::Plain);
+    return detail::ordered_factors(e, printer.text_of());
 }
 
 }  // namespace cas

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/detail/guard.h"
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
 #include "cas/printer.h"
@@ -136,13 +137,8 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
 }  // namespace
 
 GiNaC::ex simplify(const GiNaC::ex& e) {
-    try {
-        return simplest_form(e);
-    } catch (const CasError&) {
-        throw;
-    } catch (const std::exception&) {
-        throw CasError("cannot simplify " + print(e));
-    }
+    return detail::guarded([&] { return "cannot simplify " + print(e); },
+                           [&] { return simplest_form(e); });
 }
 
 }  // namespace cas

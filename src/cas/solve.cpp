@@ -13,9 +13,12 @@
 
 #include "cas/algebra.h"
 #include "cas/detail/flint_bridge.h"
+#include "cas/detail/guard.h"
 #include "cas/detail/numeric_roots.h"
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
+#include "cas/functions.h"
+#include "cas/numeric_function.h"
 #include "cas/printer.h"
 
 namespace cas {
@@ -302,20 +305,23 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     return roots;
 }
 
-// Kinds of the one elementary function an equation may be a polynomial in.
-enum class Kernel { Exp, Log, Sin, Cos, Tan, Asin, Acos, Atan, Abs, Root, Other };
+// What an equation may be a polynomial in: powers of one base, exponentials, or one function
+// that the table can turn round.
+enum class KernelKind { Root, Exp, Function, Other };
 
-Kernel kernel_kind(const ex& e) {
+struct KernelOf {
+    KernelKind kind = KernelKind::Other;
+    const ElementaryFunction* function = nullptr;
+    bool operator==(const KernelOf&) const = default;
+};
+
+KernelOf kernel_kind(const ex& e) {
     if (GiNaC::is_a<GiNaC::power>(e))
-        return Kernel::Root;
-    if (!GiNaC::is_a<GiNaC::function>(e))
-        return Kernel::Other;
-    static const std::map<std::string, Kernel> by_name{
-        {"exp", Kernel::Exp},   {"log", Kernel::Log},   {"sin", Kernel::Sin},
-        {"cos", Kernel::Cos},   {"tan", Kernel::Tan},   {"asin", Kernel::Asin},
-        {"acos", Kernel::Acos}, {"atan", Kernel::Atan}, {"abs", Kernel::Abs}};
-    const auto it = by_name.find(GiNaC::ex_to<GiNaC::function>(e).get_name());
-    return it == by_name.end() ? Kernel::Other : it->second;
+        return {KernelKind::Root};
+    const ElementaryFunction* f = kernel_function(e);
+    if (!f || !f->inverse)
+        return {};
+    return {f->name == "exp" ? KernelKind::Exp : KernelKind::Function, f};
 }
 
 // The smallest parts of e that hold s and are not sums, products or whole powers.
@@ -334,34 +340,6 @@ void collect_kernels(const ex& e, const GiNaC::symbol& s, GiNaC::exset& kernels)
     kernels.insert(e);
 }
 
-// Values of the kernel's argument u where kernel(u) = t, as GiNaC writes them.
-Solutions exact_inverse_values(Kernel kind, const ex& t) {
-    switch (kind) {
-        case Kernel::Exp:
-            if (t.is_zero())
-                return {};
-            return {GiNaC::log(t)};
-        case Kernel::Log:
-            return {GiNaC::exp(t)};
-        case Kernel::Sin:
-            return {GiNaC::asin(t), GiNaC::Pi - GiNaC::asin(t)};
-        case Kernel::Cos:
-            return {GiNaC::acos(t), 2 * GiNaC::Pi - GiNaC::acos(t)};
-        case Kernel::Tan:
-            return {GiNaC::atan(t)};
-        case Kernel::Asin:
-            return {GiNaC::sin(t)};
-        case Kernel::Acos:
-            return {GiNaC::cos(t)};
-        case Kernel::Atan:
-            return {GiNaC::tan(t)};
-        case Kernel::Abs:
-            return {t, -t};
-        default:
-            return {};
-    }
-}
-
 // An angle as a rational multiple of pi with a small denominator when it is one:
 // atan(sqrt(3)) is pi/3.
 ex angle_in_pi(const ex& angle) {
@@ -378,9 +356,9 @@ ex angle_in_pi(const ex& angle) {
 }
 
 // Values of the kernel's argument u where kernel(u) = t.
-Solutions inverse_values(Kernel kind, const ex& t) {
-    Solutions values = exact_inverse_values(kind, t);
-    if (kind == Kernel::Sin || kind == Kernel::Cos || kind == Kernel::Tan) {
+Solutions inverse_values(const ElementaryFunction& f, const ex& t) {
+    Solutions values = f.inverse(t);
+    if (f.branches == Branches::Periodic) {
         for (auto& v : values)
             v = angle_in_pi(v);
     }
@@ -423,8 +401,8 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
     collect_kernels(numerator, s, kernels);
     if (kernels.empty())
         return std::nullopt;
-    Kernel kind = kernel_kind(*kernels.begin());
-    if (kind == Kernel::Other)
+    const KernelOf kind = kernel_kind(*kernels.begin());
+    if (kind.kind == KernelKind::Other)
         return std::nullopt;
     for (const auto& k : kernels) {
         if (kernel_kind(k) != kind)
@@ -434,7 +412,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
     GiNaC::exmap to_t;
     Solutions candidates;
 
-    if (kind == Kernel::Root) {
+    if (kind.kind == KernelKind::Root) {
         // Powers of one base to rational exponents: t = base**(1/q).
         ex base = kernels.begin()->op(0);
         numeric q = 1;
@@ -470,7 +448,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         return candidates;
     }
 
-    if (kind == Kernel::Exp) {
+    if (kind.kind == KernelKind::Exp) {
         // exp(a_i*s + b_i) with rational ratios a_i/a_0: t = exp(g*s) for the common step g.
         std::vector<std::pair<ex, ex>> linear;
         bool all_linear = true;
@@ -527,7 +505,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
     if (!top.is_polynomial(t))
         return std::nullopt;
     for (const auto& value : polynomial_roots(top.expand(), t)) {
-        for (const auto& u : inverse_values(kind, value)) {
+        for (const auto& u : inverse_values(*kind.function, value)) {
             auto found = solve_argument(kernel.op(0), s, u);
             if (!found)
                 return std::nullopt;
@@ -560,8 +538,8 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s) {
                            GiNaC::ex_to<GiNaC::symbol>(*it).get_name());
         }
     }
-    auto function = detail::compile_real_function(f, s);
-    auto derivative = detail::compile_real_function(f.diff(s), s);
+    const NumericFunction function(f, {s});
+    const NumericFunction derivative(f.diff(s), {s});
     Solutions roots;
     for (double r : detail::real_roots(function, derivative, SEARCH_LO, SEARCH_HI)) {
         roots.push_back(tidy_numeric_root(f, s, r));
@@ -787,13 +765,8 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s) {
         return {};
     check_expansion_limits(e);
     ex f = exponentials_as_exp(rationalize_floats(e), s);
-    try {
-        return ordered(solve_equation(f, s));
-    } catch (const CasError&) {
-        throw;
-    } catch (const std::exception&) {
-        throw CasError("cannot solve " + print(e) + " = 0 for " + s.get_name());
-    }
+    return detail::guarded([&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
+                           [&] { return ordered(solve_equation(f, s)); });
 }
 
 bool is_real(const GiNaC::ex& e) {

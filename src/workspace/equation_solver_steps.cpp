@@ -1,9 +1,9 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "cas/step_by_step.h"
 #include "workspace/equation_solver.h"
 #include "workspace/result_log.h"
-#include "workspace/step_by_step.h"
 
 // Explains f(x) = 0 for the input line as one Step-by-step entry, or reports why it cannot.
 void EquationSolver::step_by_step_solution() {

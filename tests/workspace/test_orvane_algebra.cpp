@@ -16,7 +16,7 @@
 
 #include "cas/error.h"
 #include "cas/parser.h"
-#include "workspace/step_by_step.h"
+#include "cas/step_by_step.h"
 
 extern char** environ;
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "cas/step_by_step.h"
 #include "workspace/equation_solver.h"
-#include "workspace/step_by_step.h"
 
 namespace {
 

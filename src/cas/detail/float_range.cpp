@@ -239,8 +239,9 @@ long check_function_call(std::string_view name, const GiNaC::ex& argument) {
         check_log_size(re);
     } else if (name == "sinh" || name == "cosh") {
         check_log_size(std::abs(re));
-    } else if (name == "sin" || name == "cos" || name == "tan") {
-        if (name != "tan")
+    } else if (name == "sin" || name == "cos" || name == "tan" || name == "cot" || name == "sec" ||
+               name == "csc") {
+        if (name != "tan" && name != "cot")
             check_log_size(std::abs(im));
         const double size = real_log10(a.real());
         if (size > MAX_PERIODIC_EXPONENT)

@@ -5,13 +5,18 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 #include "cas/error.h"
 
 namespace cas::detail {
 
-template <typename F>
-auto guarded(F&& compute) -> decltype(compute()) {
+// `failure` is the sentence for a library fault that has no plainer description ("cannot
+// factor x**2 - 1"), or a function that writes it, so that nothing is printed on success.
+// Division by zero and exhausted memory have their own sentences.
+template <typename Sentence, typename F>
+auto guarded(const Sentence& failure, F&& compute) -> decltype(compute()) {
     try {
         return compute();
     } catch (const CasError&) {
@@ -21,7 +26,11 @@ auto guarded(F&& compute) -> decltype(compute()) {
     } catch (const std::bad_alloc&) {
         throw CasError("the expression is too large to compute");
     } catch (const std::exception&) {
-        throw CasError("the expression cannot be computed");
+        if constexpr (std::is_invocable_v<Sentence>) {
+            throw CasError(failure());
+        } else {
+            throw CasError(failure);
+        }
     }
 }
 

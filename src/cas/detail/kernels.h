@@ -16,7 +16,8 @@ using ScalarKernel = void (*)(const double* a, double c, double* out, std::size_
 
 struct KernelSet {
     const char* name;
-    UnaryKernel sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, sqrt, abs;
+    UnaryKernel sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, asinh, acosh, atanh, exp, log,
+        sqrt, abs;
     BinaryKernel add, subtract, multiply, divide, pow;
     ScalarKernel add_scalar, multiply_scalar, scalar_minus, scalar_over, pow_scalar, scalar_pow;
 };

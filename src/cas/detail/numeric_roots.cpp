@@ -304,15 +304,17 @@ bool opposite(double a, double b) {
 
 }  // namespace
 
-std::vector<double> real_roots(const RealFunction& f, const RealFunction& derivative, double lo,
-                               double hi) {
+std::vector<double> real_roots(const NumericFunction& function, const NumericFunction& derivative,
+                               double lo, double hi) {
     constexpr int SAMPLES = 4000;
-    std::vector<double> xs(SAMPLES + 1), ys(SAMPLES + 1);
+    const RealFunction f = [&function](double x) { return function.evaluate_at({&x, 1}); };
+    const RealFunction df = [&derivative](double x) { return derivative.evaluate_at({&x, 1}); };
+    std::vector<double> xs(SAMPLES + 1);
     for (int i = 0; i <= SAMPLES; ++i) {
         // Exact at both ends and at the middle.
         xs[i] = (lo * (SAMPLES - i) + hi * i) / SAMPLES;
-        ys[i] = f(xs[i]);
     }
+    const std::vector<double> ys = function.evaluate(xs);
     std::vector<double> found;
     auto accept = [&](double r, double scale) {
         double v = f(r);
@@ -338,10 +340,10 @@ std::vector<double> real_roots(const RealFunction& f, const RealFunction& deriva
             std::isfinite(ys[i]) && !opposite(ys[i - 1], ys[i]) && !opposite(ys[i], ys[i + 1]) &&
             ys[i - 1] != 0 && ys[i + 1] != 0 && std::abs(ys[i]) <= std::abs(ys[i - 1]) &&
             std::abs(ys[i]) <= std::abs(ys[i + 1])) {
-            double da = derivative(xs[i - 1]);
-            double db = derivative(xs[i + 1]);
+            double da = df(xs[i - 1]);
+            double db = df(xs[i + 1]);
             if (std::isfinite(da) && std::isfinite(db) && opposite(da, db)) {
-                double m = brent(derivative, xs[i - 1], xs[i + 1]);
+                double m = brent(df, xs[i - 1], xs[i + 1]);
                 double v = f(m);
                 double neighbour = std::min(std::abs(ys[i - 1]), std::abs(ys[i + 1]));
                 if (std::isfinite(v) && std::abs(v) <= 1e-10 * neighbour && std::abs(v) <= 1e-12) {
@@ -359,109 +361,6 @@ std::vector<double> real_roots(const RealFunction& f, const RealFunction& deriva
         }
     }
     return distinct;
-}
-
-namespace {
-
-RealFunction compile(const GiNaC::ex& e, const GiNaC::symbol& s);
-
-RealFunction compile_function(const std::string& name, RealFunction arg) {
-    using F = double (*)(double);
-    static const std::vector<std::pair<std::string, F>> table = {
-        {"sin", [](double v) { return std::sin(v); }},
-        {"cos", [](double v) { return std::cos(v); }},
-        {"tan", [](double v) { return std::tan(v); }},
-        {"asin", [](double v) { return std::asin(v); }},
-        {"acos", [](double v) { return std::acos(v); }},
-        {"atan", [](double v) { return std::atan(v); }},
-        {"sinh", [](double v) { return std::sinh(v); }},
-        {"cosh", [](double v) { return std::cosh(v); }},
-        {"tanh", [](double v) { return std::tanh(v); }},
-        {"exp", [](double v) { return std::exp(v); }},
-        {"log", [](double v) { return v < 0 ? NaN : std::log(v); }},
-        {"abs", [](double v) { return std::abs(v); }},
-    };
-    for (const auto& [n, f] : table) {
-        if (n == name)
-            return [f, arg](double x) { return f(arg(x)); };
-    }
-    throw CasError("cannot solve numerically: the function " + name + " is not supported");
-}
-
-RealFunction compile(const GiNaC::ex& e, const GiNaC::symbol& s) {
-    if (e.is_equal(s))
-        return [](double x) { return x; };
-    if (GiNaC::is_a<GiNaC::symbol>(e)) {
-        throw CasError("cannot solve numerically: the expression contains the symbol " +
-                       GiNaC::ex_to<GiNaC::symbol>(e).get_name());
-    }
-    if (!e.has(s)) {
-        GiNaC::ex v = e.evalf();
-        if (!GiNaC::is_a<GiNaC::numeric>(v)) {
-            // Symbols inside functions of constants.
-            for (GiNaC::const_preorder_iterator it = e.preorder_begin(); it != e.preorder_end();
-                 ++it) {
-                if (GiNaC::is_a<GiNaC::symbol>(*it))
-                    compile(*it, s);
-            }
-            throw CasError("cannot solve numerically: the expression has no numeric value");
-        }
-        const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
-        double value = n.is_real() ? n.to_double() : NaN;
-        return [value](double) { return value; };
-    }
-    if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
-        std::vector<RealFunction> parts;
-        for (const auto& op : e)
-            parts.push_back(compile(op, s));
-        if (GiNaC::is_a<GiNaC::add>(e)) {
-            return [parts](double x) {
-                double sum = 0;
-                for (const auto& p : parts)
-                    sum += p(x);
-                return sum;
-            };
-        }
-        return [parts](double x) {
-            double product = 1;
-            for (const auto& p : parts)
-                product *= p(x);
-            return product;
-        };
-    }
-    if (GiNaC::is_a<GiNaC::power>(e)) {
-        RealFunction base = compile(e.op(0), s);
-        const GiNaC::ex& k = e.op(1);
-        if (k.info(GiNaC::info_flags::integer)) {
-            double n = GiNaC::ex_to<GiNaC::numeric>(k).to_double();
-            return [base, n](double x) { return std::pow(base(x), n); };
-        }
-        if (k.is_equal(GiNaC::numeric(1, 2))) {
-            return [base](double x) {
-                double b = base(x);
-                return b < 0 ? NaN : std::sqrt(b);
-            };
-        }
-        RealFunction exponent = compile(k, s);
-        return [base, exponent](double x) {
-            double b = base(x);
-            // Real powers of negative numbers are complex.
-            return b < 0 ? NaN : std::pow(b, exponent(x));
-        };
-    }
-    if (GiNaC::is_a<GiNaC::function>(e)) {
-        if (e.nops() != 1) {
-            throw CasError("cannot solve numerically: unsupported function");
-        }
-        return compile_function(GiNaC::ex_to<GiNaC::function>(e).get_name(), compile(e.op(0), s));
-    }
-    throw CasError("cannot solve numerically: unsupported expression");
-}
-
-}  // namespace
-
-RealFunction compile_real_function(const GiNaC::ex& e, const GiNaC::symbol& s) {
-    return compile(e, s);
 }
 
 }  // namespace cas::detail

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "cas/numeric_function.h"
+
 namespace cas::detail {
 
 // The roots of the squarefree polynomial with these coefficients (lowest power first, exact
@@ -20,12 +22,8 @@ using RealFunction = std::function<double(double)>;
 
 // The real roots of f in [lo, hi]: sign changes on a dense grid refined by Brent's method, and
 // roots where f touches zero without changing sign, found as roots of the derivative. Ascending;
-// each verified to make f vanish to rounding.
-std::vector<double> real_roots(const RealFunction& f, const RealFunction& derivative, double lo,
-                               double hi);
-
-// e as a function of s over doubles; other symbols make CasError. Complex intermediate values
-// and domain errors give NaN.
-RealFunction compile_real_function(const GiNaC::ex& e, const GiNaC::symbol& s);
+// each verified to make f vanish to rounding. Both functions are of one variable.
+std::vector<double> real_roots(const NumericFunction& f, const NumericFunction& derivative,
+                               double lo, double hi);
 
 }  // namespace cas::detail

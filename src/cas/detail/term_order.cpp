@@ -5,7 +5,6 @@
 #include <string>
 #include <tuple>
 
-#include "cas/printer.h"
 #include "cas/symbols.h"
 
 namespace cas::detail {
@@ -73,20 +72,16 @@ struct FactorKey {
     double magnitude = 0;  // sums: |constant term|; number powers: the base
     int sign = 0;          // sums: 0 for a negative constant term, 1 otherwise
     std::string name;      // symbols and constants: the name; functions: the argument
-    ex item;               // its printed form is the last tie-break
+    std::string text;      // the printed form, the last tie-break
 
-    auto tie() const { return std::tie(kind, degree, magnitude, sign, name); }
-    bool operator<(const FactorKey& other) const {
-        if (tie() != other.tie())
-            return tie() < other.tie();
-        return print(item) < print(other.item);
-    }
+    auto tie() const { return std::tie(kind, degree, magnitude, sign, name, text); }
+    bool operator<(const FactorKey& other) const { return tie() < other.tie(); }
 };
 
-FactorKey factor_key(const ex& factor) {
+FactorKey factor_key(const ex& factor, const TextOf& print) {
     FactorKey key;
     key.kind = kind_of(factor);
-    key.item = factor;
+    key.text = print(factor);
     const ex b = base_of(factor);
     switch (key.kind) {
         case NUMBER_POWER:
@@ -132,19 +127,14 @@ struct TermKey {
     double minus_x_exponent = 0;  // higher powers of x first
     bool rest_empty = false;      // a bare power of x after those with other factors
     std::vector<RestPart> rest;
-    ex item;  // its printed form is the last tie-break
+    std::string text;  // the printed form, the last tie-break
 
-    auto tie() const { return std::tie(is_constant, minus_x_exponent, rest_empty, rest); }
-    bool operator<(const TermKey& other) const {
-        if (tie() != other.tie())
-            return tie() < other.tie();
-        return print(item) < print(other.item);
-    }
+    auto tie() const { return std::tie(is_constant, minus_x_exponent, rest_empty, rest, text); }
+    bool operator<(const TermKey& other) const { return tie() < other.tie(); }
 };
 
-TermKey term_key(const ex& term) {
+TermKey term_key(const ex& term, const TextOf& print) {
     TermKey key;
-    key.item = term;
     if (is_numeric(term)) {
         key.is_constant = true;
         return key;
@@ -164,7 +154,7 @@ TermKey term_key(const ex& term) {
             key.minus_x_exponent -= exponent_of(f);
             continue;
         }
-        const FactorKey fk = factor_key(f);
+        const FactorKey fk = factor_key(f, print);
         key.rest.push_back({fk.kind == SYMBOL     ? 0
                             : fk.kind == CONSTANT ? 2
                                                   : 1,
@@ -172,15 +162,18 @@ TermKey term_key(const ex& term) {
     }
     std::sort(key.rest.begin(), key.rest.end());
     key.rest_empty = key.rest.empty();
+    key.text = print(term);
     return key;
 }
 
+// Each key, printed text included, is computed once per item.
 template <typename Key>
-std::vector<ex> sorted_by(std::vector<ex> items, Key (*key_of)(const ex&)) {
+std::vector<ex> sorted_by(std::vector<ex> items, Key (*key_of)(const ex&, const TextOf&),
+                          const TextOf& text_of) {
     std::vector<std::pair<Key, std::size_t>> keys;
     keys.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        keys.emplace_back(key_of(items[i]), i);
+        keys.emplace_back(key_of(items[i], text_of), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ex> out;
@@ -211,10 +204,10 @@ bool is_imaginary_term(const ex& t) {
 
 }  // namespace
 
-std::vector<ex> ordered_terms(const ex& e) {
+std::vector<ex> ordered_terms(const ex& e, const TextOf& text_of) {
     if (!is_a<GiNaC::add>(e))
         return {e};
-    std::vector<ex> terms = sorted_by(std::vector<ex>(e.begin(), e.end()), term_key);
+    std::vector<ex> terms = sorted_by(std::vector<ex>(e.begin(), e.end()), term_key, text_of);
     // A complex number reads a + b*I: in a sum without symbols the real terms come first.
     if (!has_symbol(e)) {
         std::stable_partition(terms.begin(), terms.end(),
@@ -226,8 +219,8 @@ std::vector<ex> ordered_terms(const ex& e) {
 namespace {
 
 // The term a sum is printed with first carries a minus sign.
-bool leads_with_minus(const ex& sum) {
-    const ex first = ordered_terms(sum).front();
+bool leads_with_minus(const ex& sum, const TextOf& text_of) {
+    const ex first = ordered_terms(sum, text_of).front();
     if (is_a<numeric>(first)) {
         const numeric& n = GiNaC::ex_to<numeric>(first);
         return n.is_real() && n.is_negative();
@@ -244,7 +237,7 @@ bool leads_with_minus(const ex& sum) {
 
 }  // namespace
 
-std::vector<ex> ordered_factors(const ex& e) {
+std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
     if (!is_a<GiNaC::mul>(e))
         return {e};
     // GiNaC may keep a sum inside a product with its signs flipped, (-x**2 + 2*x - 2), and the
@@ -260,10 +253,10 @@ std::vector<ex> ordered_factors(const ex& e) {
         const bool sum = is_a<GiNaC::add>(f);
         const bool power_of_sum = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) &&
                                   f.op(1).info(GiNaC::info_flags::posint);
-        if (sum && leads_with_minus(f)) {
+        if (sum && leads_with_minus(f, text_of)) {
             factors.push_back(-f);
             coefficient = -coefficient;
-        } else if (power_of_sum && leads_with_minus(f.op(0))) {
+        } else if (power_of_sum && leads_with_minus(f.op(0), text_of)) {
             // (-a)**n is a**n for even n and -(a**n) for odd n.
             factors.push_back(GiNaC::pow(-f.op(0), f.op(1)));
             if (f.op(1).info(GiNaC::info_flags::odd))
@@ -274,7 +267,7 @@ std::vector<ex> ordered_factors(const ex& e) {
     }
     if (!coefficient.is_equal(1))
         factors.push_back(coefficient);
-    return sorted_by(std::move(factors), factor_key);
+    return sorted_by(std::move(factors), factor_key, text_of);
 }
 
 }  // namespace cas::detail

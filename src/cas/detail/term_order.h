@@ -4,17 +4,23 @@
 // every run.
 #include <ginac/ginac.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace cas::detail {
 
+// The printed text of an expression, from the printer that is running: names and the last
+// tie-break of the order compare these texts.
+using TextOf = std::function<std::string(const GiNaC::ex&)>;
+
 // Terms of a sum: descending powers of x, then other symbols alphabetically, the numeric
 // constant last. {e} when e is no sum.
-std::vector<GiNaC::ex> ordered_terms(const GiNaC::ex& e);
+std::vector<GiNaC::ex> ordered_terms(const GiNaC::ex& e, const TextOf& text_of);
 
 // Factors of a product: the numeric coefficient first (when it is not 1), then powers of
 // numbers, constants, symbols alphabetically, functions, and sums last (linear factors x - c
 // ascending by |c|, the negative c first). {e} when e is no product.
-std::vector<GiNaC::ex> ordered_factors(const GiNaC::ex& e);
+std::vector<GiNaC::ex> ordered_factors(const GiNaC::ex& e, const TextOf& text_of);
 
 }  // namespace cas::detail

@@ -1,4 +1,4 @@
-#include "workspace/step_by_step.h"
+#include "cas/step_by_step.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,128 @@
+#include "cas/functions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cas {
+
+namespace {
+
+using GiNaC::ex;
+using Arguments = std::span<const ex>;
+using detail::KernelSet;
+
+// Real IEEE arithmetic for the scalar forms: a negative logarithm is NaN, as in the kernels.
+double real_log(double v) {
+    return std::log(v);
+}
+
+constexpr ElementaryFunction TABLE[] = {
+    {"sin", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::sin(a[0]); }, &KernelSet::sin,
+     [](double v) { return std::sin(v); }, "\\sin",
+     [](const ex& t) -> std::vector<ex> {
+         return {GiNaC::asin(t), GiNaC::Pi - GiNaC::asin(t)};
+     },
+     Branches::Periodic},
+    {"cos", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::cos(a[0]); }, &KernelSet::cos,
+     [](double v) { return std::cos(v); }, "\\cos",
+     [](const ex& t) -> std::vector<ex> {
+         return {GiNaC::acos(t), 2 * GiNaC::Pi - GiNaC::acos(t)};
+     },
+     Branches::Periodic},
+    {"tan", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::tan(a[0]); }, &KernelSet::tan,
+     [](double v) { return std::tan(v); }, "\\tan",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::atan(t)}; }, Branches::Periodic},
+    {"cot", Form::Rewritten, 1, [](Arguments a) -> ex { return 1 / GiNaC::tan(a[0]); }, nullptr,
+     [](double v) { return 1 / std::tan(v); }, "\\cot", nullptr, Branches::Periodic},
+    {"sec", Form::Rewritten, 1, [](Arguments a) -> ex { return 1 / GiNaC::cos(a[0]); }, nullptr,
+     [](double v) { return 1 / std::cos(v); }, "\\sec", nullptr, Branches::Periodic},
+    {"csc", Form::Rewritten, 1, [](Arguments a) -> ex { return 1 / GiNaC::sin(a[0]); }, nullptr,
+     [](double v) { return 1 / std::sin(v); }, "\\csc", nullptr, Branches::Periodic},
+    {"asin", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::asin(a[0]); }, &KernelSet::asin,
+     [](double v) { return std::asin(v); }, "\\arcsin",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::sin(t)}; }, Branches::Single},
+    {"acos", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::acos(a[0]); }, &KernelSet::acos,
+     [](double v) { return std::acos(v); }, "\\arccos",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::cos(t)}; }, Branches::Single},
+    {"atan", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::atan(a[0]); }, &KernelSet::atan,
+     [](double v) { return std::atan(v); }, "\\arctan",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::tan(t)}; }, Branches::Single},
+    {"sinh", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::sinh(a[0]); }, &KernelSet::sinh,
+     [](double v) { return std::sinh(v); }, "\\sinh",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::asinh(t)}; }, Branches::Single},
+    {"cosh", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::cosh(a[0]); }, &KernelSet::cosh,
+     [](double v) { return std::cosh(v); }, "\\cosh",
+     [](const ex& t) -> std::vector<ex> {
+         return {-GiNaC::acosh(t), GiNaC::acosh(t)};
+     },
+     Branches::Mirrored},
+    {"tanh", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::tanh(a[0]); }, &KernelSet::tanh,
+     [](double v) { return std::tanh(v); }, "\\tanh",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::atanh(t)}; }, Branches::Single},
+    {"asinh", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::asinh(a[0]); },
+     &KernelSet::asinh, [](double v) { return std::asinh(v); }, "\\operatorname{asinh}",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::sinh(t)}; }, Branches::Single},
+    {"acosh", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::acosh(a[0]); },
+     &KernelSet::acosh, [](double v) { return std::acosh(v); }, "\\operatorname{acosh}",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::cosh(t)}; }, Branches::Single},
+    {"atanh", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::atanh(a[0]); },
+     &KernelSet::atanh, [](double v) { return std::atanh(v); }, "\\operatorname{atanh}",
+     [](const ex& t) -> std::vector<ex> { return {GiNaC::tanh(t)}; }, Branches::Single},
+    {"exp", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::exp(a[0]); }, &KernelSet::exp,
+     [](double v) { return std::exp(v); }, "\\exp",
+     [](const ex& t) -> std::vector<ex> {
+         if (t.is_zero())
+             return {};
+         return {GiNaC::log(t)};
+     },
+     Branches::Single},
+    {"log", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::log(a[0]); }, &KernelSet::log,
+     real_log, "\\log", [](const ex& t) -> std::vector<ex> { return {GiNaC::exp(t)}; },
+     Branches::Single},
+    // log(x, b): the logarithm of x to base b.
+    {"log", Form::Rewritten, 2,
+     [](Arguments a) -> ex { return GiNaC::log(a[0]) / GiNaC::log(a[1]); }, nullptr, real_log,
+     "\\log", nullptr, Branches::Single},
+    {"ln", Form::Rewritten, 1, [](Arguments a) -> ex { return GiNaC::log(a[0]); }, nullptr,
+     real_log, "\\ln", nullptr, Branches::Single},
+    {"sqrt", Form::Rewritten, 1, [](Arguments a) -> ex { return GiNaC::sqrt(a[0]); },
+     &KernelSet::sqrt, [](double v) { return std::sqrt(v); }, "\\sqrt", nullptr, Branches::Single},
+    {"abs", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::abs(a[0]); }, &KernelSet::abs,
+     [](double v) { return std::fabs(v); }, "",
+     [](const ex& t) -> std::vector<ex> {
+         return {t, -t};
+     },
+     Branches::Mirrored},
+};
+
+}  // namespace
+
+std::span<const ElementaryFunction> elementary_functions() {
+    return TABLE;
+}
+
+const ElementaryFunction* find_function(std::string_view name, int arity) {
+    for (const ElementaryFunction& f : TABLE) {
+        if (f.name == name && f.arity == arity)
+            return &f;
+    }
+    return nullptr;
+}
+
+bool is_function_name(std::string_view name) {
+    return std::any_of(std::begin(TABLE), std::end(TABLE),
+                       [&](const ElementaryFunction& f) { return f.name == name; });
+}
+
+const ElementaryFunction* kernel_function(const GiNaC::ex& e) {
+    if (!GiNaC::is_a<GiNaC::function>(e) || e.nops() != 1)
+        return nullptr;
+    const std::string& name = GiNaC::ex_to<GiNaC::function>(e).get_name();
+    for (const ElementaryFunction& f : TABLE) {
+        if (f.form == Form::Kernel && f.name == name)
+            return &f;
+    }
+    return nullptr;
+}
+
+}  // namespace cas
