@@ -399,12 +399,13 @@ NumericFunction::NumericFunction(const GiNaC::ex& e, std::vector<GiNaC::symbol> 
     : variables_(std::move(variables)) {
     std::map<std::string, GiNaC::symbol> found;
     collect_symbols(e, found);
-    for (const auto& [name, s] : found) {
+    for (const auto& entry : found) {
+        const GiNaC::symbol& s = entry.second;
         const bool known = std::any_of(variables_.begin(), variables_.end(),
                                        [&](const GiNaC::symbol& v) { return v.is_equal(s); });
         if (!known) {
             throw CasError("cannot evaluate numerically: the expression contains the symbol " +
-                           name);
+                           entry.first);
         }
     }
     const auto& kernels = detail::best_kernels();
