@@ -11,13 +11,13 @@ namespace {
 void explain(benchmark::State& state, const char* input) {
     // A first run outside the timing, so that the symbol table and caches are set up, and a
     // check that the benchmark times an explanation rather than an early failure.
-    const workspace::StepOutcome first = workspace::step_by_step(input);
-    if (first.kind != workspace::StepOutcome::Kind::explained) {
+    const cas::StepOutcome first = cas::step_by_step(input);
+    if (first.kind != cas::StepOutcome::Kind::Explained) {
         state.SkipWithError(("no explanation: " + first.message).c_str());
         return;
     }
     for (auto _ : state) {
-        workspace::StepOutcome outcome = workspace::step_by_step(input);
+        cas::StepOutcome outcome = cas::step_by_step(input);
         benchmark::DoNotOptimize(outcome);
     }
 }

@@ -57,13 +57,13 @@ std::string error_line(std::string message) {
 }
 
 std::string steps_result(std::string_view line) {
-    const workspace::StepOutcome outcome = workspace::step_by_step(line);
+    const cas::StepOutcome outcome = cas::step_by_step(line);
     switch (outcome.kind) {
-        case workspace::StepOutcome::Kind::no_equation:
+        case cas::StepOutcome::Kind::NoEquation:
             return error_line("No equation entered.");
-        case workspace::StepOutcome::Kind::failed:
+        case cas::StepOutcome::Kind::Failed:
             return error_line(outcome.message);
-        case workspace::StepOutcome::Kind::explained:
+        case cas::StepOutcome::Kind::Explained:
             break;
     }
     return outcome.text() + "\n\n";

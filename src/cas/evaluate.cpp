@@ -5,6 +5,7 @@
 
 #include "cas/detail/float_range.h"
 #include "cas/detail/guard.h"
+#include "cas/detail/precision.h"
 
 namespace cas {
 
@@ -64,7 +65,7 @@ GiNaC::ex evaluate(const GiNaC::ex& e) {
     return detail::guarded("the expression cannot be computed", [&] {
         GiNaC::ex value;
         {
-            detail::DigitsScope digits(WORKING_DIGITS);
+            detail::Precision digits(WORKING_DIGITS);
             value = detail::bounded_evalf(e);
         }
         RoundFloats round;

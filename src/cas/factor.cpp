@@ -1,13 +1,16 @@
 // factor: over the rationals with FLINT. Atoms that are not symbols (sin(x), sqrt(2), pi) are
 // factored as if they were further symbols; rational functions have numerator and denominator
 // factored apart.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "cas/algebra.h"
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/guard.h"
 #include "cas/error.h"
 #include "cas/printer.h"
+#include "cas/symbols.h"
 
 namespace cas {
 
@@ -26,6 +29,28 @@ class GeneratorReplacer {
         return result;
     }
     const std::vector<GiNaC::symbol>& variables() const { return variables_; }
+
+    // The variables in an order that depends on names only, never on GiNaC's operand order
+    // (which follows hash values that change from run to run): x first, the other symbols by
+    // name, then the replaced atoms by their printed forms. FLINT makes each factor's leading
+    // coefficient positive in this order, so the signs of the factors are the same in every run.
+    std::vector<GiNaC::symbol> ordered_variables() const {
+        auto key = [this](const GiNaC::symbol& v) {
+            const auto atom = back_.find(v);
+            if (atom != back_.end())
+                return std::make_pair(2, print(atom->second));
+            return std::make_pair(v.is_equal(x_symbol()) ? 0 : 1, v.get_name());
+        };
+        std::vector<std::pair<std::pair<int, std::string>, GiNaC::symbol>> keyed;
+        for (const auto& v : variables_)
+            keyed.emplace_back(key(v), v);
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<GiNaC::symbol> ordered;
+        for (const auto& [k, v] : keyed)
+            ordered.push_back(v);
+        return ordered;
+    }
     const GiNaC::exmap& back() const { return back_; }
 
   private:
@@ -105,7 +130,7 @@ std::optional<GiNaC::ex> factor_polynomial(const GiNaC::ex& p) {
     for (const auto& v : replacer.variables()) {
         check_polynomial_degree(replaced->degree(v));
     }
-    auto factorization = detail::factor_over_rationals(*replaced, replacer.variables());
+    auto factorization = detail::factor_over_rationals(*replaced, replacer.ordered_variables());
     if (!factorization)
         return std::nullopt;
     const auto& fs = factorization->factors;

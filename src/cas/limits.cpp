@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "cas/detail/numbers.h"
 #include "cas/error.h"
 
 namespace cas {
@@ -120,7 +121,7 @@ GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
         throw CasError(
             "the power is too large: its exact value would have more than 100,000 digits");
     }
-    return GiNaC::pow(base, exponent);
+    return detail::real_if_real(GiNaC::pow(base, exponent));
 }
 
 }  // namespace cas

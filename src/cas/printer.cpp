@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cas/detail/float_range.h"
+#include "cas/detail/numbers.h"
 #include "cas/detail/term_order.h"
 #include "cas/functions.h"
 
@@ -85,7 +86,8 @@ std::string integer_text(const numeric& n) {
     return out.str();
 }
 
-bool is_negative_number(const numeric& n) {
+bool is_negative_number(const numeric& given) {
+    const numeric n = detail::real_if_real(given);
     if (n.is_real())
         return n.is_negative();
     if (n.real().is_zero())
@@ -273,7 +275,8 @@ class Printer {
         return {text, single ? ATOM : PRODUCT};
     }
 
-    Printed number(const numeric& n) const {
+    Printed number(const numeric& given) const {
+        const numeric n = detail::real_if_real(given);
         if (n.is_real())
             return real_number(n);
         if (n.real().is_zero())
@@ -287,13 +290,16 @@ class Printer {
         // A complex constant shows as its real and imaginary terms.
         std::vector<ex> terms;
         for (const ex& t : ordered) {
-            if (is_a<numeric>(t) && !ex_to<numeric>(t).is_real()) {
-                const numeric& n = ex_to<numeric>(t);
+            const ex number = detail::real_if_real(t);
+            if (is_a<numeric>(number) && !ex_to<numeric>(number).is_real()) {
+                const numeric& n = ex_to<numeric>(number);
                 if (!n.real().is_zero())
                     terms.push_back(n.real());
                 terms.push_back(n.imag() * GiNaC::I);
+            } else if (is_a<numeric>(number) && number.is_zero()) {
+                // An exact 0 left over from complex arithmetic adds nothing.
             } else {
-                terms.push_back(t);
+                terms.push_back(number);
             }
         }
         std::string text;
@@ -375,7 +381,7 @@ class Printer {
         numeric coefficient = 1;
         for (const ex& f : detail::ordered_factors(e, text_of())) {
             if (is_a<numeric>(f)) {
-                coefficient = ex_to<numeric>(f);
+                coefficient = detail::real_if_real(ex_to<numeric>(f));
             } else if (has_negative_exponent(f)) {
                 bottom.push_back(GiNaC::pow(f.op(0), -f.op(1)));
             } else {
@@ -410,8 +416,14 @@ class Printer {
     }
 
     Printed power(const ex& e) const {
-        const ex base = e.op(0);
+        ex base = e.op(0);
         const ex exponent = e.op(1);
+        // GiNaC may keep an even power of a sum with the sum's signs flipped, choosing by hash
+        // values that change from run to run; (-a)**2 is a**2, printed with a leading plus.
+        if (is_a<GiNaC::add>(base) && exponent.info(GiNaC::info_flags::even) &&
+            detail::leads_with_minus(base, text_of())) {
+            base = -base;
+        }
         if (has_negative_exponent(e)) {
             return quotient({}, {GiNaC::pow(base, -exponent)}, "", "", "");
         }

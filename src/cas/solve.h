@@ -7,9 +7,20 @@
 
 namespace cas {
 
+// The interval of s where the numeric search, the last resort, looks for real roots.
+struct SearchWindow {
+    double lo = -10;
+    double hi = 10;
+};
+
+struct SolveOptions {
+    SearchWindow window;
+};
+
 // Distinct solutions: real ones ascending, then complex ones by real part, then imaginary part.
 // Throws CasError when the equation is out of reach, with a sentence saying why.
-std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s);
+std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
+                             const SolveOptions& options = {});
 
 // Known to be real: exact or numeric with a zero imaginary part; free symbols make it unknown.
 bool is_real(const GiNaC::ex& e);

@@ -13,42 +13,60 @@
 #include "cas/solve.h"
 #include "cas/symbols.h"
 
-namespace workspace {
+namespace cas {
 
 namespace {
 
 using GiNaC::ex;
 using Lines = std::vector<std::string>;
 
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+constexpr std::string_view WHITE_SPACE = " \t\n\v\f\r";
 
 std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kWhiteSpace);
+    const auto first = text.find_first_not_of(WHITE_SPACE);
     if (first == std::string_view::npos)
         return {};
-    const auto last = text.find_last_not_of(kWhiteSpace);
+    const auto last = text.find_last_not_of(WHITE_SPACE);
     return text.substr(first, last - first + 1);
-}
-
-std::string heading(int step_num, std::string_view text) {
-    return "Step " + std::to_string(step_num) + ": " + std::string(text);
 }
 
 std::string detail(std::string_view text) {
     return "    " + std::string(text);
 }
 
+// The lines of an explanation: headings numbered one after the other, detail lines indented.
+class StepWriter {
+  public:
+    // "Step {n}: {text}", or "Step {n}:" without a text; the next heading gets n + 1.
+    void heading(std::string_view text) {
+        std::string line = "Step " + std::to_string(next_++) + ":";
+        if (!text.empty())
+            line += " " + std::string(text);
+        lines_.push_back(std::move(line));
+    }
+    void detail(std::string_view text) { lines_.push_back(cas::detail(text)); }
+    void blank() { lines_.emplace_back(); }
+    // The number the next heading gets.
+    int next_number() const { return next_; }
+
+    Lines take() { return std::move(lines_); }
+
+  private:
+    Lines lines_;
+    int next_ = 1;
+};
+
 std::string equals_zero(const ex& e) {
-    return detail(cas::print(e) + " = 0");
+    return cas::print(e) + " = 0";
 }
 
 std::string solutions_line(std::string_view prefix, const std::vector<ex>& solutions) {
-    return detail(std::string(prefix) + "Solutions: x = " + cas::print_list(solutions));
+    return std::string(prefix) + "Solutions: x = " + cas::print_list(solutions);
 }
 
 // "{fac} = 0  ⇒  x = {s}"
 std::string factor_root_line(const ex& fac, const ex& root) {
-    return detail(cas::print(fac) + " = 0  \u21D2  x = " + cas::print(root));
+    return cas::print(fac) + " = 0  \u21D2  x = " + cas::print(root);
 }
 
 // A coefficient written as an operand of a power or a product: negative numbers, sums,
@@ -61,82 +79,75 @@ std::string operand_text(const std::string& printed) {
     return plain ? printed : "(" + printed + ")";
 }
 
-// The quadratic-formula lines for a·x² + b·x + c = 0, numbered from step_num on; uses two step
-// numbers. A discriminant whose sign cannot be decided throws, which ends the whole request.
-void _algebraic_steps_quadratic_formula(Lines& steps, int step_num, const ex& a, const ex& b,
-                                        const ex& c, const GiNaC::symbol& /*x*/) {
-    int n = step_num;
+// The quadratic-formula lines for a·x² + b·x + c = 0, numbered on from the writer's next step;
+// uses two step numbers. A discriminant whose sign cannot be decided throws, which ends the
+// whole request.
+void _algebraic_steps_quadratic_formula(StepWriter& steps, const ex& a, const ex& b, const ex& c,
+                                        const GiNaC::symbol& /*x*/) {
     const std::string pa = cas::print(a);
     const std::string pb = cas::print(b);
     const std::string pc = cas::print(c);
     const ex disc = GiNaC::pow(b, 2) - 4 * a * c;
     const std::string pdisc = cas::print(disc);
 
-    steps.push_back(
-        heading(n, "Use the quadratic formula: x = (-b \u00B1 \u221A(b\u00B2 - 4ac)) / (2a)"));
-    steps.push_back(detail("Discriminant: \u0394 = b\u00B2 - 4ac = " + operand_text(pb) +
-                           "\u00B2 - 4\u00B7" + operand_text(pa) + "\u00B7" + operand_text(pc) +
-                           " = " + pdisc));
-    ++n;
+    steps.heading("Use the quadratic formula: x = (-b \u00B1 \u221A(b\u00B2 - 4ac)) / (2a)");
+    steps.detail("Discriminant: \u0394 = b\u00B2 - 4ac = " + operand_text(pb) + "\u00B2 - 4\u00B7" +
+                 operand_text(pa) + "\u00B7" + operand_text(pc) + " = " + pdisc);
 
     if (cas::is_nonnegative(disc)) {
         const ex root = cas::square_root(disc);
         const ex x1 = cas::simplify((-b + root) / (2 * a));
         const ex x2 = cas::simplify((-b - root) / (2 * a));
         const std::string tail = ") / (2\u00B7" + pa + ") = ";
-        steps.push_back("Step " + std::to_string(n) + ":");
-        steps.push_back(detail("x = (-(" + pb + ") + \u221A" + pdisc + tail + cas::print(x1)));
-        steps.push_back(detail("x = (-(" + pb + ") - \u221A" + pdisc + tail + cas::print(x2)));
+        steps.heading("");
+        steps.detail("x = (-(" + pb + ") + \u221A" + pdisc + tail + cas::print(x1));
+        steps.detail("x = (-(" + pb + ") - \u221A" + pdisc + tail + cas::print(x2));
     } else {
         // is_nonnegative answered, so the discriminant is a real number below 0.
         const ex p = -b / (2 * a);
         const ex q = cas::square_root(-disc) / (2 * a);
         const std::string pp = cas::print(p);
         const std::string pq = cas::print(q);
-        steps.push_back(heading(n, "\u0394 < 0 \u2192 two complex solutions:"));
-        steps.push_back(detail("x = " + pp + " + " + pq + "\u00B7i"));
-        steps.push_back(detail("x = " + pp + " - " + pq + "\u00B7i"));
+        steps.heading("\u0394 < 0 \u2192 two complex solutions:");
+        steps.detail("x = " + pp + " + " + pq + "\u00B7i");
+        steps.detail("x = " + pp + " - " + pq + "\u00B7i");
     }
 }
 
-void constant_steps(Lines& steps, int n, const cas::PolynomialView& poly) {
-    steps.push_back(heading(n, "Constant equation."));
+void constant_steps(StepWriter& steps, const cas::PolynomialView& poly) {
+    steps.heading("Constant equation.");
     if (poly.coefficient(0).is_zero()) {
-        steps.push_back(detail("Every x satisfies the equation (identity)."));
+        steps.detail("Every x satisfies the equation (identity).");
     } else {
-        steps.push_back(detail("No solution."));
+        steps.detail("No solution.");
     }
 }
 
-void linear_steps(Lines& steps, int n, const cas::PolynomialView& poly) {
+void linear_steps(StepWriter& steps, const cas::PolynomialView& poly) {
     const ex a = poly.coefficient(1);
     const ex b = poly.coefficient(0);
     const std::string pa = cas::print(a);
     const std::string pb = cas::print(b);
     const std::string minus_b = cas::print(-b);
 
-    steps.push_back(heading(n, "Linear equation. Isolate x:"));
-    steps.push_back(detail(pa + "\u00B7x + " + pb + " = 0"));
-    ++n;
-    steps.push_back(heading(n, "Subtract " + pb + " from both sides:"));
-    steps.push_back(detail(pa + "\u00B7x = " + minus_b));
-    ++n;
-    steps.push_back(heading(n, "Divide both sides by " + pa + ":"));
+    steps.heading("Linear equation. Isolate x:");
+    steps.detail(pa + "\u00B7x + " + pb + " = 0");
+    steps.heading("Subtract " + pb + " from both sides:");
+    steps.detail(pa + "\u00B7x = " + minus_b);
+    steps.heading("Divide both sides by " + pa + ":");
     const std::string result = cas::print(cas::simplify(-b / a));
-    steps.push_back(detail("x = " + minus_b + "/" + pa + " = " + result));
-    steps.push_back("");
-    steps.push_back(detail("\u21D2 Solution: x = " + result));
+    steps.detail("x = " + minus_b + "/" + pa + " = " + result);
+    steps.blank();
+    steps.detail("\u21D2 Solution: x = " + result);
 }
 
-void quadratic_steps(Lines& steps, int n, const ex& eq, const cas::PolynomialView& poly,
+void quadratic_steps(StepWriter& steps, const ex& eq, const cas::PolynomialView& poly,
                      const GiNaC::symbol& x) {
     const ex& a = poly.coefficients[0];
     const ex& b = poly.coefficients[1];
     const ex& c = poly.coefficients[2];
-    steps.push_back(
-        heading(n, "Quadratic: a\u00B7x\u00B2 + b\u00B7x + c = 0  with  a = " + cas::print(a) +
-                       ",  b = " + cas::print(b) + ",  c = " + cas::print(c)));
-    ++n;
+    steps.heading("Quadratic: a\u00B7x\u00B2 + b\u00B7x + c = 0  with  a = " + cas::print(a) +
+                  ",  b = " + cas::print(b) + ",  c = " + cas::print(c));
 
     const ex factored = cas::factor(eq);
     std::vector<ex> linear_factors;
@@ -150,40 +161,38 @@ void quadratic_steps(Lines& steps, int n, const ex& eq, const cas::PolynomialVie
     }
 
     if (linear_factors.size() >= 2) {
-        steps.push_back(heading(n, "Factor:"));
-        steps.push_back(equals_zero(factored));
-        ++n;
-        steps.push_back(heading(n, "Zero product property (each factor = 0):"));
+        steps.heading("Factor:");
+        steps.detail(equals_zero(factored));
+        steps.heading("Zero product property (each factor = 0):");
         for (const ex& fac : linear_factors) {
             const std::vector<ex> roots = cas::solve(fac, x);
             if (!roots.empty())
-                steps.push_back(factor_root_line(fac, roots.front()));
+                steps.detail(factor_root_line(fac, roots.front()));
         }
     } else {
-        _algebraic_steps_quadratic_formula(steps, n, a, b, c, x);
+        _algebraic_steps_quadratic_formula(steps, a, b, c, x);
     }
-    steps.push_back("");
-    steps.push_back(solutions_line("\u21D2 ", cas::solve(eq, x)));
+    steps.blank();
+    steps.detail(solutions_line("\u21D2 ", cas::solve(eq, x)));
 }
 
-void higher_degree_steps(Lines& steps, int n, const ex& eq, const GiNaC::symbol& x) {
+void higher_degree_steps(StepWriter& steps, const ex& eq, const GiNaC::symbol& x) {
     const ex factored = cas::factor(eq);
     const std::vector<ex> solutions = cas::solve(eq, x);
     if (!factored.is_equal(eq) && cas::is_product(factored)) {
-        steps.push_back(heading(n, "Factor:"));
-        steps.push_back(equals_zero(factored));
-        ++n;
-        steps.push_back(heading(n, "Set each factor to zero and solve:"));
+        steps.heading("Factor:");
+        steps.detail(equals_zero(factored));
+        steps.heading("Set each factor to zero and solve:");
         for (const ex& fac : cas::product_operands(factored)) {
             if (!cas::contains(fac, x))
                 continue;
             for (const ex& root : cas::solve(fac, x)) {
-                steps.push_back(factor_root_line(fac, root));
+                steps.detail(factor_root_line(fac, root));
             }
         }
     }
-    steps.push_back("");
-    steps.push_back(solutions_line("\u21D2 ", solutions));
+    steps.blank();
+    steps.detail(solutions_line("\u21D2 ", solutions));
 }
 
 // Not being a polynomial in x is an answer here, not a failure: the explanation goes on by
@@ -198,19 +207,16 @@ std::optional<cas::PolynomialView> polynomial_view(const ex& eq, const GiNaC::sy
 
 Lines explain(std::string_view text) {
     const GiNaC::symbol& x = cas::x_symbol();
-    Lines steps;
-    int n = 1;
+    StepWriter steps;
 
     ex eq = cas::parse(text);
-    steps.push_back(heading(n, "Write the equation as f(x) = 0:"));
-    steps.push_back(equals_zero(eq));
-    ++n;
+    steps.heading("Write the equation as f(x) = 0:");
+    steps.detail(equals_zero(eq));
 
     const ex simplified = cas::simplify(eq);
     if (!simplified.is_equal(eq)) {
-        steps.push_back(heading(n, "Simplify:"));
-        steps.push_back(equals_zero(simplified));
-        ++n;
+        steps.heading("Simplify:");
+        steps.detail(equals_zero(simplified));
         eq = simplified;
     }
 
@@ -219,30 +225,29 @@ Lines explain(std::string_view text) {
     const std::optional<cas::PolynomialView> poly = polynomial_view(eq, x);
     if (!poly) {
         const std::vector<ex> solutions = cas::solve(eq, x);
-        steps.push_back(heading(n, "Solve:"));
-        steps.push_back(solutions_line("", solutions));
-        return steps;
+        steps.heading("Solve:");
+        steps.detail(solutions_line("", solutions));
+        return steps.take();
     }
 
-    steps.push_back(heading(n, "Expand and collect terms:"));
-    steps.push_back(equals_zero(eq));
-    ++n;
+    steps.heading("Expand and collect terms:");
+    steps.detail(equals_zero(eq));
 
     switch (poly->degree) {
         case 0:
-            constant_steps(steps, n, *poly);
+            constant_steps(steps, *poly);
             break;
         case 1:
-            linear_steps(steps, n, *poly);
+            linear_steps(steps, *poly);
             break;
         case 2:
-            quadratic_steps(steps, n, eq, *poly, x);
+            quadratic_steps(steps, eq, *poly, x);
             break;
         default:
-            higher_degree_steps(steps, n, eq, x);
+            higher_degree_steps(steps, eq, x);
             break;
     }
-    return steps;
+    return steps.take();
 }
 
 }  // namespace
@@ -264,15 +269,15 @@ StepOutcome step_by_step(std::string_view input) {
         return outcome;
     try {
         outcome.lines = explain(text);
-        outcome.kind = StepOutcome::Kind::explained;
+        outcome.kind = StepOutcome::Kind::Explained;
     } catch (const std::exception& e) {
-        outcome.kind = StepOutcome::Kind::failed;
+        outcome.kind = StepOutcome::Kind::Failed;
         outcome.message = e.what();
     } catch (...) {
-        outcome.kind = StepOutcome::Kind::failed;
+        outcome.kind = StepOutcome::Kind::Failed;
         outcome.message = "The computation failed for an unknown reason.";
     }
     return outcome;
 }
 
-}  // namespace workspace
+}  // namespace cas

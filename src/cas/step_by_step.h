@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
-namespace workspace {
+namespace cas {
 
 struct StepOutcome {
     enum class Kind {
-        no_equation,  // the input was empty or blank
-        explained,    // `lines` holds the explanation
-        failed,       // `message` holds the algebra layer's description of the failure
+        NoEquation,  // the input was empty or blank
+        Explained,   // `lines` holds the explanation
+        Failed,      // `message` holds the algebra layer's description of the failure
     };
-    Kind kind = Kind::no_equation;
+    Kind kind = Kind::NoEquation;
     std::vector<std::string> lines;
     std::string message;
 
@@ -25,4 +25,4 @@ struct StepOutcome {
 // or of an algebra operation becomes a `failed` outcome, and the lines gathered so far are dropped.
 StepOutcome step_by_step(std::string_view input);
 
-}  // namespace workspace
+}  // namespace cas

@@ -8,17 +8,17 @@
 // Explains f(x) = 0 for the input line as one Step-by-step entry, or reports why it cannot.
 void EquationSolver::step_by_step_solution() {
     const QString text = equation_input->text().trimmed();
-    const workspace::StepOutcome outcome = workspace::step_by_step(text.toStdString());
+    const cas::StepOutcome outcome = cas::step_by_step(text.toStdString());
     switch (outcome.kind) {
-        case workspace::StepOutcome::Kind::no_equation:
+        case cas::StepOutcome::Kind::NoEquation:
             workspace::append_entry(*result_display, workspace::EntryKind::Error,
                                     QStringLiteral("No equation entered."));
             break;
-        case workspace::StepOutcome::Kind::explained:
+        case cas::StepOutcome::Kind::Explained:
             workspace::append_entry(*result_display, workspace::EntryKind::StepByStep,
                                     QString::fromStdString(outcome.text()));
             break;
-        case workspace::StepOutcome::Kind::failed:
+        case cas::StepOutcome::Kind::Failed:
             workspace::append_entry(*result_display, workspace::EntryKind::StepByStepError,
                                     QString::fromStdString(outcome.message));
             break;

@@ -250,3 +250,26 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintCase{"exp(-x**2)", "e^{-x^{2}}"}));
 
 }  // namespace
+
+// Powers of complex numbers can leave an exact 0 as imaginary part; such a number is real in
+// every printed form, and arithmetic on the parsed value sees the real number.
+TEST(PrintComplex, ZeroImaginaryPartIsReal) {
+    struct Case {
+        const char* input;
+        const char* printed;
+        const char* latex;
+    };
+    const Case cases[] = {
+        {"I**2", "-1", "-1"}, {"(2*I)**2", "-4", "-4"},       {"x + I**2", "x - 1", "x - 1"},
+        {"I**4*x", "x", "x"}, {"(2*I)**2*x", "-4*x", "-4 x"}, {"(1 + I)**2", "2*I", "2 i"},
+    };
+    for (const Case& c : cases) {
+        const ex e = cas::parse(c.input);
+        EXPECT_EQ(cas::print(e), c.printed) << c.input;
+        EXPECT_EQ(cas::latex(e), c.latex) << c.input;
+        EXPECT_TRUE(cas::parse(cas::print(e)).is_equal(e)) << c.input;
+    }
+    // Arithmetic after parsing: the discriminant of x**2 + 2*I*x + 3.
+    const ex b = cas::parse("2*I");
+    EXPECT_EQ(cas::print(GiNaC::pow(b, 2) - 12), "-16");
+}

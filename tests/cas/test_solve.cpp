@@ -210,6 +210,17 @@ TEST(Solve, SymbolicCoefficientsUpToDegreeTwo) {
     EXPECT_EQ(cas::solve(cas::parse("x**2 - 2*a*x + a**2"), x).size(), 1u);
 }
 
+// The numeric search looks where the window says: x = 12 + 2*cos(x) has its one root near 13.7.
+TEST(Solve, NumericSearchCoversTheWindowGiven) {
+    const ex f = cas::parse("x - 2*cos(x) - 12");
+    const auto inside = cas::solve(f, x, cas::SolveOptions{cas::SearchWindow{0, 20}});
+    ASSERT_EQ(inside.size(), 1u) << cas::print_list(inside);
+    const double r = cas::to_double(inside.front());
+    EXPECT_GT(r, 10);
+    EXPECT_NEAR(r - 2 * std::cos(r) - 12, 0, 1e-12);
+    EXPECT_TRUE(cas::solve(f, x, cas::SolveOptions{cas::SearchWindow{-5, 5}}).empty());
+}
+
 TEST(Solve, OutOfReachGivesAPlainSentence) {
     for (const char* text : {"x**3 + a*x + 1", "x**1001 - 1", "(x + 1)**100000", "sin(x) - a*x"}) {
         try {

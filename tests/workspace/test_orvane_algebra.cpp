@@ -153,16 +153,16 @@ TEST(Probe, StepsModePrintsTheExplanations) {
     std::string expected;
     for (const std::string& line : inputs) {
         input += line + "\n";
-        const workspace::StepOutcome outcome = workspace::step_by_step(line);
-        ASSERT_NE(outcome.kind == workspace::StepOutcome::Kind::explained, outcome.lines.empty());
+        const cas::StepOutcome outcome = cas::step_by_step(line);
+        ASSERT_NE(outcome.kind == cas::StepOutcome::Kind::Explained, outcome.lines.empty());
         switch (outcome.kind) {
-            case workspace::StepOutcome::Kind::explained:
+            case cas::StepOutcome::Kind::Explained:
                 expected += outcome.text() + "\n\n";
                 break;
-            case workspace::StepOutcome::Kind::failed:
+            case cas::StepOutcome::Kind::Failed:
                 expected += "error: " + outcome.message + "\n";
                 break;
-            case workspace::StepOutcome::Kind::no_equation:
+            case cas::StepOutcome::Kind::NoEquation:
                 expected += "error: No equation entered.\n";
                 break;
         }
@@ -220,3 +220,28 @@ TEST(Probe, NeverCrashesAndKeepsOneLinePerInput) {
 }
 
 }  // namespace
+
+// GiNaC orders terms by hash values that follow the addresses the program is loaded at, which
+// change from run to run; the printed answers must not. Each table runs in several processes.
+TEST(Probe, SameInputSameOutputInEveryRun) {
+    struct Table {
+        const char* mode;
+        const char* input;
+    };
+    const Table tables[] = {
+        {"factor",
+         "x**4 - 2*x**3 + 3*x**2 - 2*x + 1\n(x**2 - x + 1)*(x - 3)\n(x - y)**2\n"
+         "(y - x)**2*(a - b)\n6*x**2 - 5*x*y + y**2\n(x**2 + 2*x + 1)*(x**2 + 1)\n"
+         "x**4 - 1\n"},
+        {"simplify", "(x - y)**2\n(y - x)**4\nx**4 - 2*x**3 + 3*x**2 - 2*x + 1\nI**2*x\n"},
+        {"latex", "(y - x)**2\n(1 - x)**2*(2 - x)**4\n"},
+    };
+    constexpr int RUNS = 6;
+    for (const Table& t : tables) {
+        const ProbeRun first = run_probe({t.mode}, t.input);
+        ASSERT_EQ(first.exit_status, 0) << t.mode << ": " << first.err;
+        for (int run = 1; run < RUNS; ++run) {
+            EXPECT_EQ(run_probe({t.mode}, t.input).out, first.out) << t.mode << " run " << run;
+        }
+    }
+}

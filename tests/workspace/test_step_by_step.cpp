@@ -10,8 +10,8 @@
 
 namespace {
 
-using workspace::step_by_step;
-using workspace::StepOutcome;
+using cas::step_by_step;
+using cas::StepOutcome;
 using Lines = std::vector<std::string>;
 
 struct ExplainedCase {
@@ -28,7 +28,7 @@ class StepByStepLines : public testing::TestWithParam<ExplainedCase> {};
 
 TEST_P(StepByStepLines, GivesTheExplanationLineForLine) {
     const StepOutcome outcome = step_by_step(GetParam().input);
-    ASSERT_EQ(outcome.kind, StepOutcome::Kind::explained) << outcome.message;
+    ASSERT_EQ(outcome.kind, StepOutcome::Kind::Explained) << outcome.message;
     EXPECT_EQ(outcome.lines, GetParam().lines);
     EXPECT_TRUE(outcome.message.empty());
 }
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
 // x - x is 0 by the time the polynomial is formed: the identity wording, whatever step 1 shows.
 TEST(StepByStep, CancellingTermsGiveTheIdentity) {
     const StepOutcome outcome = step_by_step("x - x");
-    ASSERT_EQ(outcome.kind, StepOutcome::Kind::explained) << outcome.message;
+    ASSERT_EQ(outcome.kind, StepOutcome::Kind::Explained) << outcome.message;
     ASSERT_GE(outcome.lines.size(), 2u);
     EXPECT_EQ(outcome.lines[outcome.lines.size() - 2].rfind("Step ", 0), 0u);
     EXPECT_TRUE(outcome.lines[outcome.lines.size() - 2].ends_with(": Constant equation."));
@@ -362,14 +362,14 @@ TEST(StepByStep, CancellingTermsGiveTheIdentity) {
 TEST(StepByStep, SurroundingWhiteSpaceIsIgnored) {
     const StepOutcome padded = step_by_step(" \t x**2 - 5*x + 6 \n");
     const StepOutcome plain = step_by_step("x**2 - 5*x + 6");
-    ASSERT_EQ(padded.kind, StepOutcome::Kind::explained) << padded.message;
+    ASSERT_EQ(padded.kind, StepOutcome::Kind::Explained) << padded.message;
     EXPECT_EQ(padded.lines, plain.lines);
 }
 
 TEST(StepByStep, BlankInputIsNoEquation) {
     for (const char* input : {"", " ", "\t\n  \r"}) {
         const StepOutcome outcome = step_by_step(input);
-        EXPECT_EQ(outcome.kind, StepOutcome::Kind::no_equation) << '"' << input << '"';
+        EXPECT_EQ(outcome.kind, StepOutcome::Kind::NoEquation) << '"' << input << '"';
         EXPECT_TRUE(outcome.lines.empty());
         EXPECT_TRUE(outcome.message.empty());
     }
@@ -389,7 +389,7 @@ class StepByStepFailure : public testing::TestWithParam<FailingCase> {};
 // A failure drops the partial explanation and carries the algebra layer's own sentence.
 TEST_P(StepByStepFailure, DropsTheLinesAndKeepsTheMessage) {
     const StepOutcome outcome = step_by_step(GetParam().input);
-    EXPECT_EQ(outcome.kind, StepOutcome::Kind::failed);
+    EXPECT_EQ(outcome.kind, StepOutcome::Kind::Failed);
     EXPECT_TRUE(outcome.lines.empty());
     EXPECT_FALSE(outcome.message.empty());
     EXPECT_EQ(outcome.text(), "");
@@ -422,7 +422,7 @@ TEST(StepByStep, HeadingsAreNumberedConsecutively) {
                               "x**2 - 2*x + 1", "x**3 - 6*x**2 + 11*x - 6", "sin(x)", "a*x - 1",
                               "(x + 1)**2 - (x - 1)**2", "x**4 - 1", "-x**2 + 5*x - 6"}) {
         const StepOutcome outcome = step_by_step(input);
-        ASSERT_EQ(outcome.kind, StepOutcome::Kind::explained) << input << ": " << outcome.message;
+        ASSERT_EQ(outcome.kind, StepOutcome::Kind::Explained) << input << ": " << outcome.message;
         int expected = 1;
         for (const std::string& line : outcome.lines) {
             if (line.empty() || line.starts_with("    "))

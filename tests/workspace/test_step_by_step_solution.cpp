@@ -43,8 +43,8 @@ class StepByStepButton : public testing::Test {
 };
 
 TEST_F(StepByStepButton, AddsTheExplanationAsOneEntryWithOneLinePerStep) {
-    const workspace::StepOutcome outcome = workspace::step_by_step("x**2 - 5*x + 6");
-    ASSERT_EQ(outcome.kind, workspace::StepOutcome::Kind::explained) << outcome.message;
+    const cas::StepOutcome outcome = cas::step_by_step("x**2 - 5*x + 6");
+    ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Explained) << outcome.message;
 
     const QStringList paragraphs = press(QStringLiteral("  x**2 - 5*x + 6  "));
     ASSERT_EQ(paragraphs.size(), 1);
@@ -68,8 +68,8 @@ TEST_F(StepByStepButton, BlankInputAddsTheNoEquationEntry) {
 }
 
 TEST_F(StepByStepButton, FailureAddsOnlyTheFailureEntry) {
-    const workspace::StepOutcome outcome = workspace::step_by_step("x**2 + a*x + 1");
-    ASSERT_EQ(outcome.kind, workspace::StepOutcome::Kind::failed);
+    const cas::StepOutcome outcome = cas::step_by_step("x**2 + a*x + 1");
+    ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Failed);
     EXPECT_EQ(press(QStringLiteral("x**2 + a*x + 1")),
               QStringList{QStringLiteral("Error in step-by-step solution: ") +
                           QString::fromStdString(outcome.message)});
@@ -77,8 +77,8 @@ TEST_F(StepByStepButton, FailureAddsOnlyTheFailureEntry) {
 
 // Markup in a failure's text is shown as typed, not interpreted.
 TEST_F(StepByStepButton, FailureTextIsShownAsTyped) {
-    const workspace::StepOutcome outcome = workspace::step_by_step("x <b> 1");
-    ASSERT_EQ(outcome.kind, workspace::StepOutcome::Kind::failed);
+    const cas::StepOutcome outcome = cas::step_by_step("x <b> 1");
+    ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Failed);
     ASSERT_NE(outcome.message.find('<'), std::string::npos) << outcome.message;
     const QStringList paragraphs = press(QStringLiteral("x <b> 1"));
     ASSERT_EQ(paragraphs.size(), 1);

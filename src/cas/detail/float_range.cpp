@@ -1,4 +1,5 @@
 #include "cas/detail/float_range.h"
+#include "cas/detail/precision.h"
 
 #include <cln/complex.h>
 #include <cln/float.h>
@@ -168,7 +169,7 @@ ex evaluated_function(const ex& e) {
         const std::string name = GiNaC::ex_to<GiNaC::function>(e).get_name();
         if (const long digits = check_function_call(name, args[0]); digits > 0) {
             // The argument again, precise enough that its remainder by pi keeps every digit.
-            DigitsScope scope(digits);
+            Precision scope(digits);
             args[0] = with_precision(bounded_evalf(e.op(0)), digits);
             Operands rebuild(args);
             return e.map(rebuild).evalf();

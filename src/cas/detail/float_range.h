@@ -8,18 +8,6 @@
 
 namespace cas::detail {
 
-// Sets GiNaC's float precision in decimal digits for one scope.
-class DigitsScope {
-  public:
-    explicit DigitsScope(long digits) : saved_(GiNaC::Digits) { GiNaC::Digits = digits; }
-    ~DigitsScope() { GiNaC::Digits = saved_; }
-    DigitsScope(const DigitsScope&) = delete;
-    DigitsScope& operator=(const DigitsScope&) = delete;
-
-  private:
-    long saved_;
-};
-
 // A nonzero real float as mantissa * 10**exponent with 1 <= |mantissa| < 10, found without
 // forming a power of ten, so that it costs the same at every exponent.
 struct DecimalParts {

@@ -216,9 +216,6 @@ std::vector<ex> ordered_terms(const ex& e, const TextOf& text_of) {
     return terms;
 }
 
-namespace {
-
-// The term a sum is printed with first carries a minus sign.
 bool leads_with_minus(const ex& sum, const TextOf& text_of) {
     const ex first = ordered_terms(sum, text_of).front();
     if (is_a<numeric>(first)) {
@@ -234,8 +231,6 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
     }
     return false;
 }
-
-}  // namespace
 
 std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
     if (!is_a<GiNaC::mul>(e))

@@ -18,6 +18,9 @@ using TextOf = std::function<std::string(const GiNaC::ex&)>;
 // constant last. {e} when e is no sum.
 std::vector<GiNaC::ex> ordered_terms(const GiNaC::ex& e, const TextOf& text_of);
 
+// The term a sum is printed with first carries a minus sign.
+bool leads_with_minus(const GiNaC::ex& sum, const TextOf& text_of);
+
 // Factors of a product: the numeric coefficient first (when it is not 1), then powers of
 // numbers, constants, symbols alphabetically, functions, and sums last (linear factors x - c
 // ascending by |c|, the negative c first). {e} when e is no product.

@@ -1,0 +1,253 @@
+// Equations in one elementary function of x: a polynomial in that function, solved for it and
+// turned round through the function table.
+#include <algorithm>
+#include <cmath>
+
+#include "cas/algebra.h"
+#include "cas/detail/solve_strategies.h"
+#include "cas/error.h"
+#include "cas/functions.h"
+
+namespace cas::detail {
+
+using GiNaC::ex;
+using GiNaC::numeric;
+
+// An exact solution such as log(8)/log(2) as the small rational it equals, when substitution
+// proves that rational exactly.
+ex plain_rational(const ex& f, const GiNaC::symbol& s, const ex& value) {
+    if (GiNaC::is_a<numeric>(value) || has_symbol(value) || has_float(value))
+        return value;
+    auto v = numeric_value(value, PROOF_DIGITS);
+    if (!v || !v->is_real() || GiNaC::abs(*v) > 1e6)
+        return value;
+    for (long q = 1; q <= 12; ++q) {
+        numeric p(static_cast<long>(std::round(v->to_double() * double(q))));
+        numeric candidate = p / q;
+        if (GiNaC::abs(*v - candidate) < tiny(PROOF_TOLERANCE_DIGITS)) {
+            // exp(3*log(2)) - 8 does not cancel exactly; sixty digits settle it.
+            try {
+                ex at = f.subs(s == candidate);
+                auto residual = numeric_value(at, PROOF_DIGITS);
+                if (at.normal().is_zero() ||
+                    (residual && GiNaC::abs(*residual) < tiny(PROOF_TOLERANCE_DIGITS)))
+                    return candidate;
+            } catch (const std::exception&) {
+            }
+            return value;
+        }
+    }
+    return value;
+}
+
+// What an equation may be a polynomial in: powers of one base, exponentials, or one function
+// that the table can turn round.
+enum class KernelKind { Root, Exp, Function, Other };
+
+struct KernelOf {
+    KernelKind kind = KernelKind::Other;
+    const ElementaryFunction* function = nullptr;
+    bool operator==(const KernelOf&) const = default;
+};
+
+KernelOf kernel_kind(const ex& e) {
+    if (GiNaC::is_a<GiNaC::power>(e))
+        return {KernelKind::Root};
+    const ElementaryFunction* f = kernel_function(e);
+    if (!f || !f->inverse)
+        return {};
+    return {f->name == "exp" ? KernelKind::Exp : KernelKind::Function, f};
+}
+
+// The smallest parts of e that hold s and are not sums, products or whole powers.
+void collect_kernels(const ex& e, const GiNaC::symbol& s, GiNaC::exset& kernels) {
+    if (!e.has(s) || e.is_equal(s))
+        return;
+    if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& op : e)
+            collect_kernels(op, s, kernels);
+        return;
+    }
+    if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer)) {
+        collect_kernels(e.op(0), s, kernels);
+        return;
+    }
+    kernels.insert(e);
+}
+
+// An angle as a rational multiple of pi with a small denominator when it is one:
+// atan(sqrt(3)) is pi/3.
+ex angle_in_pi(const ex& angle) {
+    if (has_symbol(angle) || has_float(angle))
+        return angle;
+    auto v = numeric_value(angle / GiNaC::Pi, EXACT_DIGITS);
+    if (!v || !v->is_real())
+        return angle;
+    double twelfths = std::round(v->to_double() * 12);
+    numeric multiple(static_cast<long>(twelfths), 12);
+    if (GiNaC::abs(*v - multiple) < tiny(ANGLE_DIGITS))
+        return multiple * GiNaC::Pi;
+    return angle;
+}
+
+// Values of the kernel's argument u where kernel(u) = t.
+Solutions inverse_values(const ElementaryFunction& f, const ex& t) {
+    Solutions values = f.inverse(t);
+    if (f.branches == Branches::Periodic) {
+        for (auto& v : values)
+            v = angle_in_pi(v);
+    }
+    return values;
+}
+
+// How deeply functions are nested in e: sin(sin(x)) has depth 2.
+int function_depth(const ex& e) {
+    int depth = 0;
+    for (const auto& op : e)
+        depth = std::max(depth, function_depth(op));
+    return depth + (GiNaC::is_a<GiNaC::function>(e) ? 1 : 0);
+}
+
+// Functions nested deeper than this are left to the numeric search: each level of inversion
+// can double the number of branches.
+constexpr int MAX_INVERTED_DEPTH = 3;
+
+// Solutions of u(s) = value: directly for a polynomial u, by solving again for a function of
+// s (sin(sin(x)) = 0 gives sin(x) = 0 and sin(x) = pi); nothing when that is out of reach.
+std::optional<Solutions> solve_argument(const ex& u, const GiNaC::symbol& s, const ex& value,
+                                        const SolveOptions& options) {
+    if (u.is_equal(s))
+        return Solutions{value};
+    if (u.is_polynomial(s))
+        return polynomial_roots((u - value).expand(), s);
+    if (function_depth(u) > MAX_INVERTED_DEPTH)
+        return std::nullopt;
+    try {
+        return solve_equation(u - value, s, options);
+    } catch (const CasError&) {
+        return std::nullopt;
+    }
+}
+
+// numerator = P(t) with t one kernel of the equation, or nothing when there is no single one.
+std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC::symbol& s,
+                                               const SolveOptions& options) {
+    GiNaC::exset kernels;
+    collect_kernels(numerator, s, kernels);
+    if (kernels.empty())
+        return std::nullopt;
+    const KernelOf kind = kernel_kind(*kernels.begin());
+    if (kind.kind == KernelKind::Other)
+        return std::nullopt;
+    for (const auto& k : kernels) {
+        if (kernel_kind(k) != kind)
+            return std::nullopt;
+    }
+    const GiNaC::symbol t("t");
+    GiNaC::exmap to_t;
+    Solutions candidates;
+
+    if (kind.kind == KernelKind::Root) {
+        // Powers of one base to rational exponents: t = base**(1/q).
+        ex base = kernels.begin()->op(0);
+        numeric q = 1;
+        for (const auto& k : kernels) {
+            if (!k.op(0).is_equal(base) || !GiNaC::is_a<numeric>(k.op(1)) ||
+                !k.op(1).info(GiNaC::info_flags::rational)) {
+                return std::nullopt;
+            }
+            q = GiNaC::lcm(q, GiNaC::ex_to<numeric>(k.op(1)).denom());
+        }
+        for (const auto& k : kernels)
+            to_t[k] = GiNaC::pow(t, GiNaC::ex_to<numeric>(k.op(1)) * q);
+        ex in_t = numerator.subs(to_t);
+        if (in_t.has(s)) {
+            // s outside the radicals: only a linear base can be turned around.
+            auto view = as_polynomial(base, s);
+            if (!view || view->degree != 1)
+                return std::nullopt;
+            ex inverse = (GiNaC::pow(t, q) - view->coefficients[1]) / view->coefficients[0];
+            in_t = in_t.subs(s == inverse);
+            if (in_t.has(s))
+                return std::nullopt;
+        }
+        ex top = in_t.normal().numer_denom().op(0);
+        if (!top.is_polynomial(t))
+            return std::nullopt;
+        for (const auto& value : polynomial_roots(top.expand(), t)) {
+            auto found = solve_argument(base, s, GiNaC::pow(value, q).expand(), options);
+            if (!found)
+                return std::nullopt;
+            append(candidates, *found);
+        }
+        return candidates;
+    }
+
+    if (kind.kind == KernelKind::Exp) {
+        // exp(a_i*s + b_i) with rational ratios a_i/a_0: t = exp(g*s) for the common step g.
+        std::vector<std::pair<ex, ex>> linear;
+        bool all_linear = true;
+        for (const auto& k : kernels) {
+            auto view = as_polynomial(k.op(0), s);
+            if (!view || view->degree != 1) {
+                all_linear = false;
+                break;
+            }
+            linear.emplace_back(view->coefficients[0], view->coefficients[1]);
+        }
+        if (all_linear) {
+            ex a0 = linear.front().first;
+            numeric step_num = 0, step_den = 1;
+            for (const auto& [a, b] : linear) {
+                ex ratio = (a / a0).normal();
+                if (!GiNaC::is_a<numeric>(ratio) || !ratio.info(GiNaC::info_flags::rational)) {
+                    return std::nullopt;
+                }
+                const auto& r = GiNaC::ex_to<numeric>(ratio);
+                step_num = GiNaC::gcd(step_num, r.numer());
+                step_den = GiNaC::lcm(step_den, r.denom());
+            }
+            ex g = a0 * step_num / step_den;
+            auto it = linear.begin();
+            for (const auto& k : kernels) {
+                ex n = (it->first / g).normal();
+                to_t[k] = GiNaC::exp(it->second) * GiNaC::pow(t, n);
+                ++it;
+            }
+            ex in_t = numerator.subs(to_t);
+            if (in_t.has(s))
+                return std::nullopt;
+            ex top = in_t.normal().numer_denom().op(0);
+            if (!top.is_polynomial(t))
+                return std::nullopt;
+            for (const auto& value : polynomial_roots(top.expand(), t)) {
+                if (value.is_zero())
+                    continue;
+                candidates.push_back((GiNaC::log(value) / g).normal());
+            }
+            return candidates;
+        }
+    }
+
+    // One function of one argument: every kernel the same.
+    if (kernels.size() != 1)
+        return std::nullopt;
+    const ex kernel = *kernels.begin();
+    ex in_t = numerator.subs(kernel == t);
+    if (in_t.has(s))
+        return std::nullopt;
+    ex top = in_t.normal().numer_denom().op(0);
+    if (!top.is_polynomial(t))
+        return std::nullopt;
+    for (const auto& value : polynomial_roots(top.expand(), t)) {
+        for (const auto& u : inverse_values(*kind.function, value)) {
+            auto found = solve_argument(kernel.op(0), s, u, options);
+            if (!found)
+                return std::nullopt;
+            append(candidates, *found);
+        }
+    }
+    return candidates;
+}
+
+}  // namespace cas::detail

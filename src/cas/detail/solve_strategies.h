@@ -1,0 +1,35 @@
+#pragma once
+// The strategies of solve, one file each: polynomials, one elementary function, and the numeric
+// search. Each returns candidate roots of f = 0 for s; solve_equation picks among them.
+#include <ginac/ginac.h>
+
+#include <optional>
+
+#include "cas/detail/solve_support.h"
+#include "cas/solve.h"
+
+namespace cas::detail {
+
+// Picks the strategy for f = 0; unordered, possibly with repeats.
+Solutions solve_equation(const GiNaC::ex& f, const GiNaC::symbol& s, const SolveOptions& options);
+
+// The roots of a polynomial p in s, factor by factor.
+Solutions polynomial_roots(const GiNaC::ex& p, const GiNaC::symbol& s);
+// f = g(a*s + b) for a polynomial g of degree 3 or more, solved in t = a*s + b; nothing when f
+// has no such form.
+std::optional<Solutions> solve_through_linear_substitution(const GiNaC::ex& f,
+                                                           const GiNaC::symbol& s,
+                                                           const SolveOptions& options);
+
+// numerator = P(t) with t one elementary function of s; nothing when there is no single one.
+std::optional<Solutions> solve_in_one_function(const GiNaC::ex& numerator, const GiNaC::symbol& s,
+                                               const SolveOptions& options);
+// An exact solution such as log(8)/log(2) as the small rational it equals, when substitution
+// proves it.
+GiNaC::ex plain_rational(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value);
+
+// The real roots in the search window, found numerically.
+Solutions solve_numerically(const GiNaC::ex& f, const GiNaC::symbol& s,
+                            const SolveOptions& options);
+
+}  // namespace cas::detail

@@ -1,0 +1,174 @@
+#include "cas/detail/solve_support.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "cas/detail/precision.h"
+
+namespace cas::detail {
+
+using GiNaC::ex;
+using GiNaC::numeric;
+
+namespace {
+
+// A float as the rational number its 15 significant digits show: 0.1 is 1/10.
+numeric rational_of(double v) {
+    if (v == 0 || !std::isfinite(v))
+        return 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14e", v);
+    std::string s(text);
+    auto e_at = s.find('e');
+    std::string mantissa = s.substr(0, e_at);
+    int exponent = std::stoi(s.substr(e_at + 1));
+    auto dot = mantissa.find('.');
+    int decimals = 0;
+    if (dot != std::string::npos) {
+        decimals = static_cast<int>(mantissa.size() - dot - 1);
+        mantissa.erase(dot, 1);
+    }
+    numeric value(mantissa.c_str());
+    return value * numeric(10).power(exponent - decimals);
+}
+
+}  // namespace
+
+bool has_symbol(const ex& e) {
+    if (GiNaC::is_a<GiNaC::symbol>(e))
+        return true;
+    for (const auto& op : e) {
+        if (has_symbol(op))
+            return true;
+    }
+    return false;
+}
+
+std::string first_symbol_name(const ex& e) {
+    for (GiNaC::const_preorder_iterator it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+        if (GiNaC::is_a<GiNaC::symbol>(*it))
+            return GiNaC::ex_to<GiNaC::symbol>(*it).get_name();
+    }
+    return {};
+}
+
+bool has_float(const ex& e) {
+    if (GiNaC::is_a<numeric>(e))
+        return !e.info(GiNaC::info_flags::crational);
+    for (const auto& op : e) {
+        if (has_float(op))
+            return true;
+    }
+    return false;
+}
+
+ex rationalize_floats(const ex& e) {
+    if (GiNaC::is_a<numeric>(e)) {
+        const auto& n = GiNaC::ex_to<numeric>(e);
+        if (n.is_crational())
+            return e;
+        return rational_of(n.real().to_double()) + rational_of(n.imag().to_double()) * GiNaC::I;
+    }
+    if (e.nops() == 0)
+        return e;
+    struct Mapper : GiNaC::map_function {
+        ex operator()(const ex& op) override { return rationalize_floats(op); }
+    } mapper;
+    return e.map(mapper);
+}
+
+// a**x with a constant a, as exp(x*log(a)), so that one exponential family covers both.
+ex exponentials_as_exp(const ex& e, const GiNaC::symbol& s) {
+    if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).has(s) && !e.op(0).has(s)) {
+        return GiNaC::exp(exponentials_as_exp(e.op(1), s) * GiNaC::log(e.op(0)));
+    }
+    if (e.nops() == 0)
+        return e;
+    struct Mapper : GiNaC::map_function {
+        const GiNaC::symbol& s;
+        explicit Mapper(const GiNaC::symbol& sym) : s(sym) {}
+        ex operator()(const ex& op) override { return exponentials_as_exp(op, s); }
+    } mapper(s);
+    return e.map(mapper);
+}
+
+// 10**(-digits)
+numeric tiny(int digits) {
+    return numeric(1) / numeric(10).power(digits);
+}
+
+std::optional<numeric> numeric_value(const ex& e, long digits) {
+    if (has_symbol(e))
+        return std::nullopt;
+    Precision precision(digits);
+    try {
+        ex v = e.evalf();
+        if (GiNaC::is_a<numeric>(v))
+            return GiNaC::ex_to<numeric>(v);
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// f(s = value) is zero: exactly, or to rounding when the value is a float.
+bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
+    try {
+        ex v = f.subs(s == value);
+        if (v.is_zero())
+            return true;
+        if (has_symbol(v)) {
+            // Undecidable with symbols left; only a certain non-zero rejects.
+            return !GiNaC::is_a<numeric>(v.normal()) || v.normal().is_zero();
+        }
+        if (!has_float(value)) {
+            if (v.normal().is_zero())
+                return true;
+            auto n = numeric_value(v, EXACT_DIGITS);
+            return n && GiNaC::abs(*n) < tiny(EXACT_ROOT_DIGITS);
+        }
+        auto n = numeric_value(v, DOUBLE_DIGITS);
+        if (!n)
+            return false;
+        // Tolerance relative to the size of the terms.
+        double scale = 1;
+        if (GiNaC::is_a<GiNaC::add>(f)) {
+            for (const auto& term : f) {
+                auto t = numeric_value(term.subs(s == value), DOUBLE_DIGITS);
+                if (t)
+                    scale = std::max(scale, GiNaC::abs(*t).to_double());
+            }
+        }
+        return GiNaC::abs(*n).to_double() <= FLOAT_ROOT_TOLERANCE * scale;
+    } catch (const std::exception&) {
+        // A pole, or a function outside its domain.
+        return false;
+    }
+}
+
+// e(s = value) evaluates to a finite number.
+bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
+    try {
+        ex v = e.subs(s == value);
+        if (has_symbol(v))
+            return true;
+        auto n = numeric_value(v, DOUBLE_DIGITS);
+        return n && std::isfinite(n->real().to_double()) && std::isfinite(n->imag().to_double());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+ex float_number(double re, double im) {
+    if (im == 0)
+        return numeric(re);
+    return numeric(re) + numeric(im) * GiNaC::I;
+}
+
+using Solutions = std::vector<ex>;
+
+void append(Solutions& to, const Solutions& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+}  // namespace cas::detail

@@ -1,0 +1,56 @@
+#pragma once
+// The parts that the strategies of solve share: tests on expressions, numeric values at a
+// working precision, and the checks of a candidate root.
+#include <ginac/ginac.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cas::detail {
+
+using Solutions = std::vector<GiNaC::ex>;
+
+// Working precisions (decimal digits) and tolerances of the solver, in one place.
+// Numbers for doubles: enough to round correctly to 15 digits.
+inline constexpr long DOUBLE_DIGITS = 20;
+// Deciding an exact value: far beyond double precision.
+inline constexpr long EXACT_DIGITS = 40;
+// Proving that a closed form equals a small rational: log(8)/log(2) is 3.
+inline constexpr long PROOF_DIGITS = 60;
+// An exact candidate is a root when f there is below 10**-EXACT_ROOT_DIGITS at EXACT_DIGITS.
+inline constexpr int EXACT_ROOT_DIGITS = 25;
+// Two exact forms are one number when they differ by less than 10**-SAME_EXACT_DIGITS.
+inline constexpr int SAME_EXACT_DIGITS = 27;
+// An angle is a multiple of pi/12 when it differs by less than 10**-ANGLE_DIGITS.
+inline constexpr int ANGLE_DIGITS = 30;
+// A closed form equals a rational when it differs by less than 10**-PROOF_TOLERANCE_DIGITS.
+inline constexpr int PROOF_TOLERANCE_DIGITS = 50;
+// A float candidate is a root when f there is below this, relative to f's largest term.
+inline constexpr double FLOAT_ROOT_TOLERANCE = 1e-9;
+// Two float solutions are one when they agree to this, relative to their size.
+inline constexpr double SAME_FLOAT_TOLERANCE = 1e-12;
+// An imaginary part this small relative to the real part is rounding: the number is real.
+inline constexpr double REAL_IMAGINARY_TOLERANCE = 1e-25;
+// A numeric root this close to an integer is tried as that integer.
+inline constexpr double NEAR_INTEGER = 1e-9;
+
+bool has_symbol(const GiNaC::ex& e);
+std::string first_symbol_name(const GiNaC::ex& e);
+bool has_float(const GiNaC::ex& e);
+// Every float in e as the rational number its 15 significant digits show: 0.1 is 1/10.
+GiNaC::ex rationalize_floats(const GiNaC::ex& e);
+// a**x with a constant a, as exp(x*log(a)), so that one exponential family covers both.
+GiNaC::ex exponentials_as_exp(const GiNaC::ex& e, const GiNaC::symbol& s);
+// 10**(-digits)
+GiNaC::numeric tiny(int digits);
+// The value of e at `digits` digits; nothing when e holds a symbol or has no numeric value.
+std::optional<GiNaC::numeric> numeric_value(const GiNaC::ex& e, long digits = 30);
+// f(s = value) is zero: exactly, or to rounding when the value is a float.
+bool vanishes_at(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value);
+// e(s = value) evaluates to a finite number.
+bool defined_at(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
+GiNaC::ex float_number(double re, double im);
+void append(Solutions& to, const Solutions& more);
+
+}  // namespace cas::detail
