@@ -18,7 +18,9 @@ fi
 # Sanitizers: any report fails the test that triggered it. Leaks inside the libraries we use
 # are suppressed by the reviewed list in fuzz/lsan.supp; leaks of our own code never are.
 asan=${ASAN_BUILD_DIR:-$root/build-asan}
-BUILD_DIR=$asan bash "$root/scripts/build.sh" -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCHMARKS=OFF
+# clang: GCC takes several times longer over the sanitized code.
+BUILD_DIR=$asan bash "$root/scripts/build.sh" -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_SANITIZE=ON \
+    -DORVANE_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
