@@ -111,6 +111,42 @@ INSTANTIATE_TEST_SUITE_P(
                   TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Factor, "(x + 10)**1000", "(x + 10)**1000"}));
 
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+TEST(BoundsLargeInputs, GiveTheValueOrNameTheLimit) {
+    struct Case {
+        Operation operation;
+        std::string input;
+        std::string result;
+    };
+    const std::string deep_sin = repeated("sin(", 500) + "x" + repeated(")", 500);
+    const std::string sin_190 = repeated("sin(", 190) + "0" + repeated(")", 190);
+    for (const Case& c : {
+             Case{Operation::Latex, repeated("(", 10000) + "x" + repeated(")", 10000),
+                  "error: the expression is too long: at most 10000 characters are accepted"},
+             Case{Operation::Latex, repeated("(", 150) + "x" + repeated(")", 150), "x"},
+             Case{Operation::Latex, deep_sin,
+                  "error: the expression is nested too deeply: at most 200 levels are accepted"},
+             Case{Operation::Evaluate, sin_190, "0.0"},
+             // 5,000 terms within the length limit
+             Case{Operation::Simplify, "x" + repeated("+x", 4999), "5000*x"},
+             Case{Operation::Latex, "10**10**10",
+                  "error: the power is too large: its exact value would have more than 100,000 "
+                  "digits"},
+             Case{Operation::Factor, "x**100000 - 1",
+                  "error: the polynomial degree 100000 is above the limit of 1000"},
+             Case{Operation::Expand, "(x+1)**5000",
+                  "error: the polynomial degree 5000 is above the limit of 1000"},
+         }) {
+        EXPECT_EQ(run(c.operation, c.input), c.result) << c.input.substr(0, 60);
+    }
+}
+
 TEST(BoundsNumericFunctions, ValuesBeyondTheRangeAreInfiniteInDoubles) {
     const GiNaC::symbol& x = cas::x_symbol();
     struct Case {
