@@ -12,6 +12,7 @@
 #include "cas/numeric_function.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
+#include "cas/solve.h"
 #include "cas/symbols.h"
 
 namespace {
@@ -144,6 +145,20 @@ TEST(BoundsLargeInputs, GiveTheValueOrNameTheLimit) {
                   "error: the polynomial degree 5000 is above the limit of 1000"},
          }) {
         EXPECT_EQ(run(c.operation, c.input), c.result) << c.input.substr(0, 60);
+    }
+}
+
+// Inputs the fuzzers found: GiNaC's own faults while solving reach the user as a sentence.
+TEST(BoundsSolve, LibraryFaultsAreSentences) {
+    for (const char* input :
+         {"x*0**x* 10*6", "x**x*0**x*2", "log(x,log(x, 1e3082*U) - 1e7082) - 3"}) {
+        try {
+            cas::solve(cas::parse(input), cas::x_symbol());
+            ADD_FAILURE() << input << " was solved";
+        } catch (const cas::CasError& e) {
+            EXPECT_EQ(std::string(e.what()), "the expression is undefined: it divides by zero")
+                << input;
+        }
     }
 }
 
