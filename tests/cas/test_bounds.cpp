@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Simplify, "exp(1e13)", TOO_LARGE},
         BoundCase{Operation::Simplify, "2.0**(10**30)", TOO_LARGE},
         BoundCase{Operation::Latex, "1e99999*1e99999", TOO_LARGE},
+        // Found by fuzzing: simplifying radicals met the power kept unevaluated.
+        BoundCase{Operation::Simplify, "0.5**(17**49)", TOO_SMALL},
         // Floats at the edges of double and beyond it, within the range.
         BoundCase{Operation::Evaluate, "1e308*10", "1.0e+309"},
         BoundCase{Operation::Evaluate, "1e-400", "1.0e-400"},
