@@ -161,6 +161,12 @@ class Parser {
                                     exponent.info(GiNaC::info_flags::negative)))) {
             throw CasError(exponent.is_zero() ? "0**0 is undefined" : "division by zero");
         }
+        // 0 to a complex power: 0 when its real part is positive, else undefined (GiNaC would
+        // throw from inside the power it is building).
+        if (base.is_zero() && GiNaC::is_a<GiNaC::numeric>(exponent) &&
+            !GiNaC::ex_to<GiNaC::numeric>(exponent).real().is_positive()) {
+            throw CasError("0**(" + print(exponent) + ") is undefined");
+        }
         try {
             detail::check_float_power(base, exponent);
         } catch (const CasError&) {

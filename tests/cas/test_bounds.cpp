@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Latex, "1e99999*1e99999", TOO_LARGE},
         // Found by fuzzing: simplifying radicals met the power kept unevaluated.
         BoundCase{Operation::Simplify, "0.5**(17**49)", TOO_SMALL},
+        BoundCase{Operation::Latex, "x*0**(-I)", "error: 0**(-I) is undefined"},
+        BoundCase{Operation::Latex, "10**0**I", "error: 0**(I) is undefined"},
+        BoundCase{Operation::Latex, "0**(1 + I)", "0"},
         // Floats at the edges of double and beyond it, within the range.
         BoundCase{Operation::Evaluate, "1e308*10", "1.0e+309"},
         BoundCase{Operation::Evaluate, "1e-400", "1.0e-400"},
