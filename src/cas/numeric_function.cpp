@@ -101,12 +101,15 @@ std::optional<double> constant_value(const ex& e) {
     }
 }
 
+// What a program runs over: samples given one by one, or a grid, for which subexpressions of
+// one variable are lifted out and computed once along their axis.
+enum class Layout { Samples, Grid };
+
 class Compiler {
   public:
-    // separate: compile for grids, lifting subexpressions of one variable out of the grid.
     Compiler(const std::vector<GiNaC::symbol>& variables, const KernelSet& kernels,
-             bool separate = false)
-        : variables_(variables), k_(kernels), separate_(separate) {}
+             Layout layout = Layout::Samples)
+        : variables_(variables), k_(kernels), separate_(layout == Layout::Grid) {}
 
     detail::Program run(const ex& e) {
         detail::Program program;
@@ -412,7 +415,7 @@ NumericFunction::NumericFunction(const GiNaC::ex& e, std::vector<GiNaC::symbol> 
     program_ = std::make_unique<detail::Program>(Compiler(variables_, kernels).run(e));
     if (variables_.size() == 2) {
         program_->grid =
-            std::make_shared<detail::Program>(Compiler(variables_, kernels, true).run(e));
+            std::make_shared<detail::Program>(Compiler(variables_, kernels, Layout::Grid).run(e));
     }
 }
 

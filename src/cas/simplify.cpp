@@ -113,6 +113,7 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
         try {
             candidates.push_back(cas::factor(normal));
         } catch (const CasError&) {
+            // Too large to factor: that candidate is left out, the others still compete.
         }
     }
 

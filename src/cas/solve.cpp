@@ -158,10 +158,10 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
     if (!e.has(s))
         return {};
     check_expansion_limits(e);
-    // Rewriting the equation can fail in GiNaC too (log(0) once floats are exact).
     return detail::guarded([&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
                            [&] {
-                               ex f = detail::exponentials_as_exp(detail::rationalize_floats(e), s);
+                               const ex f =
+                                   detail::exponentials_as_exp(detail::rationalize_floats(e), s);
                                return ordered(detail::solve_equation(f, s, options));
                            });
 }

@@ -155,14 +155,21 @@ TEST(BoundsLargeInputs, GiveTheValueOrNameTheLimit) {
 
 // Inputs the fuzzers found: GiNaC's own faults while solving reach the user as a sentence.
 TEST(BoundsSolve, LibraryFaultsAreSentences) {
-    for (const char* input :
-         {"x*0**x* 10*6", "x**x*0**x*2", "log(x,log(x, 1e3082*U) - 1e7082) - 3"}) {
+    struct Case {
+        const char* input;
+        const char* message;
+    };
+    const char* const POWER_OF_ZERO =
+        "cannot solve with 0**(x): a power of 0 is 0 for a positive exponent and undefined "
+        "otherwise, so it has no logarithm to solve with";
+    for (const Case& c : {Case{"x*0**x* 10*6", POWER_OF_ZERO}, Case{"x**x*0**x*2", POWER_OF_ZERO},
+                          Case{"log(x,log(x, 1e3082*U) - 1e7082) - 3",
+                               "the expression is undefined: it divides by zero"}}) {
         try {
-            cas::solve(cas::parse(input), cas::x_symbol());
-            ADD_FAILURE() << input << " was solved";
+            cas::solve(cas::parse(c.input), cas::x_symbol());
+            ADD_FAILURE() << c.input << " was solved";
         } catch (const cas::CasError& e) {
-            EXPECT_EQ(std::string(e.what()), "the expression is undefined: it divides by zero")
-                << input;
+            EXPECT_EQ(std::string(e.what()), c.message) << c.input;
         }
     }
 }

@@ -221,6 +221,18 @@ TEST(Solve, NumericSearchCoversTheWindowGiven) {
     EXPECT_TRUE(cas::solve(f, x, cas::SolveOptions{cas::SearchWindow{-5, 5}}).empty());
 }
 
+// A power of 0 has no logarithm; the message is the layer's own, not the kernel's.
+TEST(Solve, PowerOfZeroSaysWhy) {
+    try {
+        cas::solve(cas::parse("0**x - 1"), x);
+        ADD_FAILURE() << "0**x - 1 did not fail";
+    } catch (const cas::CasError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("a power of 0 is 0"), std::string::npos) << message;
+        EXPECT_EQ(message.find("log_eval"), std::string::npos) << message;
+    }
+}
+
 TEST(Solve, OutOfReachGivesAPlainSentence) {
     for (const char* text : {"x**3 + a*x + 1", "x**1001 - 1", "(x + 1)**100000", "sin(x) - a*x"}) {
         try {

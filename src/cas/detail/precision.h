@@ -1,4 +1,5 @@
 #pragma once
+// GiNaC's float precision is one global setting; Precision sets it for one scope.
 #include <ginac/ginac.h>
 
 namespace cas::detail {

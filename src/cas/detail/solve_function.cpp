@@ -33,6 +33,7 @@ ex plain_rational(const ex& f, const GiNaC::symbol& s, const ex& value) {
                     (residual && GiNaC::abs(*residual) < tiny(PROOF_TOLERANCE_DIGITS)))
                     return candidate;
             } catch (const std::exception&) {
+                // The candidate is undefined there (a pole): the closed form stays.
             }
             return value;
         }

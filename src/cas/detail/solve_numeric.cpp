@@ -21,6 +21,7 @@ ex tidy_numeric_root(const ex& f, const GiNaC::symbol& s, double r) {
             if (f.subs(s == exact).normal().is_zero())
                 return exact;
         } catch (const std::exception&) {
+            // Undefined at the integer (a pole): the float root stays.
         }
     }
     return numeric(r);

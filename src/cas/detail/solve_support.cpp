@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cas/detail/precision.h"
+#include "cas/error.h"
+#include "cas/printer.h"
 
 namespace cas::detail {
 
@@ -81,6 +83,11 @@ ex rationalize_floats(const ex& e) {
 // a**x with a constant a, as exp(x*log(a)), so that one exponential family covers both.
 ex exponentials_as_exp(const ex& e, const GiNaC::symbol& s) {
     if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).has(s) && !e.op(0).has(s)) {
+        if (e.op(0).is_zero()) {
+            throw CasError("cannot solve with 0**(" + print(e.op(1)) + "): a power of 0 is 0 " +
+                           "for a positive exponent and undefined otherwise, so it has no " +
+                           "logarithm to solve with");
+        }
         return GiNaC::exp(exponentials_as_exp(e.op(1), s) * GiNaC::log(e.op(0)));
     }
     if (e.nops() == 0)
@@ -107,6 +114,8 @@ std::optional<numeric> numeric_value(const ex& e, long digits) {
         if (GiNaC::is_a<numeric>(v))
             return GiNaC::ex_to<numeric>(v);
     } catch (const std::exception&) {
+        // No value: a pole, or a function GiNaC cannot evaluate there. Callers read nothing
+        // as "unknown".
     }
     return std::nullopt;
 }
@@ -155,6 +164,7 @@ bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
         auto n = numeric_value(v, DOUBLE_DIGITS);
         return n && std::isfinite(n->real().to_double()) && std::isfinite(n->imag().to_double());
     } catch (const std::exception&) {
+        // A pole, or a function outside its domain: undefined there.
         return false;
     }
 }

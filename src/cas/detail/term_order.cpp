@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -39,6 +40,23 @@ double exponent_of(const ex& e) {
     return is_a<GiNaC::power>(e) ? numeric_value(e.op(1)) : 1;
 }
 
+// The printed form of an item, printed the first time a comparison needs it and then kept.
+class TieBreak {
+  public:
+    TieBreak() = default;
+    TieBreak(const ex& item, const TextOf& print) : item_(item), print_(&print) {}
+    const std::string& get() const {
+        if (!text_)
+            text_ = (*print_)(item_);
+        return *text_;
+    }
+
+  private:
+    ex item_;
+    const TextOf* print_ = nullptr;
+    mutable std::optional<std::string> text_;
+};
+
 enum FactorKind {
     COEFFICIENT = 0,
     NUMBER_POWER = 1,
@@ -72,16 +90,20 @@ struct FactorKey {
     double magnitude = 0;  // sums: |constant term|; number powers: the base
     int sign = 0;          // sums: 0 for a negative constant term, 1 otherwise
     std::string name;      // symbols and constants: the name; functions: the argument
-    std::string text;      // the printed form, the last tie-break
+    TieBreak text;         // the printed form, the last tie-break
 
-    auto tie() const { return std::tie(kind, degree, magnitude, sign, name, text); }
-    bool operator<(const FactorKey& other) const { return tie() < other.tie(); }
+    auto tie() const { return std::tie(kind, degree, magnitude, sign, name); }
+    bool operator<(const FactorKey& other) const {
+        if (tie() != other.tie())
+            return tie() < other.tie();
+        return text.get() < other.text.get();
+    }
 };
 
 FactorKey factor_key(const ex& factor, const TextOf& print) {
     FactorKey key;
     key.kind = kind_of(factor);
-    key.text = print(factor);
+    key.text = TieBreak(factor, print);
     const ex b = base_of(factor);
     switch (key.kind) {
         case NUMBER_POWER:
@@ -127,14 +149,19 @@ struct TermKey {
     double minus_x_exponent = 0;  // higher powers of x first
     bool rest_empty = false;      // a bare power of x after those with other factors
     std::vector<RestPart> rest;
-    std::string text;  // the printed form, the last tie-break
+    TieBreak text;  // the printed form, the last tie-break
 
-    auto tie() const { return std::tie(is_constant, minus_x_exponent, rest_empty, rest, text); }
-    bool operator<(const TermKey& other) const { return tie() < other.tie(); }
+    auto tie() const { return std::tie(is_constant, minus_x_exponent, rest_empty, rest); }
+    bool operator<(const TermKey& other) const {
+        if (tie() != other.tie())
+            return tie() < other.tie();
+        return text.get() < other.text.get();
+    }
 };
 
 TermKey term_key(const ex& term, const TextOf& print) {
     TermKey key;
+    key.text = TieBreak(term, print);
     if (is_numeric(term)) {
         key.is_constant = true;
         return key;
@@ -162,11 +189,10 @@ TermKey term_key(const ex& term, const TextOf& print) {
     }
     std::sort(key.rest.begin(), key.rest.end());
     key.rest_empty = key.rest.empty();
-    key.text = print(term);
     return key;
 }
 
-// Each key, printed text included, is computed once per item.
+// Each key, printed text included, is computed at most once per item.
 template <typename Key>
 std::vector<ex> sorted_by(std::vector<ex> items, Key (*key_of)(const ex&, const TextOf&),
                           const TextOf& text_of) {
