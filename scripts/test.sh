@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests. GUI tests run on Qt's
-# offscreen platform, so no display is needed.
+# offscreen platform, so no display is needed. Then, each in a build folder of its own:
+# the whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/), and every fuzz target for 30 s (build-fuzz/). ORVANE_QUICK=1 stops after
+# the normal tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -8,3 +11,21 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+if [ "${ORVANE_QUICK:-0}" = 1 ]; then
+    exit 0
+fi
+
+# Sanitizers: any report fails the test that triggered it. Leaks inside the libraries we use
+# are suppressed by the reviewed list in fuzz/lsan.supp; leaks of our own code never are.
+asan=${ASAN_BUILD_DIR:-$root/build-asan}
+# clang: GCC takes several times longer over the sanitized code.
+BUILD_DIR=$asan bash "$root/scripts/build.sh" -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_SANITIZE=ON \
+    -DORVANE_BUILD_BENCHMARKS=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$asan" --output-on-failure --parallel "$(nproc)"
+
+# Fuzzing: 30 s per target. The sanitizers make the code several times slower than the
+# release build, so an input may take up to 3 s here (1 s is the limit of the release build).
+FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-3} bash "$root/scripts/fuzz.sh" 30

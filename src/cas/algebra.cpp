@@ -22,6 +22,7 @@ struct ExpansionSize {
     double terms = 1;
     double symbol_degree = 0;
     double generator_degree = 0;
+    double coefficient_digits = 0;  // decimal digits of the largest coefficient
 };
 
 constexpr double HUGE_SIZE = 1e300;
@@ -42,24 +43,32 @@ class ExpansionEstimator {
     ExpansionSize estimate(const GiNaC::ex& e) {
         if (GiNaC::is_a<GiNaC::symbol>(e)) {
             generators_.insert(e);
-            return {1, 1, 1};
+            return {1, 1, 1, 0};
         }
-        if (GiNaC::is_a<GiNaC::numeric>(e) || GiNaC::is_a<GiNaC::constant>(e))
-            return {1, 0, 0};
+        if (GiNaC::is_a<GiNaC::numeric>(e))
+            return {1, 0, 0, number_digits(GiNaC::ex_to<GiNaC::numeric>(e))};
+        if (GiNaC::is_a<GiNaC::constant>(e))
+            return {1, 0, 0, 0};
         if (GiNaC::is_a<GiNaC::add>(e)) {
-            ExpansionSize total{0, 0, 0};
+            ExpansionSize total{0, 0, 0, 0};
             for (const auto& op : e) {
                 ExpansionSize part = estimate(op);
                 total.terms = capped(total.terms + part.terms);
                 total.symbol_degree = std::max(total.symbol_degree, part.symbol_degree);
                 total.generator_degree = std::max(total.generator_degree, part.generator_degree);
+                total.coefficient_digits =
+                    std::max(total.coefficient_digits, part.coefficient_digits);
             }
             return total;
         }
         if (GiNaC::is_a<GiNaC::mul>(e)) {
-            ExpansionSize total{1, 0, 0};
+            ExpansionSize total{1, 0, 0, 0};
             for (const auto& op : e) {
                 ExpansionSize part = estimate(op);
+                // A coefficient of the product sums up to terms of products of coefficients.
+                total.coefficient_digits =
+                    capped(total.coefficient_digits + part.coefficient_digits +
+                           std::log10(std::max(1.0, std::min(total.terms, part.terms))));
                 total.terms = capped(total.terms * part.terms);
                 total.symbol_degree = capped(total.symbol_degree + part.symbol_degree);
                 total.generator_degree = capped(total.generator_degree + part.generator_degree);
@@ -76,6 +85,9 @@ class ExpansionEstimator {
                 result.terms = multiset_count(base.terms, k);
                 result.symbol_degree = capped(base.symbol_degree * k);
                 result.generator_degree = capped(base.generator_degree * k);
+                // The multinomial coefficients are at most terms**k.
+                result.coefficient_digits =
+                    capped(k * (base.coefficient_digits + std::log10(std::max(1.0, base.terms))));
                 return result;
             }
         }
@@ -83,7 +95,7 @@ class ExpansionEstimator {
         for (const auto& op : e)
             check_expansion_limits(op);
         generators_.insert(e);
-        return {1, 0, 1};
+        return {1, 0, 1, 0};
     }
 
     // Fewer terms than the dense polynomial in all generators of the given degree can have.
@@ -93,6 +105,15 @@ class ExpansionEstimator {
     }
 
   private:
+    static double number_digits(const GiNaC::numeric& n) {
+        if (!n.is_crational())
+            return 0;
+        auto digits = [](const GiNaC::numeric& q) {
+            return std::max(q.numer().int_length(), q.denom().int_length()) * std::log10(2.0);
+        };
+        return std::max(digits(n.real()), digits(n.imag()));
+    }
+
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
 };
 
@@ -102,7 +123,12 @@ void check_expansion_limits(const GiNaC::ex& e) {
     ExpansionEstimator estimator;
     ExpansionSize size = estimator.estimate(e);
     check_polynomial_degree(size.symbol_degree);
-    check_expanded_terms(estimator.bounded_terms(size));
+    const double terms = estimator.bounded_terms(size);
+    check_expanded_terms(terms);
+    // GiNaC forms every multinomial term of a power of a sum before it collects them: the
+    // work grows with their count, not only with the terms that remain.
+    check_expanded_digits(std::max(terms * size.coefficient_digits,
+                                   size.terms * std::max(1.0, size.coefficient_digits) / 5));
 }
 
 GiNaC::ex expand(const GiNaC::ex& e) {

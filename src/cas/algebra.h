@@ -10,7 +10,8 @@
 
 namespace cas {
 
-// Throws CasError when expanding e would exceed MAX_POLYNOMIAL_DEGREE or MAX_EXPANDED_TERMS.
+// Throws CasError when expanding e would exceed MAX_POLYNOMIAL_DEGREE, MAX_EXPANDED_TERMS or
+// MAX_EXPANDED_DIGITS.
 void check_expansion_limits(const GiNaC::ex& e);
 
 // The input unchanged when nothing is simpler.

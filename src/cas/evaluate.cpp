@@ -27,11 +27,9 @@ GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
         return GiNaC::numeric(buffer);
     }
     // Beyond the range of double: split off the power of ten first.
-    const GiNaC::numeric a = GiNaC::abs(v);
-    const double log10 = (GiNaC::log(a) / GiNaC::log(GiNaC::numeric(10))).to_double();
-    const long e10 = static_cast<long>(std::floor(log10));
-    const double m = (v * GiNaC::numeric(10).power(GiNaC::numeric(-e10))).to_double();
-    std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, m, e10);
+    const detail::DecimalParts parts = detail::decimal_parts(v);
+    std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, parts.mantissa,
+                  parts.exponent);
     return GiNaC::numeric(buffer);
 }
 
@@ -68,10 +66,7 @@ GiNaC::ex evaluate(const GiNaC::ex& e) {
         GiNaC::ex value;
         {
             detail::Precision digits(WORKING_DIGITS);
-            if (detail::overflows_floats(e)) {
-                throw CasError("the value is too large to compute");
-            }
-            value = e.evalf();
+            value = detail::bounded_evalf(e);
         }
         RoundFloats round;
         return round(value);

@@ -61,6 +61,14 @@ void check_expanded_terms(double terms) {
     }
 }
 
+void check_expanded_digits(double digits) {
+    if (digits > MAX_EXPANDED_DIGITS) {
+        throw CasError(
+            "the expression is too large to expand: its coefficients would have more than " +
+            std::to_string(static_cast<long>(MAX_EXPANDED_DIGITS)) + " digits in all");
+    }
+}
+
 void check_nesting_depth(int depth) {
     if (depth > MAX_NESTING_DEPTH) {
         throw CasError("the expression is nested too deeply: at most " +

@@ -21,11 +21,15 @@ inline constexpr double MAX_POWER_DIGITS = 100'000;
 inline constexpr int MAX_POLYNOMIAL_DEGREE = 1000;
 // Expansions estimated to give more terms than this are refused before they start.
 inline constexpr double MAX_EXPANDED_TERMS = 100000;
+// Expansions whose coefficients are estimated to have more decimal digits in all are refused.
+inline constexpr double MAX_EXPANDED_DIGITS = 2'000'000;
 
 // Throws CasError when a polynomial degree is above MAX_POLYNOMIAL_DEGREE.
 void check_polynomial_degree(double degree);
 // Throws CasError when an expansion is estimated to give more than MAX_EXPANDED_TERMS terms.
 void check_expanded_terms(double terms);
+// Throws CasError when an expansion is estimated to give more than MAX_EXPANDED_DIGITS digits.
+void check_expanded_digits(double digits);
 // Throws CasError when text is longer than MAX_INPUT_LENGTH characters.
 void check_input_length(std::string_view text);
 // Throws CasError when depth exceeds MAX_NESTING_DEPTH.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -82,16 +83,19 @@ void collect_symbols(const ex& e, std::map<std::string, GiNaC::symbol>& found) {
 }
 
 // The value of an expression without variables; NaN when it is not real, as in real IEEE
-// arithmetic (sqrt(-1), log(-1)).
-double constant_value(const ex& e) {
+// arithmetic (sqrt(-1), log(-1)). Nothing when its value lies beyond GiNaC's floats: such an
+// expression is computed in doubles like the rest, giving an infinity or 0.
+std::optional<double> constant_value(const ex& e) {
     try {
-        const ex v = e.evalf();
+        const ex v = detail::bounded_evalf(e);
         if (!is_a<GiNaC::numeric>(v))
             return std::numeric_limits<double>::quiet_NaN();
         const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
         if (!n.is_real())
             return std::numeric_limits<double>::quiet_NaN();
         return n.to_double();
+    } catch (const CasError&) {
+        return std::nullopt;
     } catch (const std::exception&) {
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -111,7 +115,7 @@ class Compiler {
         detail::Program program;
         if (foldable(e)) {
             program.constant = true;
-            program.constant_value = constant_value(e);
+            program.constant_value = *constant_value(e);
             return program;
         }
         compile(e);
@@ -135,10 +139,10 @@ class Compiler {
         return found;
     }
 
-    // Subexpressions without variables become one number, unless their value overflows GiNaC's
-    // floats: those are computed in doubles like the rest, giving an infinity or 0.
+    // Subexpressions without variables become one number, unless their value lies beyond
+    // GiNaC's floats.
     bool foldable(const ex& e) const {
-        return !depends_on_variables(e) && !detail::overflows_floats(e);
+        return !depends_on_variables(e) && constant_value(e).has_value();
     }
 
     bool depends_on_variables(const ex& e) const {
@@ -165,7 +169,7 @@ class Compiler {
 
     void compile(const ex& e) {
         if (foldable(e) || is_a<GiNaC::numeric>(e) || is_a<GiNaC::constant>(e)) {
-            push_constant(constant_value(e));
+            push_constant(constant_value(e).value_or(std::numeric_limits<double>::quiet_NaN()));
             return;
         }
         if (separate_ && !is_a<GiNaC::symbol>(e)) {
@@ -203,7 +207,7 @@ class Compiler {
         bool first = true;
         for (const ex& term : e) {
             if (foldable(term)) {
-                constant += constant_value(term);
+                constant += *constant_value(term);
                 continue;
             }
             // a - b instead of a + (-1)*b
@@ -228,7 +232,7 @@ class Compiler {
         bool first = true;
         for (const ex& factor : e) {
             if (foldable(factor)) {
-                constant *= constant_value(factor);
+                constant *= *constant_value(factor);
                 continue;
             }
             const bool reciprocal = is_a<GiNaC::power>(factor) &&
@@ -281,7 +285,7 @@ class Compiler {
         }
         if (foldable(base)) {
             compile(exponent);
-            scalar(k_.scalar_pow, constant_value(base));
+            scalar(k_.scalar_pow, *constant_value(base));
             return;
         }
         compile(base);
@@ -398,12 +402,13 @@ NumericFunction::NumericFunction(const GiNaC::ex& e, std::vector<GiNaC::symbol> 
     : variables_(std::move(variables)) {
     std::map<std::string, GiNaC::symbol> found;
     collect_symbols(e, found);
-    for (const auto& [name, s] : found) {
+    for (const auto& entry : found) {
+        const GiNaC::symbol& s = entry.second;
         const bool known = std::any_of(variables_.begin(), variables_.end(),
                                        [&](const GiNaC::symbol& v) { return v.is_equal(s); });
         if (!known) {
             throw CasError("cannot evaluate numerically: the expression contains the symbol " +
-                           name);
+                           entry.first);
         }
     }
     const auto& kernels = detail::best_kernels();

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/guard.h"
 #include "cas/detail/lexer.h"
 #include "cas/error.h"
@@ -127,6 +128,7 @@ class Parser {
                     check_product_size(result, factor);
                     result = result / factor;
                 }
+                detail::check_float_range(result);
             } else if (t.kind == TokenKind::Integer || t.kind == TokenKind::Float ||
                        t.kind == TokenKind::Name || t.kind == TokenKind::LeftParen) {
                 unexpected_after_operand(t);
@@ -159,7 +161,22 @@ class Parser {
                                     exponent.info(GiNaC::info_flags::negative)))) {
             throw CasError(exponent.is_zero() ? "0**0 is undefined" : "division by zero");
         }
-        return checked_power(base, exponent);
+        // 0 to a complex power: 0 when its real part is positive, else undefined (GiNaC would
+        // throw from inside the power it is building).
+        if (base.is_zero() && GiNaC::is_a<GiNaC::numeric>(exponent) &&
+            !GiNaC::ex_to<GiNaC::numeric>(exponent).real().is_positive()) {
+            throw CasError("0**(" + print(exponent) + ") is undefined");
+        }
+        try {
+            detail::check_float_power(base, exponent);
+        } catch (const CasError&) {
+            // A float power beyond the range stays unevaluated, as exp(10**20) does; evaluating
+            // it gives the error.
+            return GiNaC::ex(GiNaC::power(base, exponent).hold());
+        }
+        GiNaC::ex result = checked_power(base, exponent);
+        detail::check_float_range(result);
+        return result;
     }
 
     GiNaC::ex primary() {
@@ -255,12 +272,52 @@ class Parser {
 
     static GiNaC::ex apply(const ElementaryFunction& f, const std::vector<GiNaC::ex>& arguments) {
         try {
+            // GiNaC computes a function of a float at once: checked first, with the digits
+            // that a large argument of a periodic function needs.
+            if (arguments.size() == 1 && GiNaC::is_a<GiNaC::numeric>(arguments[0]) &&
+                !arguments[0].info(GiNaC::info_flags::crational)) {
+                long digits = 0;
+                try {
+                    digits = detail::check_function_call(f.name, arguments[0]);
+                } catch (const CasError&) {
+                    // Beyond the range it stays unevaluated, as exp(10**20) does.
+                    return held(f, arguments[0]);
+                }
+                // At low precision a large argument can give a false 0 (and 1/tan(x) a pole).
+                const std::vector<GiNaC::ex> precise{
+                    digits > 0 ? detail::with_precision(arguments[0], digits) : arguments[0]};
+                GiNaC::ex result = f.build(precise);
+                detail::check_float_range(result);
+                return result;
+            }
             return f.build(arguments);
         } catch (const GiNaC::pole_error&) {
             throw undefined(f, arguments);
         } catch (const std::domain_error&) {
             throw undefined(f, arguments);
         }
+    }
+
+    // f(a) with every function in it held, so that GiNaC leaves it unevaluated.
+    static GiNaC::ex held(const ElementaryFunction& f, const GiNaC::ex& a) {
+        struct Hold : GiNaC::map_function {
+            GiNaC::symbol placeholder;
+            GiNaC::ex value;
+            GiNaC::ex operator()(const GiNaC::ex& e) override {
+                if (e.is_equal(placeholder))
+                    return value;
+                if (!GiNaC::is_a<GiNaC::function>(e))
+                    return e.map(*this);
+                GiNaC::exvector args;
+                for (const GiNaC::ex& op : e)
+                    args.push_back((*this)(op));
+                const unsigned serial = GiNaC::ex_to<GiNaC::function>(e).get_serial();
+                return GiNaC::ex(GiNaC::function(serial, args).hold());
+            }
+        } hold;
+        hold.value = a;
+        const std::vector<GiNaC::ex> shape{hold.placeholder};
+        return hold(f.build(shape));
     }
 
     static CasError undefined(const ElementaryFunction& f,

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/term_order.h"
 #include "cas/functions.h"
@@ -58,9 +59,11 @@ std::string float_text(const numeric& v) {
     if (v.is_zero() || (std::isfinite(d) && std::abs(d) > 1e-300 && std::abs(d) < 1e300)) {
         return double_text(d);
     }
-    const numeric a = GiNaC::abs(v);
-    long e10 = static_cast<long>(std::floor((GiNaC::log(a) / GiNaC::log(numeric(10))).to_double()));
-    double m = (a * numeric(10).power(numeric(-e10))).to_double();
+    // Beyond the range the text would not read back: every operation gives the error instead.
+    detail::check_float_range(v);
+    const detail::DecimalParts parts = detail::decimal_parts(v);
+    long e10 = parts.exponent;
+    double m = std::abs(parts.mantissa);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", m);
     if (std::string(buffer).rfind("10", 0) == 0) {

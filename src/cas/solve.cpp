@@ -162,7 +162,12 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                            [&] {
                                const ex f =
                                    detail::exponentials_as_exp(detail::rationalize_floats(e), s);
-                               return ordered(detail::solve_equation(f, s, options));
+                               Solutions in_domain;
+                               for (const auto& r : detail::solve_equation(f, s, options)) {
+                                   if (detail::in_domain(f, s, r))
+                                       in_domain.push_back(r);
+                               }
+                               return ordered(in_domain);
                            });
 }
 

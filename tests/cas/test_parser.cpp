@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"x**", "unexpected end of input after 'x**'"},
         ErrorCase{"*x", "unexpected '*' at position 1: expected a number, a name or '('"},
         ErrorCase{"2 $ 3", "unexpected character '$' at position 3"},
-        ErrorCase{"x²", "unexpected character '²' at position 2"},
-        ErrorCase{"√x + 1", "unexpected character '√' at position 1"},
+        ErrorCase{"x€", "unexpected character '€' at position 2"},
+        ErrorCase{"∑x + 1", "unexpected character '∑' at position 1"},
         ErrorCase{"sin(x, y)", "unexpected ',' at position 6"},
         ErrorCase{"sin()", "unexpected ')' at position 5"}, ErrorCase{"1/0", "division by zero"},
         ErrorCase{"x/(x-x)", "division by zero"}, ErrorCase{"1/0.0", "division by zero"},
@@ -147,7 +147,7 @@ TEST(ParseLimits, InputLength) {
     // for their content, not their length.
     std::string wide;
     for (int i = 0; i < 4000; ++i)
-        wide += "² ";
+        wide += "é ";
     try {
         cas::parse(wide);
         FAIL();

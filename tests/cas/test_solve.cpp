@@ -142,6 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                               {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064,
                                7.725251836937707}}));
 
+// A root lies where every part of the expression as written is defined: a pole of an inner
+// fraction, a negative power of 0 or a logarithm of 0 is no root even when the whole simplifies.
+INSTANTIATE_TEST_SUITE_P(
+    DomainAsWritten, SolveTable,
+    testing::Values(SolveCase{"1/(2 + 1/x)", {}}, SolveCase{"(x - 1)/(1 + 1/(x - 1))", {}},
+                    SolveCase{"(x/(x + 1) + 3)**(-2)", {}}, SolveCase{"x*log(x)", {1}},
+                    SolveCase{"1/(2 + 1/x) - 1/3", {1}}, SolveCase{"x*(1 + 1/(x + 2))", {0, -3}},
+                    SolveCase{"log(x)**2*(x - 1/2)", {0.5, 1}},
+                    SolveCase{"sin(x)*tan(x)", {0, PI}}));
+
 TEST(Solve, PrintedFormsOfTheCommonCases) {
     struct Row {
         const char* input;

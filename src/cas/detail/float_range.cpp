@@ -1,27 +1,299 @@
 #include "cas/detail/float_range.h"
+#include "cas/detail/precision.h"
 
+#include <cln/complex.h>
+#include <cln/float.h>
+#include <cln/integer.h>
+#include <cln/rational.h>
+#include <cln/real.h>
+
+#include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "cas/error.h"
+#include "cas/limits.h"
 
 namespace cas::detail {
 
-bool overflows_floats(const GiNaC::ex& e) {
-    if (GiNaC::is_a<GiNaC::function>(e)) {
+namespace {
+
+using GiNaC::ex;
+using GiNaC::numeric;
+
+// Magnitudes beyond 10**LIMIT are refused; the margin keeps every number the parser reads
+// (up to 9.99e100000) and a little arithmetic on it inside.
+constexpr double LIMIT = MAX_FLOAT_EXPONENT + 2;
+const double LN10 = std::log(10.0);
+const double LOG10_2 = std::log10(2.0);
+// Periodic functions of arguments up to 10**MAX_PERIODIC_EXPONENT are computed with as many
+// more digits; beyond that the reduction by multiples of pi would cost too much.
+constexpr long MAX_PERIODIC_EXPONENT = 1000;
+
+[[noreturn]] void too_large() {
+    throw CasError("the value is too large to compute: its size would be beyond 1e" +
+                   std::to_string(MAX_FLOAT_EXPONENT));
+}
+
+[[noreturn]] void too_small() {
+    throw CasError("the value is too small to compute: its size would be below 1e-" +
+                   std::to_string(MAX_FLOAT_EXPONENT));
+}
+
+[[noreturn]] void too_large_argument(std::string_view name) {
+    throw CasError("the argument of " + std::string(name) +
+                   " is too large to compute its value: its size may be at most 1e" +
+                   std::to_string(MAX_PERIODIC_EXPONENT));
+}
+
+// log10 of |n| for a nonzero exact integer, from its leading bits.
+double integer_log10(const cln::cl_I& n) {
+    const cln::cl_I a = cln::abs(n);
+    const long bits = static_cast<long>(cln::integer_length(a));
+    if (bits <= 1000)
+        return std::log10(cln::double_approx(a));
+    const long shift = bits - 64;
+    return std::log10(cln::double_approx(cln::ash(a, -shift))) + shift * LOG10_2;
+}
+
+// log10 of |x| for a real number; -HUGE_VAL for 0.
+double real_log10(const numeric& x) {
+    if (x.is_zero())
+        return -HUGE_VAL;
+    const cln::cl_R r = cln::realpart(x.to_cl_N());
+    if (x.is_rational()) {
+        const cln::cl_RA q = cln::the<cln::cl_RA>(r);
+        return integer_log10(cln::numerator(q)) - integer_log10(cln::denominator(q));
+    }
+    // x = m * 2**e with 1/2 <= |m| < 1
+    const cln::cl_F f = cln::the<cln::cl_F>(r);
+    const long e = cln::float_exponent(f);
+    const double m = cln::double_approx(cln::scale_float(f, -e));
+    return static_cast<double>(e) * LOG10_2 + std::log10(std::abs(m));
+}
+
+// log10 of |z| for any number; -HUGE_VAL for 0.
+double magnitude_log10(const numeric& z) {
+    if (z.is_real())
+        return real_log10(z);
+    const double a = real_log10(z.real());
+    const double b = real_log10(z.imag());
+    const double m = std::max(a, b);
+    return m + 0.5 * std::log10(std::pow(10.0, 2 * (a - m)) + std::pow(10.0, 2 * (b - m)));
+}
+
+// A real number as a double: infinite beyond the range of double, which the checks treat as
+// beyond every limit.
+double real_value(const numeric& x) {
+    const double l = real_log10(x);
+    if (l > 300)
+        return x.is_negative() ? -HUGE_VAL : HUGE_VAL;
+    if (l < -300)
+        return 0;
+    return x.to_double();
+}
+
+// arg(z) in (-pi, pi].
+double argument(const numeric& z) {
+    if (z.is_real())
+        return z.is_negative() ? M_PI : 0;
+    const double a = real_log10(z.real());
+    const double b = real_log10(z.imag());
+    const double m = std::max(a, b);
+    const double re =
+        (z.real().is_negative() ? -1 : 1) * (a == -HUGE_VAL ? 0 : std::pow(10, a - m));
+    const double im =
+        (z.imag().is_negative() ? -1 : 1) * (b == -HUGE_VAL ? 0 : std::pow(10, b - m));
+    return std::atan2(im, re);
+}
+
+// Refuses a value whose natural logarithm of the size is log_size.
+void check_log_size(double log_size) {
+    if (std::isnan(log_size))
+        return;
+    if (log_size > LIMIT * LN10)
+        too_large();
+    if (log_size < -LIMIT * LN10)
+        too_small();
+}
+
+bool is_float(const ex& e) {
+    return GiNaC::is_a<numeric>(e) && !e.info(GiNaC::info_flags::crational);
+}
+
+void check_number(const numeric& n) {
+    if (n.is_zero() || n.is_crational())
+        return;
+    const double l = magnitude_log10(n);
+    if (l > LIMIT)
+        too_large();
+    // A float part of 0 next to a nonzero one is not a tiny value.
+    if (l < -LIMIT)
+        too_small();
+}
+
+// Rebuilds a container from operands computed in advance.
+struct Operands : GiNaC::map_function {
+    explicit Operands(const GiNaC::exvector& ops) : ops_(ops) {}
+    ex operator()(const ex&) override { return ops_[at_++]; }
+
+  private:
+    const GiNaC::exvector& ops_;
+    std::size_t at_ = 0;
+};
+
+struct BoundedEvalf : GiNaC::map_function {
+    ex operator()(const ex& e) override { return bounded_evalf(e); }
+};
+
+}  // namespace
+
+GiNaC::ex with_precision(const GiNaC::ex& e, long digits) {
+    if (!GiNaC::is_a<numeric>(e) || e.info(GiNaC::info_flags::crational))
+        return e;
+    const cln::float_format_t format = cln::float_format(digits);
+    const cln::cl_N z = GiNaC::ex_to<numeric>(e).to_cl_N();
+    const cln::cl_R re = cln::cl_float(cln::realpart(z), format);
+    if (cln::zerop(cln::imagpart(z)))
+        return numeric(re);
+    return numeric(cln::complex(re, cln::cl_float(cln::imagpart(z), format)));
+}
+
+namespace {
+
+ex evaluated_function(const ex& e) {
+    GiNaC::exvector args;
+    for (const ex& op : e)
+        args.push_back(bounded_evalf(op));
+    if (args.size() == 1 && GiNaC::is_a<numeric>(args[0])) {
         const std::string name = GiNaC::ex_to<GiNaC::function>(e).get_name();
-        if (name == "exp" || name == "sinh" || name == "cosh") {
-            const GiNaC::ex a = e.op(0).evalf();
-            if (GiNaC::is_a<GiNaC::numeric>(a) &&
-                GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(a).real()) >
-                    GiNaC::numeric(1'000'000'000)) {
-                return true;
-            }
+        if (const long digits = check_function_call(name, args[0]); digits > 0) {
+            // The argument again, precise enough that its remainder by pi keeps every digit.
+            Precision scope(digits);
+            args[0] = with_precision(bounded_evalf(e.op(0)), digits);
+            Operands rebuild(args);
+            return e.map(rebuild).evalf();
         }
     }
-    for (const GiNaC::ex& op : e) {
-        if (overflows_floats(op)) {
-            return true;
+    Operands rebuild(args);
+    return e.map(rebuild).evalf();
+}
+
+ex evaluated_power(const ex& e) {
+    const ex base = bounded_evalf(e.op(0));
+    // Exact exponents stay exact, as GiNaC's evalf keeps them: x**2 stays x**2, and sqrt(-2)
+    // is computed as a square root.
+    const ex exponent = GiNaC::is_a<numeric>(e.op(1)) ? e.op(1) : bounded_evalf(e.op(1));
+    if (GiNaC::is_a<numeric>(base) && GiNaC::is_a<numeric>(exponent)) {
+        check_float_power(base, exponent);
+        if (base.is_zero() && !exponent.info(GiNaC::info_flags::positive))
+            throw CasError("the expression is undefined: it divides by zero");
+    }
+    return GiNaC::pow(base, exponent);
+}
+
+}  // namespace
+
+DecimalParts decimal_parts(const GiNaC::numeric& v) {
+    if (v.is_zero())
+        return {};
+    // log10|v| = e*log10(2) + log10|m|, with enough digits that its fraction, and so the
+    // mantissa, is exact to double precision at any exponent e.
+    const cln::cl_F f = cln::the<cln::cl_F>(cln::realpart(v.to_cl_N()));
+    const long e = cln::float_exponent(f);
+    const cln::float_format_t format = cln::float_format(60);
+    const cln::cl_F m = cln::cl_float(cln::abs(cln::scale_float(f, -e)), format);
+    const cln::cl_F ln10 = cln::ln(cln::cl_float(10, format));
+    const cln::cl_F log10 = cln::cl_float(cln::cl_I(static_cast<long>(e)), format) *
+                                cln::ln(cln::cl_float(2, format)) / ln10 +
+                            cln::ln(m) / ln10;
+    const cln::cl_I e10 = cln::floor1(log10);
+    const cln::cl_F fraction = log10 - cln::cl_float(e10, format);
+    DecimalParts parts;
+    parts.mantissa = cln::double_approx(cln::exp(fraction * ln10));
+    if (cln::minusp(f))
+        parts.mantissa = -parts.mantissa;
+    parts.exponent = cln::cl_I_to_long(e10);
+    return parts;
+}
+
+void check_float_range(const GiNaC::ex& e) {
+    if (GiNaC::is_a<numeric>(e)) {
+        check_number(GiNaC::ex_to<numeric>(e));
+        return;
+    }
+    if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const ex& op : e) {
+            if (GiNaC::is_a<numeric>(op))
+                check_number(GiNaC::ex_to<numeric>(op));
         }
     }
-    return false;
+}
+
+long check_function_call(std::string_view name, const GiNaC::ex& argument) {
+    if (!GiNaC::is_a<numeric>(argument))
+        return 0;
+    const auto& a = GiNaC::ex_to<numeric>(argument);
+    const double re = real_value(a.real());
+    const double im = real_value(a.imag());
+    if (name == "exp") {
+        check_log_size(re);
+    } else if (name == "sinh" || name == "cosh") {
+        check_log_size(std::abs(re));
+    } else if (name == "sin" || name == "cos" || name == "tan" || name == "cot" || name == "sec" ||
+               name == "csc") {
+        if (name != "tan" && name != "cot")
+            check_log_size(std::abs(im));
+        const double size = real_log10(a.real());
+        if (size > MAX_PERIODIC_EXPONENT)
+            too_large_argument(name);
+        const long digits = GiNaC::Digits + static_cast<long>(std::ceil(size)) + 5;
+        // Nested periodic functions of large arguments add up their digits.
+        if (digits > 2 * MAX_PERIODIC_EXPONENT)
+            too_large_argument(name);
+        if (size > 1)
+            return digits;
+    }
+    return 0;
+}
+
+void check_float_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+    if (!GiNaC::is_a<numeric>(base) || !GiNaC::is_a<numeric>(exponent))
+        return;
+    if (!is_float(base) && !is_float(exponent))
+        return;
+    const auto& b = GiNaC::ex_to<numeric>(base);
+    const auto& n = GiNaC::ex_to<numeric>(exponent);
+    if (b.is_zero())
+        return;
+    // |b**n| = exp(re(n)*log|b| - im(n)*arg(b))
+    const double log_b = magnitude_log10(b) * LN10;
+    const double re = real_value(n.real());
+    const double im = real_value(n.imag());
+    const double arg = argument(b);
+    const double real_part = log_b == 0 ? 0 : re * log_b;
+    const double imag_part = (im == 0 || arg == 0) ? 0 : im * arg;
+    check_log_size(real_part - imag_part);
+}
+
+GiNaC::ex bounded_evalf(const GiNaC::ex& e) {
+    ex result;
+    if (GiNaC::is_a<numeric>(e) || GiNaC::is_a<GiNaC::constant>(e)) {
+        result = e.evalf();
+    } else if (GiNaC::is_a<GiNaC::symbol>(e)) {
+        return e;
+    } else if (GiNaC::is_a<GiNaC::function>(e)) {
+        result = evaluated_function(e);
+    } else if (GiNaC::is_a<GiNaC::power>(e)) {
+        result = evaluated_power(e);
+    } else if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
+        BoundedEvalf inner;
+        result = e.map(inner);
+    } else {
+        result = e.evalf();
+    }
+    check_float_range(result);
+    return result;
 }
 
 }  // namespace cas::detail

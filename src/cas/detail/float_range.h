@@ -1,11 +1,39 @@
 #pragma once
-// A test for values beyond the reach of GiNaC's floats.
+// Floats of the algebra layer: the range of magnitudes it handles (that of the numbers it reads,
+// 1e-100000 to 1e100000), checks that refuse a result beyond it before CLN computes it, and
+// evaluation to floats that applies those checks at every step.
 #include <ginac/ginac.h>
+
+#include <string_view>
 
 namespace cas::detail {
 
-// True when e holds exp, sinh or cosh of a number so large that evaluating it with floats
-// overflows even CLN's exponent range (whose evaluation then gives wrong values).
-bool overflows_floats(const GiNaC::ex& e);
+// A nonzero real float as mantissa * 10**exponent with 1 <= |mantissa| < 10, found without
+// forming a power of ten, so that it costs the same at every exponent.
+struct DecimalParts {
+    double mantissa = 0;
+    long exponent = 0;
+};
+DecimalParts decimal_parts(const GiNaC::numeric& v);
+
+// Throws CasError when a float in e (e itself or one of its operands) lies beyond the range.
+void check_float_range(const GiNaC::ex& e);
+
+// Checks name(argument) for a numeric argument before it is computed: throws CasError when
+// the value would lie beyond the range, or when the argument of a periodic function is too
+// large to reduce. Returns the decimal digits needed to compute the value to the precision
+// in GiNaC::Digits (periodic functions of large arguments need more), 0 when that suffices.
+long check_function_call(std::string_view name, const GiNaC::ex& argument);
+
+// Throws CasError when base**exponent, with a float among two numbers, would lie beyond the
+// range.
+void check_float_power(const GiNaC::ex& base, const GiNaC::ex& exponent);
+
+// A float e with its precision raised to digits (the same value); anything else unchanged.
+GiNaC::ex with_precision(const GiNaC::ex& e, long digits);
+
+// e evaluated to floats at GiNaC::Digits, bottom up, each function and power checked before
+// it is computed. Throws CasError for values beyond the range.
+GiNaC::ex bounded_evalf(const GiNaC::ex& e);
 
 }  // namespace cas::detail

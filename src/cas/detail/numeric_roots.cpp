@@ -21,8 +21,6 @@ namespace {
 using cplx = std::complex<double>;
 using lcplx = std::complex<long double>;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // p(z) / p'(z) without overflow: for |z| > 1 through the reversed polynomial.
 cplx newton_ratio(const std::vector<double>& a, cplx z) {
     const std::size_t n = a.size() - 1;

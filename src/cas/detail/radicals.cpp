@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "cas/detail/float_range.h"
+
 namespace cas::detail {
 
 namespace {
@@ -45,6 +47,9 @@ std::pair<GiNaC::numeric, GiNaC::numeric> split_root(GiNaC::numeric m, long q) {
 
 GiNaC::ex rational_power(const GiNaC::numeric& n, const GiNaC::numeric& exponent) {
     if (!n.is_rational() || !exponent.is_rational() || exponent.is_integer() || n.is_zero()) {
+        // A float power kept unevaluated because it lies beyond the float range is refused
+        // here, before GiNaC computes it (CLN would throw from inside GiNaC's constructor).
+        check_float_power(n, exponent);
         return GiNaC::pow(GiNaC::ex(n), GiNaC::ex(exponent));
     }
     if (n.is_negative()) {

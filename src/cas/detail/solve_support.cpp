@@ -169,6 +169,52 @@ bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
     }
 }
 
+namespace {
+
+// The part of e must not be zero at value: decided exactly, or to rounding for a float value.
+// With other symbols left, only a form that is zero identically counts.
+bool zero_at(const ex& part, const GiNaC::symbol& s, const ex& value) {
+    try {
+        ex v = part.subs(s == value);
+        if (has_symbol(v))
+            return v.normal().is_zero();
+    } catch (const std::exception&) {
+        // The part itself is undefined there; that is reported by its own parts.
+        return false;
+    }
+    return vanishes_at(part, s, value);
+}
+
+}  // namespace
+
+bool in_domain(const ex& e, const GiNaC::symbol& s, const ex& value) {
+    for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+        const ex& part = *it;
+        if (!part.has(s))
+            continue;
+        if (GiNaC::is_a<GiNaC::power>(part)) {
+            const ex& exponent = part.op(1);
+            if (GiNaC::is_a<numeric>(exponent) && exponent.info(GiNaC::info_flags::negative) &&
+                zero_at(part.op(0), s, value)) {
+                return false;
+            }
+        } else if (GiNaC::is_the_function<GiNaC::log_SERIAL>(part)) {
+            if (zero_at(part.op(0), s, value))
+                return false;
+        } else if (GiNaC::is_the_function<GiNaC::tan_SERIAL>(part)) {
+            if (zero_at(GiNaC::cos(part.op(0)), s, value))
+                return false;
+        }
+    }
+    try {
+        // Whatever the walk does not name, GiNaC reports when it evaluates e there.
+        (void)e.subs(s == value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 ex float_number(double re, double im) {
     if (im == 0)
         return numeric(re);

@@ -50,6 +50,10 @@ std::optional<GiNaC::numeric> numeric_value(const GiNaC::ex& e, long digits = 30
 bool vanishes_at(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value);
 // e(s = value) evaluates to a finite number.
 bool defined_at(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
+// value lies in the domain of e as written: no part of e is undefined there (a pole of an inner
+// fraction, a negative power of 0, a logarithm of 0, a pole of tan), even where the whole
+// simplifies to something defined.
+bool in_domain(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
 GiNaC::ex float_number(double re, double im);
 void append(Solutions& to, const Solutions& more);
 

@@ -1,0 +1,30 @@
+// The printed form of every expression that parses reads back, and prints the same again (floats
+// print to 15 digits, so the text, not the expression, is what must stay); without floats the
+// expression read back is equal to the first.
+#include "cas/limits.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "fuzz_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input = fuzz::text_of(data, size);
+    fuzz::refusals_allowed(input, [&] {
+        const GiNaC::ex e = cas::parse(input);
+        const std::string printed = cas::print(e);
+        // Exact results can print longer than the input accepts (sin(10**100000) prints every
+        // digit); those texts are not read back.
+        if (printed.size() > cas::MAX_INPUT_LENGTH)
+            return;
+        GiNaC::ex again;
+        try {
+            again = cas::parse(printed);
+        } catch (const cas::CasError& error) {
+            fuzz::fail("the printed form " + printed + " does not parse: " + error.what(), input);
+        }
+        if (cas::print(again) != printed)
+            fuzz::fail("the printed form " + printed + " prints differently once read", input);
+        if (e.info(GiNaC::info_flags::crational_polynomial) && !again.is_equal(e))
+            fuzz::fail("the printed form " + printed + " reads back as another expression", input);
+    });
+    return 0;
+}

@@ -1,0 +1,191 @@
+// Inputs whose work has no natural bound: huge floats, functions of huge arguments, powers and
+// expansions whose size multiplies. Each gives its value or the error that names the limit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "cas/algebra.h"
+#include "cas/error.h"
+#include "cas/evaluate.h"
+#include "cas/numeric_function.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/solve.h"
+#include "cas/symbols.h"
+
+namespace {
+
+enum class Operation { Latex, Evaluate, Simplify, Expand, Factor };
+
+std::string run(Operation operation, const std::string& input) {
+    try {
+        const GiNaC::ex e = cas::parse(input);
+        switch (operation) {
+            case Operation::Latex:
+                return cas::latex(e);
+            case Operation::Evaluate:
+                return cas::print(cas::evaluate(e));
+            case Operation::Simplify:
+                return cas::print(cas::simplify(e));
+            case Operation::Expand:
+                return cas::print(cas::expand(e));
+            case Operation::Factor:
+                return cas::print(cas::factor(e));
+        }
+    } catch (const cas::CasError& error) {
+        return std::string("error: ") + error.what();
+    }
+    return {};
+}
+
+struct BoundCase {
+    Operation operation;
+    const char* input;
+    const char* result;  // the whole result, or the beginning of an error
+};
+
+const char* const TOO_LARGE = "error: the value is too large to compute";
+const char* const TOO_SMALL = "error: the value is too small to compute";
+const char* const TOO_LARGE_TO_EXPAND = "error: the expression is too large to expand";
+
+class Bounds : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(Bounds, GiveTheValueOrNameTheLimit) {
+    const BoundCase& c = GetParam();
+    const std::string result = run(c.operation, c.input);
+    if (std::string(c.result).rfind("error: ", 0) == 0) {
+        EXPECT_EQ(result.rfind(c.result, 0), 0u) << c.input << " gave " << result;
+    } else {
+        EXPECT_EQ(result, c.result) << c.input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileInputs, Bounds,
+    testing::Values(
+        // Functions and powers of floats beyond the range stay unevaluated when read ...
+        BoundCase{Operation::Latex, "exp(1e13)", "e^{10000000000000.0}"},
+        BoundCase{Operation::Latex, "cosh(1e13)", "\\cosh{\\left(10000000000000.0 \\right)}"},
+        BoundCase{Operation::Latex, "0.5**(10**30)", "0.5^{1000000000000000000000000000000}"},
+        BoundCase{Operation::Latex, "cosh(cosh(sqrt(1e3)))",
+                  "\\cosh{\\left(27074932645829.5 \\right)}"},
+        BoundCase{Operation::Factor, "exp(1e8)", "exp(100000000.0)"},
+        // ... and their values are refused by name.
+        BoundCase{Operation::Evaluate, "exp(1e13)", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "cosh(1e13)", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "0.5**(10**30)", TOO_SMALL},
+        BoundCase{Operation::Evaluate, "cos(1)**(-10**30)", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "cosh(cosh(sqrt(1e3)))", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "exp(10**20)", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "exp(-1e13)", TOO_SMALL},
+        BoundCase{Operation::Evaluate, "exp(exp(exp(10)))", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "sin(1e6*I)", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "10**(1e13)", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "(1.0 + I)**(10**6)", TOO_LARGE},
+        BoundCase{Operation::Simplify, "exp(1e13)", TOO_LARGE},
+        BoundCase{Operation::Simplify, "2.0**(10**30)", TOO_LARGE},
+        BoundCase{Operation::Latex, "1e99999*1e99999", TOO_LARGE},
+        // Found by fuzzing: simplifying radicals met the power kept unevaluated.
+        BoundCase{Operation::Simplify, "0.5**(17**49)", TOO_SMALL},
+        BoundCase{Operation::Latex, "x*0**(-I)", "error: 0**(-I) is undefined"},
+        BoundCase{Operation::Latex, "10**0**I", "error: 0**(I) is undefined"},
+        BoundCase{Operation::Latex, "0**(1 + I)", "0"},
+        // Floats at the edges of double and beyond it, within the range.
+        BoundCase{Operation::Evaluate, "1e308*10", "1.0e+309"},
+        BoundCase{Operation::Evaluate, "1e-400", "1.0e-400"},
+        BoundCase{Operation::Evaluate, "exp(1e5)", "2.80666336042612e+43429"},
+        BoundCase{Operation::Evaluate, "exp(-1e5)", "3.56294956530937e-43430"},
+        BoundCase{Operation::Evaluate, "1.0**(10**100000)", "1.0"},
+        // Periodic functions of large arguments keep every printed digit.
+        BoundCase{Operation::Evaluate, "sin(10**20)", "-0.645251285265781"},
+        BoundCase{Operation::Evaluate, "sin(10**50)", "-0.78967249342931"},
+        BoundCase{Operation::Evaluate, "cos(10**100)", "-0.928081905074655"},
+        BoundCase{Operation::Evaluate, "sin(10**100000)",
+                  "error: the argument of sin is too large to compute its value"},
+        // Exact sizes that multiply.
+        BoundCase{Operation::Factor, "(123456789*x + 987654321)**999", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Expand, "(x**2 + 3*x + 7)**500", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Expand, "(x + 1)**999*(x + 1)**999",
+                  "error: the polynomial degree 1998 is above the limit of 1000"},
+        BoundCase{Operation::Factor, "(x + 1)**5000",
+                  "error: the polynomial degree 5000 is above the limit of 1000"},
+        BoundCase{Operation::Expand,
+                  "(a+b)*(c+d)*(e+f)*(g+h)*(i+j)*(k+l)*(m+n)*(o+p)*(q+r)*"
+                  "(s+t)*(u+v)*(w+y)*(z+a1)*(b1+c1)*(d1+e1)*(f1+g1)*(h1+i1)",
+                  TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Factor, "(x + 10)**1000", "(x + 10)**1000"}));
+
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+TEST(BoundsLargeInputs, GiveTheValueOrNameTheLimit) {
+    struct Case {
+        Operation operation;
+        std::string input;
+        std::string result;
+    };
+    const std::string deep_sin = repeated("sin(", 500) + "x" + repeated(")", 500);
+    const std::string sin_190 = repeated("sin(", 190) + "0" + repeated(")", 190);
+    for (const Case& c : {
+             Case{Operation::Latex, repeated("(", 10000) + "x" + repeated(")", 10000),
+                  "error: the expression is too long: at most 10000 characters are accepted"},
+             Case{Operation::Latex, repeated("(", 150) + "x" + repeated(")", 150), "x"},
+             Case{Operation::Latex, deep_sin,
+                  "error: the expression is nested too deeply: at most 200 levels are accepted"},
+             Case{Operation::Evaluate, sin_190, "0.0"},
+             // 5,000 terms within the length limit
+             Case{Operation::Simplify, "x" + repeated("+x", 4999), "5000*x"},
+             Case{Operation::Latex, "10**10**10",
+                  "error: the power is too large: its exact value would have more than 100,000 "
+                  "digits"},
+             Case{Operation::Factor, "x**100000 - 1",
+                  "error: the polynomial degree 100000 is above the limit of 1000"},
+             Case{Operation::Expand, "(x+1)**5000",
+                  "error: the polynomial degree 5000 is above the limit of 1000"},
+         }) {
+        EXPECT_EQ(run(c.operation, c.input), c.result) << c.input.substr(0, 60);
+    }
+}
+
+// Inputs the fuzzers found: GiNaC's own faults while solving reach the user as a sentence.
+TEST(BoundsSolve, LibraryFaultsAreSentences) {
+    struct Case {
+        const char* input;
+        const char* message;
+    };
+    const char* const POWER_OF_ZERO =
+        "cannot solve with 0**(x): a power of 0 is 0 for a positive exponent and undefined "
+        "otherwise, so it has no logarithm to solve with";
+    for (const Case& c : {Case{"x*0**x* 10*6", POWER_OF_ZERO}, Case{"x**x*0**x*2", POWER_OF_ZERO},
+                          Case{"log(x,log(x, 1e3082*U) - 1e7082) - 3",
+                               "the expression is undefined: it divides by zero"}}) {
+        try {
+            cas::solve(cas::parse(c.input), cas::x_symbol());
+            ADD_FAILURE() << c.input << " was solved";
+        } catch (const cas::CasError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.input;
+        }
+    }
+}
+
+TEST(BoundsNumericFunctions, ValuesBeyondTheRangeAreInfiniteInDoubles) {
+    const GiNaC::symbol& x = cas::x_symbol();
+    struct Case {
+        const char* input;
+        double expected;
+    };
+    for (const Case& c : {Case{"exp(10**20) + x", HUGE_VAL}, Case{"exp(1e13)*x", HUGE_VAL},
+                          Case{"x - exp(1e13)", -HUGE_VAL}, Case{"0.5**(10**30) + x", 1.0}}) {
+        const cas::NumericFunction f(cas::parse(c.input), {x});
+        const double at = 1.0;
+        EXPECT_EQ(f.evaluate_at(std::span<const double>(&at, 1)), c.expected) << c.input;
+    }
+}
+
+}  // namespace
