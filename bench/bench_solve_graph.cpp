@@ -102,7 +102,7 @@ void resample_and_redraw(benchmark::State& state, const char* typed, figure::Int
         second = !second;
         axes.set_xlim(x.lo, x.hi);
         axes.set_ylim(y.lo, y.hi);
-        fig.follow_view(target);
+        fig.follow_views(target);
         QPainter painter(&image);
         fig.render(painter, target);
         painter.end();

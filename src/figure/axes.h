@@ -59,7 +59,7 @@ class Axes : public Artist {
     const DataLimits& artist_limits() const;
     // Lets every artist follow the current view and box; true when any changed. An artist may
     // add artists while it follows (markers for roots that came into view).
-    bool follow_view();
+    bool follow_view() override;
     // What the topmost visible artist under `pixel` shows, if any.
     std::optional<HoverInfo> hover_at(QPointF pixel) const;
     // The legend rows of all artists, in the order they were added.

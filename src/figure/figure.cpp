@@ -162,7 +162,7 @@ void Figure::draw(Renderer& renderer) const {
         axes->draw(renderer);
 }
 
-bool Figure::follow_view(const QRectF& target) {
+bool Figure::follow_views(const QRectF& target) {
     layout(target);
     // The caller is about to draw: changes made here need no further repaint.
     std::function<void()> callback = std::move(on_stale_);

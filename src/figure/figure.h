@@ -58,7 +58,7 @@ class Figure : public Artist {
     void draw(Renderer& renderer) const override;
     // Lays out for `target`, then lets every artist follow its axes' view (a window does this
     // before each paint); true when anything changed. Does not call the stale callback.
-    bool follow_view(const QRectF& target);
+    bool follow_views(const QRectF& target);
     // Lays out for `target`, then draws everything into it.
     void render(QPainter& painter, const QRectF& target) const;
     // Marks the figure and every artist as drawn.

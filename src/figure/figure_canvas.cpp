@@ -54,7 +54,7 @@ void FigureCanvas::set_tracking_dot(std::optional<QPointF> at, QColor color) {
 void FigureCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // Curves that follow the view sample themselves for this view and size first.
-    window_.figure().follow_view(QRectF(rect()));
+    window_.figure().follow_views(QRectF(rect()));
     window_.figure().render(painter, QRectF(rect()));
     window_.figure().clear_stale_all();
     if (dot_) {

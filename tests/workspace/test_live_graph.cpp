@@ -47,7 +47,7 @@ struct Graph {
     void view(double x0, double x1, double y0, double y1) {
         axes().set_xlim(x0, x1);
         axes().set_ylim(y0, y1);
-        figure->follow_view(TARGET);
+        figure->follow_views(TARGET);
     }
 };
 
@@ -157,7 +157,7 @@ TEST(LiveGraph, HomeShowsTheFirstDrawingAgain) {
     g.view(2.5, 2.6, -1, 1);
     ASSERT_NE(g.curve().x(), x0);
     g.axes().autoscale();
-    g.figure->follow_view(TARGET);
+    g.figure->follow_views(TARGET);
     EXPECT_EQ(g.curve().x(), x0);
     EXPECT_EQ(g.curve().y(), y0);
     EXPECT_EQ(g.markers(), marks0);
