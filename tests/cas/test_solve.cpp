@@ -207,6 +207,30 @@ TEST(Solve, IllConditionedPolynomialsKeepFifteenDigits) {
     }
 }
 
+// Solved exactly inside, but an input with a decimal gets decimals back.
+TEST(Solve, DecimalsInDecimalsOut) {
+    struct Row {
+        const char* input;
+        const char* printed;
+    };
+    const Row rows[] = {
+        {"x - 3.14159", "[3.14159]"},
+        {"x**2 + 0.5*x", "[-0.5, 0.0]"},
+        {"0.5*x**2 - 2", "[-2.0, 2.0]"},
+        {"x**2 - 2.0", "[-1.4142135623731, 1.4142135623731]"},
+        {"x**2 + 0.25", "[-0.5*I, 0.5*I]"},
+        {"exp(x) - 2.5", "[0.916290731874155]"},
+        {"x - 1/3", "[1/3]"},
+    };
+    for (const auto& row : rows) {
+        const ex f = cas::parse(row.input);
+        const auto solutions = cas::solve(f, x);
+        EXPECT_EQ(cas::print_list(solutions), row.printed) << row.input;
+        for (const auto& s : solutions)
+            EXPECT_LT(std::abs(complex_value(f.subs(x == s))), 1e-12) << row.input;
+    }
+}
+
 TEST(Solve, SymbolicCoefficientsUpToDegreeTwo) {
     for (const char* text : {"a*x - 1", "a*x**2 + b*x + c", "x**2 + a*x + 1", "x**2 - a"}) {
         ex f = cas::parse(text);
