@@ -1,9 +1,14 @@
-// The last resort: real roots found numerically in the search window.
+// The last resort: real roots found numerically in the search window, and for a function that
+// does not repeat, in rings ever further out.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "cas/detail/numeric_roots.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
+#include "cas/functions.h"
 #include "cas/numeric_function.h"
 #include "cas/printer.h"
 
@@ -27,6 +32,33 @@ ex tidy_numeric_root(const ex& f, const GiNaC::symbol& s, double r) {
     return numeric(r);
 }
 
+namespace {
+
+// The rings beyond the window grow tenfold in half-width, up to this many times the window's.
+constexpr int WIDENING_STEPS = 5;
+constexpr double WIDENING_FACTOR = 10;
+
+bool periodic_in(const ex& f, const GiNaC::symbol& s) {
+    for (auto it = f.preorder_begin(); it != f.preorder_end(); ++it) {
+        const ElementaryFunction* function = kernel_function(*it);
+        if (function && function->branches == Branches::Periodic && it->has(s))
+            return true;
+    }
+    return false;
+}
+
+// A root far out is kept only where f changes sign across it: an exponential that underflows
+// makes whole stretches vanish to rounding, and their edges are no roots.
+bool sign_changes_across(const NumericFunction& function, double r) {
+    const double step = 1e-3 * std::max(1.0, std::abs(r));
+    double left = r - step, right = r + step;
+    const double a = function.evaluate_at({&left, 1});
+    const double b = function.evaluate_at({&right, 1});
+    return std::isfinite(a) && std::isfinite(b) && ((a < 0 && b > 0) || (a > 0 && b < 0));
+}
+
+}  // namespace
+
 Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
     for (GiNaC::const_preorder_iterator it = f.preorder_begin(); it != f.preorder_end(); ++it) {
         if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s)) {
@@ -38,11 +70,26 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
     }
     const NumericFunction function(f, {s});
     const NumericFunction derivative(f.diff(s), {s});
-    Solutions roots;
-    for (double r :
-         detail::real_roots(function, derivative, options.window.lo, options.window.hi)) {
-        roots.push_back(tidy_numeric_root(f, s, r));
+    const double lo = options.window.lo, hi = options.window.hi;
+    std::vector<double> found = detail::real_roots(function, derivative, lo, hi);
+    if (!periodic_in(f, s)) {
+        const double centre = (lo + hi) / 2, half = (hi - lo) / 2;
+        double inner = half;
+        for (int step = 0; step < WIDENING_STEPS; ++step) {
+            const double outer = inner * WIDENING_FACTOR;
+            for (const auto& [a, b] : {std::pair{centre - outer, centre - inner},
+                                       std::pair{centre + inner, centre + outer}}) {
+                for (double r : detail::real_roots(function, derivative, a, b)) {
+                    if (sign_changes_across(function, r))
+                        found.push_back(r);
+                }
+            }
+            inner = outer;
+        }
     }
+    Solutions roots;
+    for (double r : found)
+        roots.push_back(tidy_numeric_root(f, s, r));
     return roots;
 }
 
