@@ -249,6 +249,24 @@ TEST(Solve, NumericSearchWidensForFunctionsThatDoNotRepeat) {
     }
 }
 
+// A sum that cancels for every x of an interval has no single roots to list; the answer says so
+// instead of listing the samples. A sum whose terms merely underflow is not such a case.
+TEST(Solve, ZeroOnAWholeIntervalSaysSo) {
+    for (const char* text :
+         {"sqrt(2*x + 1)/sqrt(x) - sqrt(2 + 1/x)", "cosh(x)**2 - sinh(x)**2 - 1",
+          "log(exp(x) + 1) - log(1 + exp(-x)) - x + cos(x)**2 + sin(x)**2 - 1"}) {
+        try {
+            const auto solutions = cas::solve(cas::parse(text), x);
+            ADD_FAILURE() << text << " gave " << cas::print_list(solutions);
+        } catch (const cas::CasError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("vanishes on a whole interval"), std::string::npos)
+                << text << ": " << message;
+        }
+    }
+    EXPECT_EQ(cas::print_list(cas::solve(cas::parse("exp(-x**2) - exp(-2*x**2)"), x)), "[0]");
+}
+
 TEST(Solve, SymbolicCoefficientsUpToDegreeTwo) {
     for (const char* text : {"a*x - 1", "a*x**2 + b*x + c", "x**2 + a*x + 1", "x**2 - a"}) {
         ex f = cas::parse(text);
