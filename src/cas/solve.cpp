@@ -9,6 +9,7 @@
 
 #include "cas/algebra.h"
 #include "cas/detail/guard.h"
+#include "cas/detail/precision.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/printer.h"
@@ -167,8 +168,31 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                                    if (detail::in_domain(f, s, r))
                                        in_domain.push_back(r);
                                }
-                               return ordered(in_domain);
+                               Solutions result = ordered(in_domain);
+                               if (has_float(e)) {
+                                   for (auto& r : result)
+                                       r = as_decimal(r);
+                               }
+                               return result;
                            });
+}
+
+// A solution as the user who typed decimals reads it: a float at double precision, or with
+// its numbers as floats when it holds symbols. A real one has no imaginary part.
+GiNaC::ex as_decimal(const GiNaC::ex& solution) {
+    if (has_symbol(solution)) {
+        detail::Precision precision(detail::DOUBLE_DIGITS);
+        return solution.evalf();
+    }
+    auto v = numeric_value(solution, detail::DOUBLE_DIGITS);
+    if (!v)
+        return solution;
+    const double im = is_real(solution) ? 0.0 : v->imag().to_double();
+    return detail::float_number(v->real().to_double(), im);
+}
+
+bool has_decimal(const GiNaC::ex& e) {
+    return has_float(e);
 }
 
 bool is_real(const GiNaC::ex& e) {

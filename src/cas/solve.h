@@ -22,6 +22,11 @@ struct SolveOptions {
 std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                              const SolveOptions& options = {});
 
+// A value as a user who typed decimals reads it: a float (complex when not real), or with its
+// numbers as floats when it holds symbols.
+GiNaC::ex as_decimal(const GiNaC::ex& value);
+// e holds a float: its solutions are given as decimals.
+bool has_decimal(const GiNaC::ex& e);
 // Known to be real: exact or numeric with a zero imaginary part; free symbols make it unknown.
 bool is_real(const GiNaC::ex& e);
 // The value as a double; throws CasError when e is not a real number.

@@ -64,9 +64,10 @@ std::string solutions_line(std::string_view prefix, const std::vector<ex>& solut
     return std::string(prefix) + "Solutions: x = " + cas::print_list(solutions);
 }
 
-// "{fac} = 0  ⇒  x = {s}"
-std::string factor_root_line(const ex& fac, const ex& root) {
-    return cas::print(fac) + " = 0  \u21D2  x = " + cas::print(root);
+// "{fac} = 0  ⇒  x = {s}"; the root as a decimal when the equation holds one.
+std::string factor_root_line(const ex& eq, const ex& fac, const ex& root) {
+    const ex shown = cas::has_decimal(eq) ? cas::as_decimal(root) : root;
+    return cas::print(fac) + " = 0  \u21D2  x = " + cas::print(shown);
 }
 
 // A coefficient written as an operand of a power or a product: negative numbers, sums,
@@ -88,6 +89,7 @@ void _algebraic_steps_quadratic_formula(StepWriter& steps, const ex& a, const ex
     const std::string pb = cas::print(b);
     const std::string pc = cas::print(c);
     const ex disc = GiNaC::pow(b, 2) - 4 * a * c;
+    const bool decimals = cas::has_decimal(a) || cas::has_decimal(b) || cas::has_decimal(c);
     const std::string pdisc = cas::print(disc);
 
     steps.heading("Use the quadratic formula: x = (-b \u00B1 \u221A(b\u00B2 - 4ac)) / (2a)");
@@ -96,16 +98,25 @@ void _algebraic_steps_quadratic_formula(StepWriter& steps, const ex& a, const ex
 
     if (cas::is_nonnegative(disc)) {
         const ex root = cas::square_root(disc);
-        const ex x1 = cas::simplify((-b + root) / (2 * a));
-        const ex x2 = cas::simplify((-b - root) / (2 * a));
+        ex x1 = cas::simplify((-b + root) / (2 * a));
+        ex x2 = cas::simplify((-b - root) / (2 * a));
+        if (decimals) {
+            // Float arithmetic can end in an exact 0; a decimal input reads decimals throughout.
+            x1 = cas::as_decimal(x1);
+            x2 = cas::as_decimal(x2);
+        }
         const std::string tail = ") / (2\u00B7" + pa + ") = ";
         steps.heading("");
         steps.detail("x = (-(" + pb + ") + \u221A" + pdisc + tail + cas::print(x1));
         steps.detail("x = (-(" + pb + ") - \u221A" + pdisc + tail + cas::print(x2));
     } else {
         // is_nonnegative answered, so the discriminant is a real number below 0.
-        const ex p = -b / (2 * a);
-        const ex q = cas::square_root(-disc) / (2 * a);
+        ex p = -b / (2 * a);
+        ex q = cas::square_root(-disc) / (2 * a);
+        if (decimals) {
+            p = cas::as_decimal(p);
+            q = cas::as_decimal(q);
+        }
         const std::string pp = cas::print(p);
         const std::string pq = cas::print(q);
         steps.heading("\u0394 < 0 \u2192 two complex solutions:");
@@ -167,7 +178,7 @@ void quadratic_steps(StepWriter& steps, const ex& eq, const cas::PolynomialView&
         for (const ex& fac : linear_factors) {
             const std::vector<ex> roots = cas::solve(fac, x);
             if (!roots.empty())
-                steps.detail(factor_root_line(fac, roots.front()));
+                steps.detail(factor_root_line(eq, fac, roots.front()));
         }
     } else {
         _algebraic_steps_quadratic_formula(steps, a, b, c, x);
@@ -187,7 +198,7 @@ void higher_degree_steps(StepWriter& steps, const ex& eq, const GiNaC::symbol& x
             if (!cas::contains(fac, x))
                 continue;
             for (const ex& root : cas::solve(fac, x)) {
-                steps.detail(factor_root_line(fac, root));
+                steps.detail(factor_root_line(eq, fac, root));
             }
         }
     }

@@ -131,16 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NumericSearch, SolveTable,
-    testing::Values(SolveCase{"cos(x) - x", {0.7390851332151607}},
-                    SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
-                    SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
-                    SolveCase{
-                        "sin(x) + cos(x)",
-                        {-9 * PI / 4, -5 * PI / 4, -PI / 4, 3 * PI / 4, 7 * PI / 4, 11 * PI / 4}},
-                    SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
-                    SolveCase{"tan(x) - x",
-                              {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064,
-                               7.725251836937707}}));
+    testing::Values(
+        SolveCase{"cos(x) - x", {0.7390851332151607}},
+        SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
+        SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
+        SolveCase{"sin(x) + cos(x)",
+                  {-9 * PI / 4, -5 * PI / 4, -PI / 4, 3 * PI / 4, 7 * PI / 4, 11 * PI / 4}},
+        SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
+        // Not periodic: searched beyond the window too.
+        SolveCase{"log(1 + 3/x) + log(x + 3) - 3",
+                  {0.670909423320876483578, 13.4146274998667912574}},
+        SolveCase{"x*exp(-x/20) - 1", {1.05411967103092695920, 89.9951057704697507195}},
+        SolveCase{"sqrt(x) - log(x) - 5", {0.00734069201006124320715, 90.3121864265859904968}},
+        // Far out both terms underflow to 0: no roots there.
+        SolveCase{"exp(-x**2) - exp(-2*x**2)", {0}},
+        SolveCase{
+            "tan(x) - x",
+            {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064, 7.725251836937707}}));
 
 // A root lies where every part of the expression as written is defined: a pole of an inner
 // fraction, a negative power of 0 or a logarithm of 0 is no root even when the whole simplifies.
@@ -205,6 +212,59 @@ TEST(Solve, IllConditionedPolynomialsKeepFifteenDigits) {
             EXPECT_LT(nearest, 2e-15 * std::max(0.05, std::abs(root))) << k;
         }
     }
+}
+
+// Solved exactly inside, but an input with a decimal gets decimals back.
+TEST(Solve, DecimalsInDecimalsOut) {
+    struct Row {
+        const char* input;
+        const char* printed;
+    };
+    const Row rows[] = {
+        {"x - 3.14159", "[3.14159]"},
+        {"x**2 + 0.5*x", "[-0.5, 0.0]"},
+        {"0.5*x**2 - 2", "[-2.0, 2.0]"},
+        {"x**2 - 2.0", "[-1.4142135623731, 1.4142135623731]"},
+        {"x**2 + 0.25", "[-0.5*I, 0.5*I]"},
+        {"exp(x) - 2.5", "[0.916290731874155]"},
+        {"x - 1/3", "[1/3]"},
+    };
+    for (const auto& row : rows) {
+        const ex f = cas::parse(row.input);
+        const auto solutions = cas::solve(f, x);
+        EXPECT_EQ(cas::print_list(solutions), row.printed) << row.input;
+        for (const auto& s : solutions)
+            EXPECT_LT(std::abs(complex_value(f.subs(x == s))), 1e-12) << row.input;
+    }
+}
+
+// A function that does not repeat is searched beyond the window, whatever the window; the root
+// found out there prints with every digit right (13.41462749986679...).
+TEST(Solve, NumericSearchWidensForFunctionsThatDoNotRepeat) {
+    const ex f = cas::parse("log(1 + 3/x) + log(x + 3) - 3");
+    for (const auto& window : {cas::SearchWindow{-10, 10}, cas::SearchWindow{-2, 2}}) {
+        const auto solutions = cas::solve(f, x, cas::SolveOptions{window});
+        ASSERT_EQ(solutions.size(), 2u) << cas::print_list(solutions);
+        EXPECT_EQ(cas::print(solutions.back()), "13.4146274998668");
+    }
+}
+
+// A sum that cancels for every x of an interval has no single roots to list; the answer says so
+// instead of listing the samples. A sum whose terms merely underflow is not such a case.
+TEST(Solve, ZeroOnAWholeIntervalSaysSo) {
+    for (const char* text :
+         {"sqrt(2*x + 1)/sqrt(x) - sqrt(2 + 1/x)", "cosh(x)**2 - sinh(x)**2 - 1",
+          "log(exp(x) + 1) - log(1 + exp(-x)) - x + cos(x)**2 + sin(x)**2 - 1"}) {
+        try {
+            const auto solutions = cas::solve(cas::parse(text), x);
+            ADD_FAILURE() << text << " gave " << cas::print_list(solutions);
+        } catch (const cas::CasError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("vanishes on a whole interval"), std::string::npos)
+                << text << ": " << message;
+        }
+    }
+    EXPECT_EQ(cas::print_list(cas::solve(cas::parse("exp(-x**2) - exp(-2*x**2)"), x)), "[0]");
 }
 
 TEST(Solve, SymbolicCoefficientsUpToDegreeTwo) {

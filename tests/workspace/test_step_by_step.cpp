@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,41 @@ TEST(StepByStep, HeadingsAreNumberedConsecutively) {
             ++expected;
         }
         EXPECT_GE(expected, 3) << input;
+    }
+}
+
+// Typed decimals come back as decimals in every line that states a root.
+TEST(StepByStep, DecimalInputStatesDecimalRoots) {
+    struct Row {
+        const char* input;
+        Lines stated;  // lines that must appear, in this order
+    };
+    const Row rows[] = {
+        {"x**2 + 0.5*x",
+         {"    x = (-(0.5) + \u221A0.25) / (2\u00B71) = 0.0",
+          "    x = (-(0.5) - \u221A0.25) / (2\u00B71) = -0.5",
+          "    \u21D2 Solutions: x = [-0.5, 0.0]"}},
+        {"x**2 - 0.25",
+         {"    x = (-(0) + \u221A1.0) / (2\u00B71) = 0.5",
+          "    x = (-(0) - \u221A1.0) / (2\u00B71) = -0.5",
+          "    \u21D2 Solutions: x = [-0.5, 0.5]"}},
+        {"x**2 + 0.25",
+         {"    x = 0.0 + 0.5\u00B7i", "    x = 0.0 - 0.5\u00B7i",
+          "    \u21D2 Solutions: x = [-0.5*I, 0.5*I]"}},
+        {"x - 3.14159", {"    \u21D2 Solution: x = 3.14159"}},
+        {"x**3 - 0.25*x", {"    \u21D2 Solutions: x = [-0.5, 0.0, 0.5]"}},
+    };
+    for (const auto& row : rows) {
+        const StepOutcome outcome = step_by_step(row.input);
+        ASSERT_EQ(outcome.kind, StepOutcome::Kind::Explained) << row.input;
+        auto from = outcome.lines.begin();
+        for (const std::string& line : row.stated) {
+            from = std::find(from, outcome.lines.end(), line);
+            EXPECT_NE(from, outcome.lines.end()) << row.input << ": no line " << line << "\n"
+                                                 << outcome.text();
+            if (from == outcome.lines.end())
+                break;
+        }
     }
 }
 
