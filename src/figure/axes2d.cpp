@@ -293,12 +293,15 @@ QMarginsF Axes2D::decoration_margins() const {
     for (const QString& label : yt.labels.labels)
         label_width = std::max(label_width, Renderer::text_size(label, tick_font).width());
     double left = tick + pad + label_width;
+    // Labels may hold math text taller than a line: reserve their measured height.
     if (!ylabel_.isEmpty())
-        left += Renderer::points_to_pixels(LABEL_PAD) + line_height;
+        left += Renderer::points_to_pixels(LABEL_PAD) +
+                std::max(line_height, Renderer::text_size(ylabel_, tick_font).height());
 
     double bottom = tick + pad + line_height;
     if (!xlabel_.isEmpty())
-        bottom += Renderer::points_to_pixels(LABEL_PAD) + line_height;
+        bottom += Renderer::points_to_pixels(LABEL_PAD) +
+                  std::max(line_height, Renderer::text_size(xlabel_, tick_font).height());
 
     double top = yt.labels.corner_text.isEmpty() ? 0 : line_height;
     if (!title().isEmpty()) {

@@ -100,3 +100,32 @@ TEST(Layout, PositionPlacesTheAxesByFigureFractions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fraction in an axis label is taller than a line: the layout leaves room for all of it, so
+// the figure's bottom and left edges do not cut it off.
+TEST(Layout, TallAxisLabelsGetTheirMeasuredRoom) {
+    const QString tall = QStringLiteral("$\\frac{\\sqrt{x + 1}}{y^{2} + 1}$");
+    const auto margins_with = [](const QString& label) {
+        Figure fig(6, 4);
+        Axes2D& ax = fig.add_axes();
+        ax.plot({0, 1}, {0, 1});
+        ax.set_xlabel(label);
+        ax.set_ylabel(label);
+        fig.layout(target_of(fig));
+        return std::pair{ax.decoration_margins(), ax.box()};
+    };
+    const QMarginsF plain = margins_with(QStringLiteral("X")).first;
+    const auto [fraction, fraction_box] = margins_with(tall);
+    const QFont font = figure::Renderer::font(figure::classic_style().font_family,
+                                              figure::classic_style().font_size);
+    const double extra = figure::Renderer::text_size(tall, font).height() -
+                         figure::Renderer::text_size(QStringLiteral("X"), font).height();
+    ASSERT_GT(extra, 1.0);
+    EXPECT_NEAR(fraction.bottom() - plain.bottom(), extra, 0.5);
+    EXPECT_NEAR(fraction.left() - plain.left(), extra, 0.5);
+    EXPECT_LE(fraction_box.bottom() + fraction.bottom(), 400.5);
+}
+
+}  // namespace
