@@ -15,7 +15,7 @@ read -r -a extra <<<"${FUZZ_FLAGS:-}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(parse round_trip evaluate simplify factor solve steps latex numeric float_text)
+    targets=(parse round_trip evaluate simplify factor solve steps latex numeric float_text surface)
 fi
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -34,6 +34,7 @@ status=0
 for t in "${targets[@]}"; do
     seeds=$root/fuzz/corpus/expressions
     [ "$t" = float_text ] && seeds=$root/fuzz/corpus/numbers
+    [ "$t" = surface ] && seeds=$root/fuzz/corpus/surfaces
     # New inputs go to a corpus of the build folder; the seeds in the repository stay as they are.
     mkdir -p "$build/corpus/$t"
     echo "== fuzz_$t for ${seconds}s"

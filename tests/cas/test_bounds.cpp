@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Latex, "1e99999*1e99999", TOO_LARGE},
         // Found by fuzzing: simplifying radicals met the power kept unevaluated.
         BoundCase{Operation::Simplify, "0.5**(17**49)", TOO_SMALL},
+        // A constant to a huge float power: GiNaC computed it while building the power.
+        BoundCase{Operation::Evaluate, "E**40e30", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "sqrt(2)**1e40", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "pi**(-1e40)", TOO_SMALL},
+        BoundCase{Operation::Latex, "E**40e30", "e^{4.0 \\cdot 10^{31}}"},
+        BoundCase{Operation::Evaluate, "E**2.5", "12.1824939607035"},
         BoundCase{Operation::Latex, "x*0**(-I)", "error: 0**(-I) is undefined"},
         BoundCase{Operation::Latex, "10**0**I", "error: 0**(I) is undefined"},
         BoundCase{Operation::Latex, "0**(1 + I)", "0"},

@@ -257,7 +257,29 @@ long check_function_call(std::string_view name, const GiNaC::ex& argument) {
     return 0;
 }
 
-void check_float_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+namespace {
+
+// The value of an expression without symbols that is not a number yet (E, pi, sqrt(2)),
+// computed with the range checks; anything else as it is.
+GiNaC::ex value_of_constant(const GiNaC::ex& e) {
+    if (GiNaC::is_a<numeric>(e))
+        return e;
+    for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it)
+        if (GiNaC::is_a<GiNaC::symbol>(*it))
+            return e;
+    return bounded_evalf(e);
+}
+
+}  // namespace
+
+void check_float_power(const GiNaC::ex& base_in, const GiNaC::ex& exponent_in) {
+    // A constant meets a float as its value: GiNaC computes E**4e31 or sqrt(2)**1e40 while it
+    // builds the power.
+    GiNaC::ex base = base_in, exponent = exponent_in;
+    if (is_float(exponent))
+        base = value_of_constant(base);
+    if (is_float(base))
+        exponent = value_of_constant(exponent);
     if (!GiNaC::is_a<numeric>(base) || !GiNaC::is_a<numeric>(exponent))
         return;
     if (!is_float(base) && !is_float(exponent))
