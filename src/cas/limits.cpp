@@ -76,7 +76,39 @@ void check_nesting_depth(int depth) {
     }
 }
 
-double estimated_power_digits(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+namespace {
+
+// The exact number that building base**exponent raises to the power: the base itself, or,
+// for an integer exponent, the content GiNaC takes out of a sum ((9*x + 18)**n becomes
+// 9**n*(x + 2)**n) or the coefficient of a product ((9*x)**n becomes 9**n*x**n).
+GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+    if (is_exact_number(base))
+        return base;
+    if (!is_exact_number(exponent) || !GiNaC::ex_to<GiNaC::numeric>(exponent).is_integer())
+        return 1;
+    if (GiNaC::is_exactly_a<GiNaC::add>(base)) {
+        // Only rational coefficients have a content; floats leave the sum as it is.
+        for (std::size_t i = 0; i < base.nops(); ++i) {
+            const GiNaC::ex& term = base.op(i);
+            const GiNaC::ex c =
+                GiNaC::is_exactly_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
+            if (GiNaC::is_a<GiNaC::numeric>(c) && !c.info(GiNaC::info_flags::rational))
+                return 1;
+        }
+        return base.integer_content();
+    }
+    if (GiNaC::is_exactly_a<GiNaC::mul>(base)) {
+        const GiNaC::ex c = base.op(base.nops() - 1);
+        if (is_exact_number(c))
+            return c;
+    }
+    return 1;
+}
+
+}  // namespace
+
+double estimated_power_digits(const GiNaC::ex& base_in, const GiNaC::ex& exponent) {
+    const GiNaC::ex base = raised_number(base_in, exponent);
     if (!is_exact_number(base) || !is_exact_number(exponent))
         return 0;
     const auto& b = GiNaC::ex_to<GiNaC::numeric>(base);

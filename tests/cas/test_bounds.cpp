@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Evaluate, "pi**(-1e40)", TOO_SMALL},
         BoundCase{Operation::Latex, "E**40e30", "e^{4.0 \\cdot 10^{31}}"},
         BoundCase{Operation::Evaluate, "E**2.5", "12.1824939607035"},
+        // GiNaC raises the content of a sum or the coefficient of a product as it builds the
+        // power: 9**97654321 has 93 million digits.
+        BoundCase{Operation::Latex, "(123456789*x+987654321)**97654321",
+                  "error: the power is too large"},
+        BoundCase{Operation::Latex, "(9*x)**97654321", "error: the power is too large"},
+        BoundCase{Operation::Latex, "(2*x+4)**3", "8 \\left(x + 2\\right)^{3}"},
+        BoundCase{Operation::Latex, "(x+1)**97654321", "\\left(x + 1\\right)^{97654321}"},
         BoundCase{Operation::Latex, "x*0**(-I)", "error: 0**(-I) is undefined"},
         BoundCase{Operation::Latex, "10**0**I", "error: 0**(I) is undefined"},
         BoundCase{Operation::Latex, "0**(1 + I)", "0"},
