@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Evaluate, "pi**(-1e40)", TOO_SMALL},
         BoundCase{Operation::Latex, "E**40e30", "e^{4.0 \\cdot 10^{31}}"},
         BoundCase{Operation::Evaluate, "E**2.5", "12.1824939607035"},
+        // A periodic function of a float zero: its size is minus infinity.
+        BoundCase{Operation::Evaluate, "cos(0e64)", "1.0"},
+        BoundCase{Operation::Evaluate, "sin(0.0)", "0.0"},
         // GiNaC raises the content of a sum or the coefficient of a product as it builds the
         // power: 9**97654321 has 93 million digits.
         BoundCase{Operation::Latex, "(123456789*x+987654321)**97654321",

@@ -247,12 +247,14 @@ long check_function_call(std::string_view name, const GiNaC::ex& argument) {
         const double size = real_log10(a.real());
         if (size > MAX_PERIODIC_EXPONENT)
             too_large_argument(name);
+        // Arguments up to 10 need no more digits (the size of 0 is minus infinity).
+        if (!(size > 1))
+            return 0;
         const long digits = GiNaC::Digits + static_cast<long>(std::ceil(size)) + 5;
         // Nested periodic functions of large arguments add up their digits.
         if (digits > 2 * MAX_PERIODIC_EXPONENT)
             too_large_argument(name);
-        if (size > 1)
-            return digits;
+        return digits;
     }
     return 0;
 }
