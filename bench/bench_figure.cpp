@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "figure/figure.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -54,11 +55,4 @@ BENCHMARK(BM_GraphToImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+ORVANE_BENCHMARK_OFFSCREEN_MAIN()

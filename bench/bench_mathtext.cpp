@@ -7,6 +7,7 @@
 
 #include "figure/mathtext/math_text.h"
 #include "figure/renderer.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -65,11 +66,4 @@ BENCHMARK(BM_PlainTitleRedraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+ORVANE_BENCHMARK_OFFSCREEN_MAIN()

@@ -16,6 +16,7 @@
 #include "cas/parser.h"
 #include "cas/symbols.h"
 #include "figure/figure_window.h"
+#include "offscreen_main.h"
 #include "workspace/equation_solver.h"
 #include "workspace/solve_and_graph.h"
 
@@ -146,15 +147,4 @@ BENCHMARK(solve_it_handler)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
-// Windows need an application object; without a display they are drawn offscreen.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORVANE_BENCHMARK_OFFSCREEN_MAIN()

@@ -12,6 +12,7 @@
 #include "cas/symbols.h"
 #include "figure/axes3d.h"
 #include "figure/figure.h"
+#include "offscreen_main.h"
 #include "plots/surface_figures.h"
 #include "plots/surface_sampling.h"
 
@@ -103,11 +104,4 @@ BENCHMARK(BM_ContourResolution1000)->Unit(benchmark::kMillisecond)->Iterations(3
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+ORVANE_BENCHMARK_OFFSCREEN_MAIN()

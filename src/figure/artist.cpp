@@ -14,6 +14,11 @@ void DataLimits::widen(std::optional<Interval>& range, double v) {
         range = Interval{std::min(range->lo, v), std::max(range->hi, v)};
 }
 
+void DataLimits::widen(std::optional<Interval>& range, std::span<const double> values) {
+    for (double v : values)
+        widen(range, v);
+}
+
 void DataLimits::merge(const DataLimits& other) {
     auto join = [](std::optional<Interval>& into, const std::optional<Interval>& from) {
         if (!from)

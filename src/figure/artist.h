@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QString>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "figure/transform.h"
@@ -19,6 +20,8 @@ struct DataLimits {
     void merge(const DataLimits& other);
     // Grows one axis to cover `v` (non-finite values are ignored).
     static void widen(std::optional<Interval>& range, double v);
+    // The same for every value of a grid's row or column.
+    static void widen(std::optional<Interval>& range, std::span<const double> values);
 };
 
 // One row of a legend: a label with a short line or a marker in the artist's colour.

@@ -196,7 +196,8 @@ void Axes3D::zoom_at(QPointF, double factor) {
 }
 
 QString Axes3D::cursor_text(QPointF) const {
-    return QString("azimuth=%1, elevation=%2").arg(degrees(view_.azim_deg), degrees(view_.elev_deg));
+    return QString("azimuth=%1, elevation=%2")
+        .arg(degrees(view_.azim_deg), degrees(view_.elev_deg));
 }
 
 std::any Axes3D::saved_view() const {
@@ -212,17 +213,30 @@ void Axes3D::restore_view(const std::any& view) {
     set_stale();
 }
 
-std::array<Axes3D::AxisLayout, 3> Axes3D::axis_layouts() const {
+Axes3D::Frame Axes3D::frame() const {
     const proj3d::Projection proj = projection();
-    const Transform screen = screen_to_pixels();
-    auto px = [&](Vec3 v) {
-        const Vec3 p = proj.project(v);
-        return screen.map({p.x, p.y});
-    };
     const proj3d::DataBox b = proj.box();
-    const std::array<double, 3> lo{b.xmin, b.ymin, b.zmin};
-    const std::array<double, 3> hi{b.xmax, b.ymax, b.zmax};
-    const std::array<bool, 3> back_at_max = proj.back_panes_at_max();
+    return {proj,
+            screen_to_pixels(),
+            {b.xmin, b.ymin, b.zmin},
+            {b.xmax, b.ymax, b.zmax},
+            proj.back_panes_at_max()};
+}
+
+QPointF Axes3D::Frame::px(Vec3 v) const {
+    const Vec3 p = proj.project(v);
+    return screen.map({p.x, p.y});
+}
+
+std::array<Axes3D::AxisLayout, 3> Axes3D::axis_layouts() const {
+    return axis_layouts(frame());
+}
+
+std::array<Axes3D::AxisLayout, 3> Axes3D::axis_layouts(const Frame& f) const {
+    auto px = [&](Vec3 v) { return f.px(v); };
+    const std::array<double, 3>& lo = f.lo;
+    const std::array<double, 3>& hi = f.hi;
+    const std::array<bool, 3>& back_at_max = f.back_at_max;
     std::array<double, 3> back{}, front{};
     for (int k = 0; k < 3; ++k) {
         back[k] = back_at_max[k] ? hi[k] : lo[k];
@@ -307,16 +321,11 @@ QMarginsF Axes3D::decoration_margins() const {
 
 void Axes3D::draw_background(Renderer& renderer) const {
     renderer.fill_rect(box(), facecolor());
-    const proj3d::Projection proj = projection();
-    const Transform screen = screen_to_pixels();
-    auto px = [&](Vec3 v) {
-        const Vec3 p = proj.project(v);
-        return screen.map({p.x, p.y});
-    };
-    const proj3d::DataBox b = proj.box();
-    const std::array<double, 3> lo{b.xmin, b.ymin, b.zmin};
-    const std::array<double, 3> hi{b.xmax, b.ymax, b.zmax};
-    const std::array<bool, 3> back_at_max = proj.back_panes_at_max();
+    const Frame f = frame();
+    auto px = [&](Vec3 v) { return f.px(v); };
+    const std::array<double, 3>& lo = f.lo;
+    const std::array<double, 3>& hi = f.hi;
+    const std::array<bool, 3>& back_at_max = f.back_at_max;
 
     // The panes behind the data, one per axis.
     const QPen edge_pen = Renderer::pen(pane_edge_, style().edge_width);
@@ -336,7 +345,7 @@ void Axes3D::draw_background(Renderer& renderer) const {
         renderer.draw_polyline(pane, edge_pen);
     }
 
-    const std::array<AxisLayout, 3> layouts = axis_layouts();
+    const std::array<AxisLayout, 3> layouts = axis_layouts(f);
     if (grid_on_) {
         const QPen pen = Renderer::pen(grid_color_, grid_width_, grid_style_);
         for (int i = 0; i < 3; ++i)

@@ -103,6 +103,17 @@ class Axes3D : public Axes {
     void arrange(std::vector<const Artist*>& order) const override;
 
   private:
+    // The projection of one drawing, computed once and shared by the panes, grid and axes.
+    struct Frame {
+        proj3d::Projection proj;
+        Transform screen;
+        std::array<double, 3> lo, hi;
+        std::array<bool, 3> back_at_max;
+        QPointF px(proj3d::Vec3 v) const;
+    };
+    Frame frame() const;
+    std::array<AxisLayout, 3> axis_layouts(const Frame& f) const;
+
     struct Label {
         QString text;
         QColor color;

@@ -13,18 +13,15 @@ constexpr int LINE_LEVELS = 7;
 }  // namespace
 
 ContourLines3D::ContourLines3D(Axes3D& axes, const GridData& grid, double offset,
-                               const Colormap& cmap,
-                               double alpha)
+                               const Colormap& cmap, double alpha)
     : Artist(CONTOUR3D_ZORDER), axes_(axes), offset_(offset), alpha_(std::clamp(alpha, 0.0, 1.0)) {
     DataLimits::widen(limits_.z, offset);
     if (!grid.valid())
         return;
     const std::vector<double> xs = grid.column_x();
     const std::vector<double> ys = grid.row_y();
-    for (double v : xs)
-        DataLimits::widen(limits_.x, v);
-    for (double v : ys)
-        DataLimits::widen(limits_.y, v);
+    DataLimits::widen(limits_.x, xs);
+    DataLimits::widen(limits_.y, ys);
 
     const auto [zmin, zmax] = std::minmax_element(grid.z.begin(), grid.z.end());
     levels_ = detail::auto_levels(*zmin, *zmax, LINE_LEVELS, detail::LevelUse::lines);

@@ -17,13 +17,10 @@ FilledContour::FilledContour(Axes2D& axes, const GridData& grid, int level_count
         return;
     const std::vector<double> xs = grid.column_x();
     const std::vector<double> ys = grid.row_y();
-    for (double v : xs)
-        DataLimits::widen(limits_.x, v);
-    for (double v : ys)
-        DataLimits::widen(limits_.y, v);
+    DataLimits::widen(limits_.x, xs);
+    DataLimits::widen(limits_.y, ys);
     const auto [zmin, zmax] = std::minmax_element(grid.z.begin(), grid.z.end());
-    mappable_->set_levels(
-        detail::auto_levels(*zmin, *zmax, level_count, detail::LevelUse::filled));
+    mappable_->set_levels(detail::auto_levels(*zmin, *zmax, level_count, detail::LevelUse::filled));
     const detail::GridView view{xs, ys, grid.z};
     for (detail::FilledBand& band : detail::filled_contours(view, mappable_->levels()))
         bands_.push_back(std::move(band.path));
