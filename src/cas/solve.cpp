@@ -158,7 +158,8 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                              const SolveOptions& options) {
     if (!e.has(s))
         return {};
-    check_expansion_limits(e);
+    // A product or power is solved base by base: (x + 1)**100000 is never expanded.
+    check_limits_base_by_base(e);
     return detail::guarded([&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
                            [&] {
                                const ex f =
