@@ -75,7 +75,7 @@ const TextbookCase TEXTBOOK_CASES[] = {
     {"1/(x - 1) - 1/(x + 1)", "2/((x - 1)*(x + 1))"},
     // Polynomials in one function of x, factored in that function.
     {"exp(2*x) - 3*exp(x) + 2", "(exp(x) - 1)*(exp(x) - 2)"},
-    {"exp(4*x) - 1", "(exp(x) - 1)*(exp(x) + 1)*(exp(2*x) + 1)"},
+    {"exp(4*x) - 1", "(exp(x) - 1)*(exp(2*x) + 1)*(exp(x) + 1)"},
     {"exp(x) + exp(x/2)", "exp(x/2)*(exp(x/2) + 1)"},
     {"sin(x)**2 - 1", "(sin(x) - 1)*(sin(x) + 1)"},
     {"cos(x)**3 - cos(x)", "cos(x)*(cos(x) - 1)*(cos(x) + 1)"},
@@ -136,6 +136,12 @@ TEST(FactoredForm, ContentAndFactorsAreKeptApart) {
             EXPECT_EQ(k, 3);
         }
     }
+    // The content of a power's base is raised on its own; the sum is never expanded.
+    const cas::Factored power = cas::factor_form(cas::parse("(123456789*x + 987654321)**999"));
+    EXPECT_TRUE(GiNaC::ex(power.content).is_equal(GiNaC::pow(GiNaC::ex(9), 999)));
+    ASSERT_EQ(power.factors.size(), 1u);
+    EXPECT_TRUE(power.factors[0].first.is_equal(13717421 * x + 109739369));
+    EXPECT_EQ(power.factors[0].second, 999);
 }
 
 // factor itself gives GiNaC's evaluated product, safe for further arithmetic: the content
@@ -171,14 +177,12 @@ TEST(FactoredForm, DegreeLimitAppliesToTheBases) {
         EXPECT_EQ(k, 3) << cas::print(f);
 }
 
-// Huge exponents that do not fit a machine integer leave the power whole.
-TEST(FactoredForm, ExponentsBeyondAMachineIntegerStayWhole) {
-    const ex input = cas::parse("(x**2 - 1)**100000000000000000000000");
-    const cas::Factored form = cas::factor_form(input);
-    ASSERT_EQ(form.factors.size(), 1u);
-    EXPECT_TRUE(form.factors[0].first.is_equal(input));
-    EXPECT_THROW(cas::factor_form(cas::parse("(x**2 - 2*x + 1)**4611686018427387904")),
-                 cas::CasError);
+// Exponents beyond a machine integer are refused, never wrapped round.
+TEST(FactoredForm, ExponentsBeyondAMachineIntegerAreRefused) {
+    for (const char* refused :
+         {"(x**2 - 1)**100000000000000000000000", "(x**2 - 2*x + 1)**4611686018427387904"}) {
+        EXPECT_THROW(cas::factor_form(cas::parse(refused)), cas::CasError) << refused;
+    }
 }
 
 struct PowerSolveCase {
@@ -193,6 +197,8 @@ TEST(FactoredForm, SolvesProductsOfHugePowersBaseByBase) {
     const std::vector<PowerSolveCase> cases = {
         {"(x**2 + 2*x + 1)**1234567*(x**2 + 1)", "[-1, -I, I]", {"x + 1", "x**2 + 1"}},
         {"(x + 1)**100000", "[-1]", {"x + 1"}},
+        {"3*(x + 1)**1234567", "[-1]", {"x + 1"}},
+        {"(x**2 + 1)**1234567/(x - 1)", "[-I, I]", {"x**2 + 1"}},
         {"(x**2 - 4)**1000000*(x - 3)**3", "[-2, 2, 3]", {"x**2 - 4", "x - 3"}},
         {"(x**2 - 2)**99999/(x - 5)**7", "[-sqrt(2), sqrt(2)]", {"x**2 - 2"}},
     };
