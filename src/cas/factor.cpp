@@ -204,6 +204,16 @@ class JoinExponentials : public GiNaC::map_function {
     }
 };
 
+// E**a as exp(a), so that E**(2*x) - 1 factors as a polynomial in exp(x).
+class ExponentialsOfE : public GiNaC::map_function {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) override {
+        if (GiNaC::is_a<GiNaC::power>(e) && e.op(0).is_equal(GiNaC::exp(GiNaC::ex(1))))
+            return GiNaC::exp(e.op(1).map(*this));
+        return e.map(*this);
+    }
+};
+
 using FactorList = std::vector<std::pair<GiNaC::ex, long>>;
 
 // a*b for exponents; a CasError instead of an overflow.
@@ -225,8 +235,9 @@ PolynomialFactors factor_polynomial(const GiNaC::ex& p) {
     GiNaC::ex expanded = cas::expand(p);
     if (GiNaC::is_a<GiNaC::numeric>(expanded))
         return {GiNaC::ex_to<GiNaC::numeric>(expanded), {}};
+    ExponentialsOfE as_exp;
     GeneratorReplacer replacer;
-    auto replaced = replacer.replace(expanded);
+    auto replaced = replacer.replace(as_exp(expanded));
     if (!replaced)
         return {1, {{p, 1}}};
     for (const auto& v : replacer.variables()) {

@@ -77,7 +77,11 @@ const TextbookCase TEXTBOOK_CASES[] = {
     {"exp(2*x) - 3*exp(x) + 2", "(exp(x) - 1)*(exp(x) - 2)"},
     {"exp(4*x) - 1", "(exp(x) - 1)*(exp(2*x) + 1)*(exp(x) + 1)"},
     {"exp(x) + exp(x/2)", "exp(x/2)*(exp(x/2) + 1)"},
+    {"E**(2*x) - 1", "(exp(x) - 1)*(exp(x) + 1)"},
+    {"x**2 - exp(2)", "(x + E)*(x - E)"},
     {"sin(x)**2 - 1", "(sin(x) - 1)*(sin(x) + 1)"},
+    {"4*sin(x)**2 - 1", "(2*sin(x) - 1)*(2*sin(x) + 1)"},
+    {"I*x + I", "I*(x + 1)"},
     {"cos(x)**3 - cos(x)", "cos(x)*(cos(x) - 1)*(cos(x) + 1)"},
     // Nothing to take out: the input as typed.
     {"x**2 + 1", "x**2 + 1"},
