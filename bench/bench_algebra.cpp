@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cas/algebra.h"
+#include "cas/factored.h"
 #include "cas/parser.h"
 #include "cas/solve.h"
 #include "cas/symbols.h"
@@ -27,6 +28,23 @@ void BM_FactorDegree100Product(benchmark::State& state) {
         benchmark::DoNotOptimize(cas::factor(e));
 }
 BENCHMARK(BM_FactorDegree100Product)->Unit(benchmark::kMillisecond);
+
+// A product of powers with a huge exponent, factored base by base and never expanded.
+// Target: under 10 ms.
+void BM_FactorHugePowerProduct(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("(x**2 + 2*x + 1)**1234567*(x**2 + 1)");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::factor_form(e));
+}
+BENCHMARK(BM_FactorHugePowerProduct)->Unit(benchmark::kMillisecond);
+
+// Target: under 50 ms.
+void BM_SolveHugePowerProduct(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("(x**2 + 2*x + 1)**1234567*(x**2 + 1)");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveHugePowerProduct)->Unit(benchmark::kMillisecond);
 
 // A dense degree-10 polynomial with integer coefficients in -20..20, fixed seed.
 // Target: under 20 ms.

@@ -11,6 +11,7 @@
 
 #include "cas/algebra.h"
 #include "cas/evaluate.h"
+#include "cas/factored.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "cas/solve.h"
@@ -77,7 +78,7 @@ std::string printed_result(Mode mode, std::string_view line) {
         case Mode::simplify:
             return cas::print(cas::simplify(e));
         case Mode::factor:
-            return cas::print(cas::factor(e));
+            return cas::print(cas::factor_form(e));
         case Mode::solve:
             return cas::print_list(cas::solve(e, cas::x_symbol()));
         case Mode::latex:

@@ -28,8 +28,13 @@ struct PolynomialView {
 // Nothing when e is not a polynomial in s.
 std::optional<PolynomialView> as_polynomial(const GiNaC::ex& e, const GiNaC::symbol& s);
 
-// Over the rationals; factors in the printer's order (product_operands).
+// Over the rationals; factors in the printer's order (product_operands). The textbook form
+// with the number taken out of a lone sum is factor_form (cas/factored.h).
 GiNaC::ex factor(const GiNaC::ex& e);
+// Throws CasError when a base of the product or power e, taken on its own, would exceed the
+// expansion limits, or when the degrees of the bases (exponents aside) add up to more than
+// MAX_POLYNOMIAL_DEGREE. A base raised to a huge exponent is not expanded.
+void check_limits_base_by_base(const GiNaC::ex& e);
 
 bool is_product(const GiNaC::ex& e);
 bool contains_product(const GiNaC::ex& e);

@@ -1,7 +1,10 @@
 // factor: over the rationals with FLINT. Atoms that are not symbols (sin(x), sqrt(2), pi) are
-// factored as if they were further symbols; rational functions have numerator and denominator
-// factored apart.
+// factored as if they were further symbols, exponentials exp(k*u) as powers of exp(u); rational
+// functions have numerator and denominator factored apart. Products and powers are factored
+// base by base, so that (x**2 + 2*x + 1)**1234567 is never expanded.
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -9,6 +12,7 @@
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/guard.h"
 #include "cas/error.h"
+#include "cas/factored.h"
 #include "cas/printer.h"
 #include "cas/symbols.h"
 
@@ -23,6 +27,7 @@ class GeneratorReplacer {
     // Nothing when the expression holds floating-point numbers, which are not factored.
     std::optional<GiNaC::ex> replace(const GiNaC::ex& e) {
         ok_ = true;
+        group_exponentials(e);
         GiNaC::ex result = walk(e);
         if (!ok_)
             return std::nullopt;
@@ -78,6 +83,12 @@ class GeneratorReplacer {
         if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::posint)) {
             return GiNaC::pow(walk(e.op(0)), e.op(1));
         }
+        if (GiNaC::is_the_function<GiNaC::exp_SERIAL>(e) && !has_float(e)) {
+            const auto grouped = exponential_power_.find(e.op(0));
+            if (grouped != exponential_power_.end())
+                return GiNaC::pow(generator(GiNaC::exp(grouped->second.first)),
+                                  grouped->second.second);
+        }
         if (has_float(e))
             ok_ = false;
         return generator(e);
@@ -91,6 +102,63 @@ class GeneratorReplacer {
                 return true;
         }
         return false;
+    }
+
+    static void collect_exponents(const GiNaC::ex& e, GiNaC::exvector& found) {
+        if (GiNaC::is_the_function<GiNaC::exp_SERIAL>(e)) {
+            if (has_float(e))
+                return;
+            for (const auto& a : found) {
+                if (a.is_equal(e.op(0)))
+                    return;
+            }
+            found.push_back(e.op(0));
+            return;
+        }
+        for (const auto& op : e)
+            collect_exponents(op, found);
+    }
+
+    // exp(a) and exp(b) whose exponents are positive rational multiples of one another become
+    // powers of one generator exp(u), u = a*g with g the rational gcd of the ratios b/a, so that
+    // exp(2*x) - 3*exp(x) + 2 is the polynomial t**2 - 3*t + 2 in t = exp(x).
+    void group_exponentials(const GiNaC::ex& e) {
+        exponential_power_.clear();
+        GiNaC::exvector exponents;
+        collect_exponents(e, exponents);
+        std::vector<bool> done(exponents.size(), false);
+        for (std::size_t i = 0; i < exponents.size(); ++i) {
+            if (done[i])
+                continue;
+            std::vector<std::pair<std::size_t, GiNaC::numeric>> group{{i, 1}};
+            for (std::size_t j = i + 1; j < exponents.size(); ++j) {
+                if (done[j])
+                    continue;
+                const GiNaC::ex ratio = (exponents[j] / exponents[i]).normal();
+                if (GiNaC::is_a<GiNaC::numeric>(ratio) && ratio.info(GiNaC::info_flags::positive) &&
+                    ratio.info(GiNaC::info_flags::rational)) {
+                    group.emplace_back(j, GiNaC::ex_to<GiNaC::numeric>(ratio));
+                }
+            }
+            GiNaC::numeric top = 0, bottom = 1;
+            for (const auto& [j, r] : group) {
+                top = GiNaC::gcd(top, r.numer());
+                bottom = GiNaC::lcm(bottom, r.denom());
+            }
+            // An integer in the common exponent counts too: exp(2*x) - 1 is t**2 - 1 in
+            // t = exp(x). The common exponent is the same whichever member came first.
+            const GiNaC::numeric common = top / bottom;
+            const GiNaC::numeric whole = std::max(
+                (exponents[i] * common).expand().integer_content().numer(), GiNaC::numeric(1));
+            if (group.size() < 2 && whole.is_equal(1))
+                continue;
+            const GiNaC::numeric g = common / whole;
+            const GiNaC::ex u = (exponents[i] * g).expand();
+            for (const auto& [j, r] : group) {
+                done[j] = true;
+                exponential_power_.emplace(exponents[j], std::make_pair(u, r / g));
+            }
+        }
     }
 
     void note_variable(const GiNaC::symbol& s) {
@@ -113,61 +181,265 @@ class GeneratorReplacer {
     }
 
     bool ok_ = true;
+    // The exponent a of exp(a) to the common exponent u and the power n: exp(a) = exp(u)**n.
+    std::map<GiNaC::ex, std::pair<GiNaC::ex, GiNaC::numeric>, GiNaC::ex_is_less> exponential_power_;
     std::vector<GiNaC::symbol> variables_;
     GiNaC::exmap forward_;
     GiNaC::exmap back_;
 };
 
-// Factors of a polynomial; nothing when it cannot be factored (floats) or nothing splits.
-std::optional<GiNaC::ex> factor_polynomial(const GiNaC::ex& p) {
+// exp(u)**n as exp(n*u), inside sums, products and powers: the factors of a polynomial in
+// exp(x) read exp(2*x) + 1 rather than exp(x)**2 + 1.
+class JoinExponentials : public GiNaC::map_function {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) override {
+        if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_the_function<GiNaC::exp_SERIAL>(e.op(0)) &&
+            e.op(1).info(GiNaC::info_flags::integer)) {
+            return GiNaC::exp((e.op(0).op(0) * e.op(1)).expand());
+        }
+        if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e) ||
+            GiNaC::is_a<GiNaC::power>(e))
+            return e.map(*this);
+        return e;
+    }
+};
+
+// E**a as exp(a), so that E**(2*x) - 1 factors as a polynomial in exp(x).
+class ExponentialsOfE : public GiNaC::map_function {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) override {
+        if (GiNaC::is_a<GiNaC::power>(e) && e.op(0).is_equal(GiNaC::exp(GiNaC::ex(1))))
+            return GiNaC::exp(e.op(1).map(*this));
+        return e.map(*this);
+    }
+};
+
+using FactorList = std::vector<std::pair<GiNaC::ex, long>>;
+
+// a*b for exponents; a CasError instead of an overflow.
+long exponent_product(long a, long b) {
+    long product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        throw CasError("cannot factor: the exponents are too large");
+    return product;
+}
+
+// The content and the irreducible factors of a polynomial; p whole when it holds floats or
+// FLINT cannot take it.
+struct PolynomialFactors {
+    GiNaC::numeric content = 1;
+    FactorList factors;
+};
+
+PolynomialFactors factor_polynomial(const GiNaC::ex& p) {
     GiNaC::ex expanded = cas::expand(p);
-    if (expanded.is_zero() || GiNaC::is_a<GiNaC::numeric>(expanded))
-        return std::nullopt;
+    if (GiNaC::is_a<GiNaC::numeric>(expanded))
+        return {GiNaC::ex_to<GiNaC::numeric>(expanded), {}};
+    ExponentialsOfE as_exp;
     GeneratorReplacer replacer;
-    auto replaced = replacer.replace(expanded);
+    auto replaced = replacer.replace(as_exp(expanded));
     if (!replaced)
-        return std::nullopt;
+        return {1, {{p, 1}}};
     for (const auto& v : replacer.variables()) {
         check_polynomial_degree(replaced->degree(v));
     }
     auto factorization = detail::factor_over_rationals(*replaced, replacer.ordered_variables());
     if (!factorization)
-        return std::nullopt;
-    const auto& fs = factorization->factors;
-    if (fs.size() == 1 && fs[0].multiplicity == 1 && factorization->content == 1) {
-        return std::nullopt;
-    }
-    GiNaC::exvector parts{factorization->content};
-    for (const auto& f : fs) {
-        parts.push_back(GiNaC::pow(f.polynomial.subs(replacer.back()), f.multiplicity));
-    }
-    return GiNaC::mul(parts);
+        return {1, {{p, 1}}};
+    PolynomialFactors result{factorization->content, {}};
+    JoinExponentials join;
+    for (const auto& f : factorization->factors)
+        result.factors.emplace_back(join(f.polynomial.subs(replacer.back())), f.multiplicity);
+    return result;
 }
 
-GiNaC::ex factored_form(const GiNaC::ex& e) {
-    if (GiNaC::is_a<GiNaC::numeric>(e) || GiNaC::is_a<GiNaC::symbol>(e))
-        return e;
-    check_expansion_limits(e);
-    GiNaC::ex fraction = e.normal().numer_denom();
-    GiNaC::ex numerator = fraction.op(0);
-    GiNaC::ex denominator = fraction.op(1);
-    auto top = factor_polynomial(numerator);
-    auto bottom = factor_polynomial(denominator);
-    if (!top && !bottom) {
-        // Nothing splits: a polynomial stays as given, a fraction in its normal form.
-        if (denominator.is_equal(1))
-            return e;
-        return numerator / denominator;
+// The exponent n of a power base**n as a long; nothing when it is no integer or too large.
+std::optional<long> integer_exponent(const GiNaC::ex& power) {
+    const GiNaC::ex& n = power.op(1);
+    if (!GiNaC::is_a<GiNaC::numeric>(n) || !n.info(GiNaC::info_flags::integer))
+        return std::nullopt;
+    const GiNaC::numeric& k = GiNaC::ex_to<GiNaC::numeric>(n);
+    if (GiNaC::abs(k) > GiNaC::numeric(LONG_MAX))
+        return std::nullopt;
+    return k.to_long();
+}
+
+// e as the product of a number and pieces raised to exponents: products are split into their
+// operands and integer powers into base and exponent, never expanded. Numbers go to `content`.
+struct Pieces {
+    GiNaC::numeric content = 1;
+    FactorList pieces;
+};
+
+void split(const GiNaC::ex& e, long k, Pieces& out) {
+    if (GiNaC::is_a<GiNaC::numeric>(e)) {
+        out.content *= GiNaC::ex_to<GiNaC::numeric>(checked_power(e, k));
+        return;
     }
-    GiNaC::ex result = top ? *top : numerator;
-    return result / (bottom ? *bottom : denominator);
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& op : e)
+            split(op, k, out);
+        return;
+    }
+    if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(0))) {
+        if (auto n = integer_exponent(e)) {
+            split(e.op(0), exponent_product(k, *n), out);
+            return;
+        }
+    }
+    out.pieces.emplace_back(e, k);
+}
+
+Pieces pieces_of(const GiNaC::ex& e) {
+    Pieces out;
+    split(e, 1, out);
+    return out;
+}
+
+void collect_symbols(const GiNaC::ex& e, std::vector<GiNaC::symbol>& found) {
+    if (GiNaC::is_a<GiNaC::symbol>(e)) {
+        const auto& s = GiNaC::ex_to<GiNaC::symbol>(e);
+        for (const auto& f : found) {
+            if (f.is_equal(s))
+                return;
+        }
+        found.push_back(s);
+        return;
+    }
+    for (const auto& op : e)
+        collect_symbols(op, found);
+}
+
+// The highest degree of a polynomial piece in any of its symbols, read off its structure (an
+// upper bound, found without expanding).
+double structural_degree(const GiNaC::ex& piece) {
+    std::vector<GiNaC::symbol> symbols;
+    collect_symbols(piece, symbols);
+    double highest = 0;
+    for (const auto& s : symbols) {
+        if (piece.is_polynomial(s))
+            highest = std::max(highest, static_cast<double>(piece.degree(s)));
+    }
+    return highest;
+}
+
+// Accumulates the factors of the pieces: equal factors are merged by adding their exponents,
+// and those whose exponents cancel are dropped.
+class FormBuilder {
+  public:
+    explicit FormBuilder(const GiNaC::numeric& content) { form_.content = content; }
+
+    void multiply(const GiNaC::ex& f, long k) {
+        if (k == 0)
+            return;
+        if (GiNaC::is_a<GiNaC::numeric>(f)) {
+            // A number that stood for a generator, such as I in I*x + I.
+            form_.content *= GiNaC::ex_to<GiNaC::numeric>(checked_power(f, k));
+            return;
+        }
+        if (k < 0)
+            divided_ = true;
+        for (auto& [g, n] : form_.factors) {
+            if (g.is_equal(f)) {
+                long sum = 0;
+                if (__builtin_add_overflow(n, k, &sum))
+                    throw CasError("cannot factor: the exponents are too large");
+                n = sum;
+                return;
+            }
+        }
+        form_.factors.emplace_back(f, k);
+    }
+
+    // piece**k where piece is a sum: numerator and denominator of its normal form factored.
+    void multiply_sum(const GiNaC::ex& piece, long k) {
+        const GiNaC::ex fraction = piece.normal().numer_denom();
+        if (!fraction.op(1).is_equal(1))
+            divided_ = true;
+        PolynomialFactors top = factor_polynomial(fraction.op(0));
+        PolynomialFactors bottom = factor_polynomial(fraction.op(1));
+        if (top.content.is_zero()) {
+            if (k < 0)
+                throw CasError("the expression is undefined: it divides by zero");
+            form_.content = 0;
+            return;
+        }
+        const GiNaC::numeric content = top.content / bottom.content;
+        if (!content.is_equal(1) && estimated_power_digits(content, k) > MAX_POWER_DIGITS) {
+            // The number taken out would be enormous: the piece stays whole.
+            multiply(piece, k);
+            return;
+        }
+        form_.content *= GiNaC::ex_to<GiNaC::numeric>(checked_power(content, k));
+        for (const auto& [f, m] : top.factors)
+            multiply(f, exponent_product(m, k));
+        for (const auto& [f, m] : bottom.factors)
+            multiply(f, -exponent_product(m, k));
+    }
+
+    Factored result() {
+        if (form_.content.is_zero())
+            return Factored{0, {}};
+        std::erase_if(form_.factors, [](const auto& f) { return f.second == 0; });
+        return form_;
+    }
+
+    // Whether a factor was below the line at some point (it may have cancelled since).
+    bool divided() const { return divided_; }
+
+  private:
+    Factored form_;
+    bool divided_ = false;
+};
+
+Factored factored_form(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::numeric>(e))
+        return Factored{GiNaC::ex_to<GiNaC::numeric>(e), {}};
+    check_limits_base_by_base(e);
+    const Pieces pieces = pieces_of(e);
+    FormBuilder builder(pieces.content);
+    for (const auto& [piece, k] : pieces.pieces) {
+        if (GiNaC::is_a<GiNaC::add>(piece)) {
+            builder.multiply_sum(piece, k);
+        } else {
+            builder.multiply(piece, k);
+        }
+    }
+    Factored form = builder.result();
+    // A polynomial that does not split stays as it was typed.
+    if (!builder.divided() && form.content.is_equal(1) && form.factors.size() == 1 &&
+        form.factors[0].second == 1)
+        form.factors[0].first = e;
+    return form;
 }
 
 }  // namespace
 
-GiNaC::ex factor(const GiNaC::ex& e) {
+void check_limits_base_by_base(const GiNaC::ex& e) {
+    double degree = 0;
+    for (const auto& [piece, k] : pieces_of(e).pieces) {
+        check_expansion_limits(piece);
+        if (GiNaC::is_a<GiNaC::add>(piece))
+            degree += structural_degree(piece);
+    }
+    check_polynomial_degree(degree);
+}
+
+Factored factor_form(const GiNaC::ex& e) {
     return detail::guarded([&] { return "cannot factor " + print(e); },
                            [&] { return factored_form(e); });
+}
+
+GiNaC::ex to_expression(const Factored& f) {
+    GiNaC::exvector parts{f.content};
+    for (const auto& [factor, k] : f.factors)
+        parts.push_back(GiNaC::pow(factor, k));
+    return GiNaC::mul(parts);
+}
+
+GiNaC::ex factor(const GiNaC::ex& e) {
+    return detail::guarded([&] { return "cannot factor " + print(e); },
+                           [&] { return to_expression(factored_form(e)); });
 }
 
 }  // namespace cas

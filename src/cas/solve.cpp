@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "cas/algebra.h"
@@ -20,7 +21,27 @@ namespace detail {
 
 using GiNaC::ex;
 
+namespace {
+
+// b for f = c*b**n with a number c and a positive integer n; nothing for any other f.
+std::optional<ex> base_of_lone_power(const ex& f) {
+    ex power = f;
+    if (GiNaC::is_a<GiNaC::mul>(f)) {
+        if (f.nops() != 2 || !GiNaC::is_a<GiNaC::numeric>(f.op(1)))
+            return std::nullopt;
+        power = f.op(0);
+    }
+    if (GiNaC::is_a<GiNaC::power>(power) && power.op(1).info(GiNaC::info_flags::posint))
+        return power.op(0);
+    return std::nullopt;
+}
+
+}  // namespace
+
 Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
+    // A power (times a number) vanishes where its base does: (x + 1)**1234567 is never expanded.
+    if (auto base = base_of_lone_power(f))
+        return solve_equation(*base, s, options);
     if (auto through = solve_through_linear_substitution(f, s, options))
         return *through;
     ex fraction = f.normal().numer_denom();
@@ -158,7 +179,8 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                              const SolveOptions& options) {
     if (!e.has(s))
         return {};
-    check_expansion_limits(e);
+    // A product or power is solved base by base: (x + 1)**100000 is never expanded.
+    check_limits_base_by_base(e);
     return detail::guarded([&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
                            [&] {
                                const ex f =

@@ -121,12 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Evaluate, "sin(10**100000)",
                   "error: the argument of sin is too large to compute its value"},
         // Exact sizes that multiply.
-        BoundCase{Operation::Factor, "(123456789*x + 987654321)**999", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Expand, "(123456789*x + 987654321)**999", TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Expand, "(x**2 + 3*x + 7)**500", TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Expand, "(x + 1)**999*(x + 1)**999",
                   "error: the polynomial degree 1998 is above the limit of 1000"},
-        BoundCase{Operation::Factor, "(x + 1)**5000",
-                  "error: the polynomial degree 5000 is above the limit of 1000"},
+        // A power is factored base by base, never expanded.
+        BoundCase{Operation::Factor, "(x + 1)**5000", "(x + 1)**5000"},
+        BoundCase{Operation::Factor, "(x**1001 + 1)**5",
+                  "error: the polynomial degree 1001 is above the limit of 1000"},
         BoundCase{Operation::Expand,
                   "(a+b)*(c+d)*(e+f)*(g+h)*(i+j)*(k+l)*(m+n)*(o+p)*(q+r)*"
                   "(s+t)*(u+v)*(w+y)*(z+a1)*(b1+c1)*(d1+e1)*(f1+g1)*(h1+i1)",

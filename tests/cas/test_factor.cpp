@@ -139,8 +139,10 @@ TEST(Factor, NonRationalAtomsActAsSymbols) {
 
 TEST(Factor, DegreeAboveTheLimitIsRefused) {
     EXPECT_THROW(cas::factor(cas::parse("x**1001 - 1")), cas::CasError);
-    EXPECT_THROW(cas::factor(cas::parse("(x + 1)**100000")), cas::CasError);
+    EXPECT_THROW(cas::factor(cas::parse("(x**1001 - 1)**2")), cas::CasError);
     EXPECT_NO_THROW(cas::factor(cas::parse("x**1000 - 1")));
+    // A power is factored base by base: its base is far below the limit.
+    EXPECT_TRUE(cas::factor(cas::parse("(x + 1)**100000")).is_equal(GiNaC::pow(x + 1, 100000)));
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST(Solve, PowerOfZeroSaysWhy) {
 }
 
 TEST(Solve, OutOfReachGivesAPlainSentence) {
-    for (const char* text : {"x**3 + a*x + 1", "x**1001 - 1", "(x + 1)**100000", "sin(x) - a*x"}) {
+    for (const char* text : {"x**3 + a*x + 1", "x**1001 - 1", "(x**1001 - 1)**2", "sin(x) - a*x"}) {
         try {
             cas::solve(cas::parse(text), x);
             ADD_FAILURE() << text << " did not fail";

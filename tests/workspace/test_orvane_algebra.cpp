@@ -131,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"eval", "2**3+1\n1/4\n", "9.0\n0.25\n"},
         ModeCase{"simplify", "(x+1)**2 - (x-1)**2\nsqrt(8)\n", "4*x\n2*sqrt(2)\n"},
         ModeCase{"factor", "2*x**2 - 8\nx**2 - 2*x + 1\n", "2*(x - 2)*(x + 2)\n(x - 1)**2\n"},
+        // The factor mode prints the textbook form: the number out of a lone sum.
+        ModeCase{"factor", "2*x + 4\nx/2 + 1/3\n(x**2 - 1)/(x - 1)\n",
+                 "2*(x + 2)\n(3*x + 2)/6\nx + 1\n"},
         ModeCase{"solve", "x**2 - 5*x + 6\nx**2 + 1\n5\n", "[2, 3]\n[-I, I]\n[]\n"},
         ModeCase{"latex", "sin(x)*cos(y)\n", "\\sin{\\left(x \\right)} \\cos{\\left(y \\right)}\n"},
         // Without a final line feed the last line still counts; a carriage return
@@ -232,7 +235,7 @@ TEST(Probe, SameInputSameOutputInEveryRun) {
         {"factor",
          "x**4 - 2*x**3 + 3*x**2 - 2*x + 1\n(x**2 - x + 1)*(x - 3)\n(x - y)**2\n"
          "(y - x)**2*(a - b)\n6*x**2 - 5*x*y + y**2\n(x**2 + 2*x + 1)*(x**2 + 1)\n"
-         "x**4 - 1\n"},
+         "x**4 - 1\n-2*x - 2\nexp(2*x) - 3*exp(x) + 2\n(y - x)**3/(x**2 - y**2)\n"},
         {"simplify", "(x - y)**2\n(y - x)**4\nx**4 - 2*x**3 + 3*x**2 - 2*x + 1\nI**2*x\n"},
         {"latex", "(y - x)**2\n(1 - x)**2*(2 - x)**4\n"},
     };
