@@ -61,16 +61,10 @@ std::string float_text(const numeric& v) {
     }
     // Beyond the range the text would not read back: every operation gives the error instead.
     detail::check_float_range(v);
-    const detail::DecimalParts parts = detail::decimal_parts(v);
-    long e10 = parts.exponent;
-    double m = std::abs(parts.mantissa);
+    const detail::DecimalParts parts = detail::printed_parts(v);
+    const long e10 = parts.exponent;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", m);
-    if (std::string(buffer).rfind("10", 0) == 0) {
-        ++e10;
-        m /= 10;
-        std::snprintf(buffer, sizeof buffer, "%.15g", m);
-    }
+    std::snprintf(buffer, sizeof buffer, "%.15g", std::abs(parts.mantissa));
     std::string mantissa = buffer;
     if (mantissa.find('.') == std::string::npos)
         mantissa += ".0";
