@@ -1,5 +1,6 @@
 #include "cas/printer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include "cas/detail/float_range.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/term_order.h"
+#include "cas/error.h"
 #include "cas/functions.h"
+#include "cas/limits.h"
 
 namespace cas {
 
@@ -463,6 +466,21 @@ class Printer {
 
 std::string print(const GiNaC::ex& e) {
     return Printer(Format::Plain).node(e).text;
+}
+
+std::string print_result(const GiNaC::ex& e) {
+    std::string text = print(e);
+    // Characters, as the parser counts them: UTF-8 continuation bytes do not count.
+    const auto characters = [&] {
+        return static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    if (text.size() > MAX_INPUT_LENGTH && characters() > MAX_INPUT_LENGTH) {
+        throw CasError("the result is too long to show: it has more than " +
+                       std::to_string(MAX_INPUT_LENGTH) +
+                       " characters, the most an expression may have");
+    }
+    return text;
 }
 
 std::string print_list(const std::vector<GiNaC::ex>& items) {
