@@ -472,8 +472,8 @@ std::string print_result(const GiNaC::ex& e) {
     std::string text = print(e);
     // Characters, as the parser counts them: UTF-8 continuation bytes do not count.
     const auto characters = [&] {
-        return static_cast<std::size_t>(std::count_if(
-            text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        return static_cast<std::size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
     };
     if (text.size() > MAX_INPUT_LENGTH && characters() > MAX_INPUT_LENGTH) {
         throw CasError("the result is too long to show: it has more than " +

@@ -235,9 +235,9 @@ TEST(BoundsSteps, LargePowersAreExplained) {
         const char* input;
         const char* last_line;
     };
-    for (const Case c : {Case{"(x*1e-400 + 3*x + 7)**500", "x = [-2.33333333333333]"},
-                         Case{"(x+y+z+1)**30", "x = [-y - z - 1]"},
-                         Case{"(8*x+7)**500", "x = [-7/8]"}}) {
+    for (const Case c :
+         {Case{"(x*1e-400 + 3*x + 7)**500", "x = [-2.33333333333333]"},
+          Case{"(x+y+z+1)**30", "x = [-y - z - 1]"}, Case{"(8*x+7)**500", "x = [-7/8]"}}) {
         const cas::StepOutcome outcome = cas::step_by_step(c.input);
         ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Explained) << c.input << outcome.message;
         ASSERT_FALSE(outcome.lines.empty());
