@@ -146,14 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "1e-100000 and 1e100001"},
         BoundCase{Operation::Latex, "123.0e99999", "error: the number 123.0e99999 is out of range"},
         BoundCase{Operation::Evaluate, "0.001e100000", "1.0e+99997"},
+        // Rounded to the 15 digits it prints with, this is 1.0e+100001.
+        BoundCase{Operation::Latex, "9.99999999999999999e100000",
+                  "error: the number 9.99999999999999999e100000 is out of range"},
         // A power of a number's power: GiNaC folds sqrt(8)**n into 8**(n/2) ...
         BoundCase{Operation::Latex, "sqrt(8)**(10**30)", "error: the power is too large"},
         BoundCase{Operation::Latex, "(2**(1/3))**(3*10**30)", "error: the power is too large"},
         BoundCase{Operation::Latex, "sqrt(8)**4", "64"},
-        // ... and a float's power, beyond the range, stays unevaluated until its value is asked.
-        BoundCase{Operation::Latex, "(12354321.**9987654321)**97654321",
-                  "\\left(12354321.0^{9987654321}\\right)^{97654321}"},
-        BoundCase{Operation::Evaluate, "(12354321.**9987654321)**97654321", TOO_LARGE},
+        // ... and so does a float's power, refused before GiNaC builds it.
+        BoundCase{Operation::Latex, "(12354321.**9987654321)**97654321", TOO_LARGE},
+        BoundCase{Operation::Latex, "12354321.**9987654321", "12354321.0^{9987654321}"},
         BoundCase{Operation::Evaluate, "(1.5**1e6)**(10**9)", TOO_LARGE},
         BoundCase{Operation::Evaluate, "(2.0*x)**(10**30)", TOO_LARGE},
         // A value kept beyond the range is refused as the operand of a function or a power:
@@ -205,7 +207,7 @@ TEST(BoundsLargeInputs, GiveTheValueOrNameTheLimit) {
 // numbers up to the length that the parser accepts; longer results are refused as shown.
 TEST(BoundsRoundTrip, ShownResultsReadBack) {
     for (const std::string input :
-         {"9.99999999999999999e100000", "-9.5e100000", "1e-100000", "1.0000000000000001e-100000",
+         {"9.99999999999999e100000", "-9.5e100000", "1e-100000", "1.0000000000000001e-100000",
           "1e100000*9", "exp(230258.0)", "exp(-230258.0)", "(1e-99999 + 2*I)/10", "x*1e99999",
           "10**9999", "sin(10**9990)", "2.5e-100000 + x"}) {
         try {
