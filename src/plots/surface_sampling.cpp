@@ -122,7 +122,7 @@ std::variant<SampledSurface, SamplingFailure> sample_surface(const QString& func
         // The spacing of the samples must be a finite number: -1e308 to 1e308 is not.
         if (!std::isfinite(*end - *start))
             return SamplingFailure{QStringLiteral("the domain from %1 to %2 is too wide: its "
-                                                  "length must be below 1e308")
+                                                  "length must be below 1.7e308")
                                        .arg(domain_start.trimmed(), domain_end.trimmed())};
 
         out.resolution = static_cast<int>(*res);

@@ -160,7 +160,7 @@ TEST_F(ThreeDPlot, NumberFieldsBeyondTheirRangeNameTheField) {
                   "between -1e308 and 1e308"},
              Case{"-1.5e308", "1.5e308", "100",
                   "Invalid function: the domain from -1.5e308 to 1.5e308 is too wide: its length "
-                  "must be below 1e308"},
+                  "must be below 1.7e308"},
              Case{"1e-400", "0", "100",
                   "Invalid function: the domain start and end are equal; enter two different "
                   "numbers"},
