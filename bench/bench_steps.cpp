@@ -37,8 +37,7 @@ BENCHMARK_CAPTURE(explain, not_a_polynomial, "sin(x)")->Unit(benchmark::kMicrose
 BENCHMARK_CAPTURE(explain, linear_symbolic, "a*x - 1")->Unit(benchmark::kMicrosecond);
 
 // Large inputs, each within the second that any request may take.
-BENCHMARK_CAPTURE(explain, power_of_three_variables, "(x+y+z+1)**30")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(explain, power_of_two_variables, "(x+y+1)**43")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(explain, power_500, "(8*x+7)**500")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(explain, power_500_tiny_float, "(x*1e-400 + 3*x + 7)**500")
     ->Unit(benchmark::kMillisecond);

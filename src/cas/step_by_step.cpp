@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "cas/algebra.h"
@@ -21,6 +22,10 @@ using GiNaC::ex;
 using Lines = std::vector<std::string>;
 
 constexpr std::string_view WHITE_SPACE = " \t\n\v\f\r";
+
+// The lines show the expanded equation: with more terms it is refused (collecting and showing
+// the 5,456 terms of (x + y + z + 1)**30 takes seconds and explains nothing).
+constexpr std::size_t MAX_STEP_TERMS = 1000;
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(WHITE_SPACE);
@@ -236,7 +241,13 @@ Lines explain(std::string_view text) {
     }
 
     const ex compact = eq;
-    eq = cas::collect(cas::expand(eq), x);
+    eq = cas::expand(eq);
+    if (GiNaC::is_a<GiNaC::add>(eq) && eq.nops() > MAX_STEP_TERMS) {
+        throw cas::CasError("the equation has " + std::to_string(eq.nops()) +
+                            " terms once expanded: too many to explain step by step (at most " +
+                            std::to_string(MAX_STEP_TERMS) + ")");
+    }
+    eq = cas::collect(eq, x);
 
     const std::optional<cas::PolynomialView> poly = polynomial_view(eq, x);
     if (!poly) {

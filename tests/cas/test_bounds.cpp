@@ -231,20 +231,32 @@ TEST(BoundsRoundTrip, ShownResultsReadBack) {
 }
 
 // Large equations explained step by step: factor and solve work on the equation as written,
-// not on its expansion (a polynomial of degree 500 in floats, or of 5,456 terms).
-TEST(BoundsSteps, LargePowersAreExplained) {
+// not on its expansion (a polynomial of degree 500 in floats); an expansion of more terms than
+// the step text shows is refused by name.
+TEST(BoundsSteps, LargePowersAreExplainedOrRefused) {
     struct Case {
         const char* input;
-        const char* last_line;
+        bool explained;
+        const char* text;  // the last line, or the message
     };
-    for (const Case c :
-         {Case{"(x*1e-400 + 3*x + 7)**500", "x = [-2.33333333333333]"},
-          Case{"(x+y+z+1)**30", "x = [-y - z - 1]"}, Case{"(8*x+7)**500", "x = [-7/8]"}}) {
+    for (const Case c : {
+             Case{"(x*1e-400 + 3*x + 7)**500", true, "x = [-2.33333333333333]"},
+             Case{"(8*x+7)**500", true, "x = [-7/8]"},
+             Case{"(x+y+1)**43", true, "x = [-y - 1]"},
+             Case{"(x+y+z+1)**30", false,
+                  "the equation has 5456 terms once expanded: too many to explain step by step "
+                  "(at most 1000)"},
+         }) {
         const cas::StepOutcome outcome = cas::step_by_step(c.input);
+        if (!c.explained) {
+            EXPECT_EQ(outcome.kind, cas::StepOutcome::Kind::Failed) << c.input;
+            EXPECT_EQ(outcome.message, c.text) << c.input;
+            continue;
+        }
         ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Explained) << c.input << outcome.message;
         ASSERT_FALSE(outcome.lines.empty());
         const std::string& last = outcome.lines.back();
-        EXPECT_NE(last.find(c.last_line), std::string::npos) << c.input << ": " << last;
+        EXPECT_NE(last.find(c.text), std::string::npos) << c.input << ": " << last;
     }
 }
 
