@@ -251,7 +251,7 @@ Lines explain(std::string_view text) {
 
     const std::optional<cas::PolynomialView> poly = polynomial_view(eq, x);
     if (!poly) {
-        const std::vector<ex> solutions = cas::solve(eq, x);
+        const std::vector<ex> solutions = cas::solve(compact, x);
         steps.heading("Solve:");
         steps.detail(solutions_line("", solutions));
         return steps.take();

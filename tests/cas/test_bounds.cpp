@@ -243,6 +243,10 @@ TEST(BoundsSteps, LargePowersAreExplainedOrRefused) {
              Case{"(x*1e-400 + 3*x + 7)**500", true, "x = [-2.33333333333333]"},
              Case{"(8*x+7)**500", true, "x = [-7/8]"},
              Case{"(x+y+1)**43", true, "x = [-y - 1]"},
+             // Found by fuzzing: expanding put 1,326 terms into the exponent that solve met.
+             Case{"(x*2+3*x**1+33*x**(1+3*x+A)**50*01*x+7)**e+500", false,
+                  "cannot solve (33*x*x**(3*x + A + 1)**50 + 5*x + 7)**e + 500 = 0 for x: no "
+                  "formula applies, and the numeric search needs numbers in place of the symbol A"},
              Case{"(x+y+z+1)**30", false,
                   "the equation has 5456 terms once expanded: too many to explain step by step "
                   "(at most 1000)"},
