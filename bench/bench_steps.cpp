@@ -1,5 +1,5 @@
 // The step-by-step explanation in process, one benchmark per kind of equation; each should take
-// under 2 ms.
+// under 2 ms, the large powers at the end under 1 s.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,5 +35,11 @@ BENCHMARK_CAPTURE(explain, cubic_by_factoring, "x**3 - 6*x**2 + 11*x - 6")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(explain, not_a_polynomial, "sin(x)")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(explain, linear_symbolic, "a*x - 1")->Unit(benchmark::kMicrosecond);
+
+// Large inputs, each within the second that any request may take.
+BENCHMARK_CAPTURE(explain, power_of_two_variables, "(x+y+1)**43")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(explain, power_500, "(8*x+7)**500")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(explain, power_500_tiny_float, "(x*1e-400 + 3*x + 7)**500")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

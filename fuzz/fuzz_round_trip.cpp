@@ -1,7 +1,6 @@
-// The printed form of every expression that parses reads back, and prints the same again (floats
+// The shown form of every expression that parses reads back, and prints the same again (floats
 // print to 15 digits, so the text, not the expression, is what must stay); without floats the
 // expression read back is equal to the first.
-#include "cas/limits.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "fuzz_target.h"
@@ -10,11 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input = fuzz::text_of(data, size);
     fuzz::refusals_allowed(input, [&] {
         const GiNaC::ex e = cas::parse(input);
-        const std::string printed = cas::print(e);
-        // Exact results can print longer than the input accepts (sin(10**100000) prints every
-        // digit); those texts are not read back.
-        if (printed.size() > cas::MAX_INPUT_LENGTH)
-            return;
+        // A result longer than the input accepts (sin(10**100000) has 100,006 characters) is
+        // refused as it is shown; every text that is shown must read back.
+        const std::string printed = cas::print_result(e);
         GiNaC::ex again;
         try {
             again = cas::parse(printed);

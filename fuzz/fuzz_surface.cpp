@@ -1,6 +1,6 @@
 // The surface window's sampling: four lines (function, domain start, domain end, resolution)
-// either give a grid of the asked resolution with finite values only, or a refusal with a
-// message.
+// either give a grid of the asked resolution with finite values and positions only, or a
+// refusal with a message.
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -29,5 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (double z : surface.grid.z)
         if (!std::isfinite(z))
             fuzz::fail("a sample that is not finite", input);
+    // The figures scale their axes to the positions: an infinite one has no scale.
+    for (std::size_t k = 0; k < surface.grid.x.size(); ++k)
+        if (!std::isfinite(surface.grid.x[k]) || !std::isfinite(surface.grid.y[k]))
+            fuzz::fail("a grid position that is not finite", input);
     return 0;
 }

@@ -5,7 +5,8 @@
 # invariant stops the target and leaves the input in build-fuzz/findings/. Give target names
 # after the seconds to run only those: bash scripts/fuzz.sh 60 parse solve
 # $FUZZ_FLAGS adds libFuzzer options, e.g. "-fork=1 -ignore_timeouts=1 -ignore_crashes=1" to
-# go on after a finding and collect more.
+# go on after a finding and collect more. "build" in place of the seconds builds the targets and
+# runs none: bash scripts/fuzz.sh build
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -25,6 +26,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF \
     -DORVANE_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+if [ "$seconds" = build ]; then
+    exit 0
+fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0

@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs all tests. GUI tests run on Qt's
 # offscreen platform, so no display is needed. Then, each in a build folder of its own:
 # the whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), and every fuzz target for 30 s (build-fuzz/). ORVANE_QUICK=1 stops after
-# the normal tests.
+# (build-asan/), and every fuzz target for 30 s (build-fuzz/), where a finding fails the run.
+# ORVANE_QUICK=1 stops after the normal tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -28,12 +28,14 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 
 # Fuzzing: 30 s per target. The sanitizers make the code several times slower than the
 # release build, so an input may take up to 3 s here (1 s is the limit of the release build).
-# A fixed seed makes the run repeatable: a finding in CI can be replayed on any machine.
-# Findings are printed and kept in build-fuzz/findings/ as open work to fix; they do not
-# fail this run (ORVANE_FUZZ_STRICT=1 makes them fail it).
+# A fixed seed makes the run repeatable: a finding in CI can be replayed on any machine. The
+# targets are built first, so that a build error fails the run as such; then any finding (a
+# crash, a timeout, a sanitizer report, a failed invariant) fails it, with the input kept in
+# build-fuzz/findings/. ORVANE_FUZZ_STRICT=0 prints the findings without failing.
+bash "$root/scripts/fuzz.sh" build
 if ! FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-3} FUZZ_FLAGS=${FUZZ_FLAGS:--seed=1} bash "$root/scripts/fuzz.sh" 30; then
     echo "fuzzing found failing inputs (see above and build-fuzz/findings/)"
-    if [ "${ORVANE_FUZZ_STRICT:-0}" = 1 ]; then
+    if [ "${ORVANE_FUZZ_STRICT:-1}" = 1 ]; then
         exit 1
     fi
 fi

@@ -74,11 +74,11 @@ std::string printed_result(Mode mode, std::string_view line) {
     const GiNaC::ex e = cas::parse(line);
     switch (mode) {
         case Mode::eval:
-            return cas::print(cas::evaluate(e));
+            return cas::print_result(cas::evaluate(e));
         case Mode::simplify:
-            return cas::print(cas::simplify(e));
+            return cas::print_result(cas::simplify(e));
         case Mode::factor:
-            return cas::print(cas::factor_form(e));
+            return cas::shown_text(cas::print(cas::factor_form(e)));
         case Mode::solve:
             return cas::print_list(cas::solve(e, cas::x_symbol()));
         case Mode::latex:

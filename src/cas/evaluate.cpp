@@ -27,7 +27,7 @@ GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
         return GiNaC::numeric(buffer);
     }
     // Beyond the range of double: split off the power of ten first.
-    const detail::DecimalParts parts = detail::decimal_parts(v);
+    const detail::DecimalParts parts = detail::printed_parts(v);
     std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, parts.mantissa,
                   parts.exponent);
     return GiNaC::numeric(buffer);

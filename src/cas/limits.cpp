@@ -108,6 +108,12 @@ GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
 }  // namespace
 
 double estimated_power_digits(const GiNaC::ex& base_in, const GiNaC::ex& exponent) {
+    // GiNaC folds a power of a number's power, (b**r)**n, into b**(r*n): sqrt(8)**n is
+    // 8**(n/2).
+    if (GiNaC::is_exactly_a<GiNaC::power>(base_in) && is_exact_number(base_in.op(0)) &&
+        is_exact_number(base_in.op(1)) && is_exact_number(exponent)) {
+        return estimated_power_digits(base_in.op(0), base_in.op(1) * exponent);
+    }
     const GiNaC::ex base = raised_number(base_in, exponent);
     if (!is_exact_number(base) || !is_exact_number(exponent))
         return 0;

@@ -167,12 +167,14 @@ class Parser {
             !GiNaC::ex_to<GiNaC::numeric>(exponent).real().is_positive()) {
             throw CasError("0**(" + print(exponent) + ") is undefined");
         }
+        check_operand(base);
+        check_operand(exponent);
         try {
             detail::check_float_power(base, exponent);
         } catch (const CasError&) {
             // A float power beyond the range stays unevaluated, as exp(10**20) does; evaluating
             // it gives the error.
-            return GiNaC::ex(GiNaC::power(base, exponent).hold());
+            return kept_beyond_range(GiNaC::power(base, exponent).hold());
         }
         GiNaC::ex result = checked_power(base, exponent);
         detail::check_float_range(result);
@@ -270,7 +272,9 @@ class Parser {
         return symbol_named(t.text);
     }
 
-    static GiNaC::ex apply(const ElementaryFunction& f, const std::vector<GiNaC::ex>& arguments) {
+    GiNaC::ex apply(const ElementaryFunction& f, const std::vector<GiNaC::ex>& arguments) {
+        for (const GiNaC::ex& a : arguments)
+            check_operand(a);
         try {
             // GiNaC computes a function of a float at once: checked first, with the digits
             // that a large argument of a periodic function needs.
@@ -281,7 +285,7 @@ class Parser {
                     digits = detail::check_function_call(f.name, arguments[0]);
                 } catch (const CasError&) {
                     // Beyond the range it stays unevaluated, as exp(10**20) does.
-                    return held(f, arguments[0]);
+                    return kept_beyond_range(held(f, arguments[0]));
                 }
                 // At low precision a large argument can give a false 0 (and 1/tan(x) a pole).
                 const std::vector<GiNaC::ex> precise{
@@ -320,6 +324,26 @@ class Parser {
         return hold(f.build(shape));
     }
 
+    // A value beyond the range, kept unevaluated. GiNaC computes it again whenever it rebuilds
+    // the expression around it (normal, subs), so nothing is built on top of it.
+    GiNaC::ex kept_beyond_range(const GiNaC::ex& e) {
+        beyond_range_.push_back(e);
+        return e;
+    }
+
+    // Refuses an operand of a function or power that holds a value beyond the range: GiNaC
+    // would compute the value once it rebuilds the expression, and the outer function or power
+    // of it would take huge allocations (10**cosh(1e13) is 10 to a number of 4e12 digits).
+    void check_operand(const GiNaC::ex& operand) const {
+        for (const GiNaC::ex& kept : beyond_range_) {
+            if (operand.has(kept)) {
+                detail::bounded_evalf(kept);
+                throw CasError("the value is too large to compute: its size would be beyond 1e" +
+                               std::to_string(MAX_FLOAT_EXPONENT));
+            }
+        }
+    }
+
     static CasError undefined(const ElementaryFunction& f,
                               const std::vector<GiNaC::ex>& arguments) {
         std::string text;
@@ -354,7 +378,17 @@ class Parser {
                                std::to_string(MAX_FLOAT_EXPONENT));
             }
         }
-        return GiNaC::numeric(text.c_str());
+        // The mantissa moves the size too: 0.001e-100000 is 1e-100003, beyond what prints.
+        const GiNaC::numeric value(text.c_str());
+        try {
+            detail::check_float_range(value);
+        } catch (const CasError&) {
+            throw CasError("the number " + shortened(text) +
+                           " is out of range: its size must lie between 1e-" +
+                           std::to_string(MAX_FLOAT_EXPONENT) + " and 1e" +
+                           std::to_string(MAX_FLOAT_EXPONENT + 1));
+        }
+        return value;
     }
 
     std::string_view text_;
@@ -362,6 +396,7 @@ class Parser {
     std::size_t at_ = 0;
     int depth_ = 0;
     std::size_t last_operand_start_ = 0;
+    std::vector<GiNaC::ex> beyond_range_;
 };
 
 }  // namespace

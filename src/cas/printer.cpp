@@ -1,5 +1,6 @@
 #include "cas/printer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include "cas/detail/float_range.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/term_order.h"
+#include "cas/error.h"
 #include "cas/functions.h"
+#include "cas/limits.h"
 
 namespace cas {
 
@@ -61,16 +64,10 @@ std::string float_text(const numeric& v) {
     }
     // Beyond the range the text would not read back: every operation gives the error instead.
     detail::check_float_range(v);
-    const detail::DecimalParts parts = detail::decimal_parts(v);
-    long e10 = parts.exponent;
-    double m = std::abs(parts.mantissa);
+    const detail::DecimalParts parts = detail::printed_parts(v);
+    const long e10 = parts.exponent;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", m);
-    if (std::string(buffer).rfind("10", 0) == 0) {
-        ++e10;
-        m /= 10;
-        std::snprintf(buffer, sizeof buffer, "%.15g", m);
-    }
+    std::snprintf(buffer, sizeof buffer, "%.15g", std::abs(parts.mantissa));
     std::string mantissa = buffer;
     if (mantissa.find('.') == std::string::npos)
         mantissa += ".0";
@@ -469,6 +466,24 @@ class Printer {
 
 std::string print(const GiNaC::ex& e) {
     return Printer(Format::Plain).node(e).text;
+}
+
+std::string print_result(const GiNaC::ex& e) {
+    return shown_text(print(e));
+}
+
+std::string shown_text(std::string text) {
+    // Characters, as the parser counts them: UTF-8 continuation bytes do not count.
+    const auto characters = [&] {
+        return static_cast<std::size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    if (text.size() > MAX_INPUT_LENGTH && characters() > MAX_INPUT_LENGTH) {
+        throw CasError("the result is too long to show: it has more than " +
+                       std::to_string(MAX_INPUT_LENGTH) +
+                       " characters, the most an expression may have");
+    }
+    return text;
 }
 
 std::string print_list(const std::vector<GiNaC::ex>& items) {

@@ -8,6 +8,11 @@
 namespace cas {
 
 std::string print(const GiNaC::ex& e);
+// print(e) for a result shown to the user, which must read back as input: throws CasError when
+// the text is longer than the parser accepts (sin(10**100000) has 100,006 characters).
+std::string print_result(const GiNaC::ex& e);
+// The same check on a printed text of any kind.
+std::string shown_text(std::string text);
 // "[a, b, c]"
 std::string print_list(const std::vector<GiNaC::ex>& items);
 std::string latex(const GiNaC::ex& e);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "cas/algebra.h"
@@ -21,6 +22,10 @@ using GiNaC::ex;
 using Lines = std::vector<std::string>;
 
 constexpr std::string_view WHITE_SPACE = " \t\n\v\f\r";
+
+// The lines show the expanded equation: with more terms it is refused (collecting and showing
+// the 5,456 terms of (x + y + z + 1)**30 takes seconds and explains nothing).
+constexpr std::size_t MAX_STEP_TERMS = 1000;
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(WHITE_SPACE);
@@ -152,15 +157,18 @@ void linear_steps(StepWriter& steps, const cas::PolynomialView& poly) {
     steps.detail("\u21D2 Solution: x = " + result);
 }
 
-void quadratic_steps(StepWriter& steps, const ex& eq, const cas::PolynomialView& poly,
-                     const GiNaC::symbol& x) {
+// eq is the expanded equation whose coefficients the lines show; compact is the same equation
+// before expanding, which factor and solve take in a fraction of the time: (x + y + z + 1)**30
+// is one factor, its expanded form 5,456 terms.
+void quadratic_steps(StepWriter& steps, const ex& eq, const ex& compact,
+                     const cas::PolynomialView& poly, const GiNaC::symbol& x) {
     const ex& a = poly.coefficients[0];
     const ex& b = poly.coefficients[1];
     const ex& c = poly.coefficients[2];
     steps.heading("Quadratic: a\u00B7x\u00B2 + b\u00B7x + c = 0  with  a = " + cas::print(a) +
                   ",  b = " + cas::print(b) + ",  c = " + cas::print(c));
 
-    const ex factored = cas::factor(eq);
+    const ex factored = cas::factor(compact);
     std::vector<ex> linear_factors;
     if (!factored.is_equal(eq) && cas::contains_product(factored)) {
         const std::vector<ex> factors =
@@ -184,12 +192,13 @@ void quadratic_steps(StepWriter& steps, const ex& eq, const cas::PolynomialView&
         _algebraic_steps_quadratic_formula(steps, a, b, c, x);
     }
     steps.blank();
-    steps.detail(solutions_line("\u21D2 ", cas::solve(eq, x)));
+    steps.detail(solutions_line("\u21D2 ", cas::solve(compact, x)));
 }
 
-void higher_degree_steps(StepWriter& steps, const ex& eq, const GiNaC::symbol& x) {
-    const ex factored = cas::factor(eq);
-    const std::vector<ex> solutions = cas::solve(eq, x);
+void higher_degree_steps(StepWriter& steps, const ex& eq, const ex& compact,
+                         const GiNaC::symbol& x) {
+    const ex factored = cas::factor(compact);
+    const std::vector<ex> solutions = cas::solve(compact, x);
     if (!factored.is_equal(eq) && cas::is_product(factored)) {
         steps.heading("Factor:");
         steps.detail(equals_zero(factored));
@@ -231,11 +240,18 @@ Lines explain(std::string_view text) {
         eq = simplified;
     }
 
-    eq = cas::collect(cas::expand(eq), x);
+    const ex compact = eq;
+    eq = cas::expand(eq);
+    if (GiNaC::is_a<GiNaC::add>(eq) && eq.nops() > MAX_STEP_TERMS) {
+        throw cas::CasError("the equation has " + std::to_string(eq.nops()) +
+                            " terms once expanded: too many to explain step by step (at most " +
+                            std::to_string(MAX_STEP_TERMS) + ")");
+    }
+    eq = cas::collect(eq, x);
 
     const std::optional<cas::PolynomialView> poly = polynomial_view(eq, x);
     if (!poly) {
-        const std::vector<ex> solutions = cas::solve(eq, x);
+        const std::vector<ex> solutions = cas::solve(compact, x);
         steps.heading("Solve:");
         steps.detail(solutions_line("", solutions));
         return steps.take();
@@ -252,10 +268,10 @@ Lines explain(std::string_view text) {
             linear_steps(steps, *poly);
             break;
         case 2:
-            quadratic_steps(steps, eq, *poly, x);
+            quadratic_steps(steps, eq, compact, *poly, x);
             break;
         default:
-            higher_degree_steps(steps, eq, x);
+            higher_degree_steps(steps, eq, compact, x);
             break;
     }
     return steps.take();

@@ -1,8 +1,11 @@
 #include "plots/surface_sampling.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <exception>
+#include <limits>
 #include <optional>
+#include <string>
 
 #include "cas/numeric_function.h"
 #include "cas/parser.h"
@@ -13,20 +16,54 @@ namespace plots {
 
 namespace {
 
-// A decimal integer: optional sign and digits, white space around it.
+// A decimal integer: optional sign and digits, white space around it. Integers of more digits
+// than a long long holds come back as its largest value of their sign, which every range check
+// refuses.
 std::optional<long long> parse_integer(const QString& text) {
     const QString t = text.trimmed();
     int start = (t.startsWith('+') || t.startsWith('-')) ? 1 : 0;
-    if (t.size() == start || t.size() - start > 12)
+    if (t.size() == start)
         return std::nullopt;
     for (int i = start; i < t.size(); ++i)
         if (!t[i].isDigit() || t[i].unicode() > 127)
             return std::nullopt;
-    return t.toLongLong();
+    bool fits = false;
+    const long long value = t.toLongLong(&fits);
+    if (!fits)
+        return t.startsWith('-') ? std::numeric_limits<long long>::min()
+                                 : std::numeric_limits<long long>::max();
+    return value;
 }
 
 QString quoted(const QString& text) {
     return QStringLiteral("'") + text + QStringLiteral("'");
+}
+
+// Written as a number, but too large in size to be a finite double: 1e400.
+bool is_number_beyond_double(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (!(c.isDigit() || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E') ||
+            c.unicode() > 127)
+            return false;
+    const std::string s = t.toStdString();
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isinf(v);
+}
+
+// The number in a domain field, or the failure that names the field.
+std::variant<double, SamplingFailure> domain_number(const QString& text, const char* which) {
+    if (const std::optional<double> v = parse_float(text.toStdString()))
+        return *v;
+    if (is_number_beyond_double(text))
+        return SamplingFailure{QStringLiteral("the domain %1 %2 is too large: enter a number "
+                                              "between -1e308 and 1e308")
+                                   .arg(QLatin1String(which), quoted(text))};
+    return SamplingFailure{
+        QStringLiteral("the domain %1 %2 is not a number").arg(QLatin1String(which), quoted(text))};
 }
 
 }  // namespace
@@ -62,14 +99,14 @@ std::variant<SampledSurface, SamplingFailure> sample_surface(const QString& func
         out.expression = cas::parse(function.toStdString());
         const cas::NumericFunction f(out.expression, {cas::x_symbol(), cas::y_symbol()});
 
-        const std::optional<double> start = parse_float(domain_start.toStdString());
-        if (!start)
-            return SamplingFailure{
-                QStringLiteral("the domain start %1 is not a number").arg(quoted(domain_start))};
-        const std::optional<double> end = parse_float(domain_end.toStdString());
-        if (!end)
-            return SamplingFailure{
-                QStringLiteral("the domain end %1 is not a number").arg(quoted(domain_end))};
+        const auto start_field = domain_number(domain_start, "start");
+        if (const auto* failure = std::get_if<SamplingFailure>(&start_field))
+            return *failure;
+        const auto end_field = domain_number(domain_end, "end");
+        if (const auto* failure = std::get_if<SamplingFailure>(&end_field))
+            return *failure;
+        const double* start = std::get_if<double>(&start_field);
+        const double* end = std::get_if<double>(&end_field);
         const std::optional<long long> res = parse_integer(resolution);
         if (!res)
             return SamplingFailure{
@@ -78,10 +115,15 @@ std::variant<SampledSurface, SamplingFailure> sample_surface(const QString& func
             return SamplingFailure{QStringLiteral("the resolution must be from %1 to %2, not %3")
                                        .arg(MIN_RESOLUTION)
                                        .arg(MAX_RESOLUTION)
-                                       .arg(*res)};
+                                       .arg(resolution.trimmed())};
         if (*start == *end)
             return SamplingFailure{
                 QStringLiteral("the domain start and end are equal; enter two different numbers")};
+        // The spacing of the samples must be a finite number: -1e308 to 1e308 is not.
+        if (!std::isfinite(*end - *start))
+            return SamplingFailure{QStringLiteral("the domain from %1 to %2 is too wide: its "
+                                                  "length must be below 1.7e308")
+                                       .arg(domain_start.trimmed(), domain_end.trimmed())};
 
         out.resolution = static_cast<int>(*res);
         out.grid = sample_grid(f, *start, *end, out.resolution);

@@ -13,6 +13,7 @@
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "cas/solve.h"
+#include "cas/step_by_step.h"
 #include "cas/symbols.h"
 
 namespace {
@@ -133,7 +134,40 @@ INSTANTIATE_TEST_SUITE_P(
                   "(a+b)*(c+d)*(e+f)*(g+h)*(i+j)*(k+l)*(m+n)*(o+p)*(q+r)*"
                   "(s+t)*(u+v)*(w+y)*(z+a1)*(b1+c1)*(d1+e1)*(f1+g1)*(h1+i1)",
                   TOO_LARGE_TO_EXPAND},
-        BoundCase{Operation::Factor, "(x + 10)**1000", "(x + 10)**1000"}));
+        BoundCase{Operation::Factor, "(x + 10)**1000", "(x + 10)**1000"},
+        // Found by fuzzing. A float is held to the exponent it prints with, so that the text
+        // reads back: 2.9e+100001 would not.
+        BoundCase{Operation::Latex, "1e100000*29", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "1e100000*9", "9.0e+100000"},
+        BoundCase{Operation::Evaluate, "-9.99e100000", "-9.99e+100000"},
+        BoundCase{Operation::Evaluate, "1e-100000", "1.0e-100000"},
+        BoundCase{Operation::Evaluate, "1e-100000/3", TOO_SMALL},
+        BoundCase{Operation::Evaluate, "2 + 1e-100000/3*I", TOO_SMALL},
+        BoundCase{Operation::Latex, "0.001e-100000",
+                  "error: the number 0.001e-100000 is out of range: its size must lie between "
+                  "1e-100000 and 1e100001"},
+        BoundCase{Operation::Latex, "123.0e99999", "error: the number 123.0e99999 is out of range"},
+        BoundCase{Operation::Evaluate, "0.001e100000", "1.0e+99997"},
+        // Rounded to the 15 digits it prints with, this is 1.0e+100001.
+        BoundCase{Operation::Latex, "9.99999999999999999e100000",
+                  "error: the number 9.99999999999999999e100000 is out of range"},
+        // A power of a number's power: GiNaC folds sqrt(8)**n into 8**(n/2) ...
+        BoundCase{Operation::Latex, "sqrt(8)**(10**30)", "error: the power is too large"},
+        BoundCase{Operation::Latex, "(2**(1/3))**(3*10**30)", "error: the power is too large"},
+        BoundCase{Operation::Latex, "sqrt(8)**4", "64"},
+        // ... and so does a float's power, refused before GiNaC builds it.
+        BoundCase{Operation::Latex, "(12354321.**9987654321)**97654321", TOO_LARGE},
+        BoundCase{Operation::Latex, "12354321.**9987654321", "12354321.0^{9987654321}"},
+        BoundCase{Operation::Evaluate, "(1.5**1e6)**(10**9)", TOO_LARGE},
+        BoundCase{Operation::Evaluate, "(2.0*x)**(10**30)", TOO_LARGE},
+        // A value kept beyond the range is refused as the operand of a function or a power:
+        // rebuilding the expression computes it, and 10 to it would take terabytes.
+        BoundCase{Operation::Factor, "10**cosh(1e13)", TOO_LARGE},
+        BoundCase{Operation::Simplify, "exp(cosh(1e13))", TOO_LARGE},
+        BoundCase{Operation::Latex, "sin(exp(1e13))", TOO_LARGE},
+        BoundCase{Operation::Factor, "10**(x*cosh(1e13))", TOO_LARGE},
+        BoundCase{Operation::Latex, "sqrt(0.5**(10**30))", TOO_SMALL},
+        BoundCase{Operation::Factor, "exp(1e13) + x", "x + exp(10000000000000.0)"}));
 
 std::string repeated(const std::string& part, int times) {
     std::string text;
@@ -168,6 +202,67 @@ TEST(BoundsLargeInputs, GiveTheValueOrNameTheLimit) {
                   "error: the polynomial degree 5000 is above the limit of 1000"},
          }) {
         EXPECT_EQ(run(c.operation, c.input), c.result) << c.input.substr(0, 60);
+    }
+}
+
+// Every result shown reads back as the same text: floats at the edges of the range, and exact
+// numbers up to the length that the parser accepts; longer results are refused as shown.
+TEST(BoundsRoundTrip, ShownResultsReadBack) {
+    for (const std::string input :
+         {"9.99999999999999e100000", "-9.5e100000", "1e-100000", "1.0000000000000001e-100000",
+          "1e100000*9", "exp(230258.0)", "exp(-230258.0)", "(1e-99999 + 2*I)/10", "x*1e99999",
+          "10**9999", "sin(10**9990)", "2.5e-100000 + x"}) {
+        try {
+            const std::string shown = cas::print_result(cas::parse(input));
+            EXPECT_EQ(cas::print_result(cas::parse(shown)), shown) << input;
+        } catch (const cas::CasError& e) {
+            ADD_FAILURE() << input << ": " << e.what();
+        }
+    }
+    for (const char* input : {"10**10000", "sin(10**100000)", "2**30000*x + 3**20000*y"}) {
+        try {
+            const std::string shown = cas::print_result(cas::parse(input));
+            ADD_FAILURE() << input << " was shown with " << shown.size() << " characters";
+        } catch (const cas::CasError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "the result is too long to show: it has more than 10000 characters, the "
+                      "most an expression may have")
+                << input;
+        }
+    }
+}
+
+// Large equations explained step by step: factor and solve work on the equation as written,
+// not on its expansion (a polynomial of degree 500 in floats); an expansion of more terms than
+// the step text shows is refused by name.
+TEST(BoundsSteps, LargePowersAreExplainedOrRefused) {
+    struct Case {
+        const char* input;
+        bool explained;
+        const char* text;  // the last line, or the message
+    };
+    for (const Case c : {
+             Case{"(x*1e-400 + 3*x + 7)**500", true, "x = [-2.33333333333333]"},
+             Case{"(8*x+7)**500", true, "x = [-7/8]"},
+             Case{"(x+y+1)**43", true, "x = [-y - 1]"},
+             // Found by fuzzing: expanding put 1,326 terms into the exponent that solve met.
+             Case{"(x*2+3*x**1+33*x**(1+3*x+A)**50*01*x+7)**e+500", false,
+                  "cannot solve (33*x*x**(3*x + A + 1)**50 + 5*x + 7)**e + 500 = 0 for x: no "
+                  "formula applies, and the numeric search needs numbers in place of the symbol A"},
+             Case{"(x+y+z+1)**30", false,
+                  "the equation has 5456 terms once expanded: too many to explain step by step "
+                  "(at most 1000)"},
+         }) {
+        const cas::StepOutcome outcome = cas::step_by_step(c.input);
+        if (!c.explained) {
+            EXPECT_EQ(outcome.kind, cas::StepOutcome::Kind::Failed) << c.input;
+            EXPECT_EQ(outcome.message, c.text) << c.input;
+            continue;
+        }
+        ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Explained) << c.input << outcome.message;
+        ASSERT_FALSE(outcome.lines.empty());
+        const std::string& last = outcome.lines.back();
+        EXPECT_NE(last.find(c.text), std::string::npos) << c.input << ": " << last;
     }
 }
 

@@ -69,6 +69,23 @@ TEST(SampleSurface, NonFiniteValuesBecomeZero) {
         }
 }
 
+TEST(SampleSurface, ExtremeButFiniteDomainsGiveFiniteGrids) {
+    struct Case {
+        const char* start;
+        const char* end;
+    };
+    for (const Case c : {Case{"-1e307", "1e307"}, Case{"1e-300", "2e-300"}, Case{"1e-400", "1"},
+                         Case{"1.7e308", "1e308"}}) {
+        const SampledSurface s = sample_ok("x*y + sin(x)", c.start, c.end, "7");
+        ASSERT_EQ(s.grid.z.size(), 49u) << c.start;
+        for (std::size_t k = 0; k < s.grid.z.size(); ++k) {
+            EXPECT_TRUE(std::isfinite(s.grid.x[k]) && std::isfinite(s.grid.y[k]) &&
+                        std::isfinite(s.grid.z[k]))
+                << c.start << " .. " << c.end << " at " << k;
+        }
+    }
+}
+
 TEST(SampleSurface, FunctionWithoutXAndYGivesAConstantGrid) {
     const SampledSurface s = sample_ok("3", "-1", "1", "7");
     ASSERT_EQ(s.grid.z.size(), 49u);
@@ -97,18 +114,38 @@ TEST_P(SampleRefusal, NamesWhatToChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SampleRefusal,
-    testing::Values(Refusal{"decimal_resolution", "sin(x)", "-5", "5", "100.0", "resolution"},
-                    Refusal{"letters_resolution", "sin(x)", "-5", "5", "abc", "resolution"},
-                    Refusal{"resolution_one", "sin(x)", "-5", "5", "1", "from 2 to 1000"},
-                    Refusal{"resolution_too_large", "sin(x)", "-5", "5", "1001", "1001"},
-                    Refusal{"start_letters", "sin(x)", "left", "5", "100", "domain start"},
-                    Refusal{"end_empty", "sin(x)", "-5", "", "100", "domain end"},
-                    Refusal{"equal_ends", "sin(x)", "2", "2.0", "100", "equal"},
-                    Refusal{"third_symbol", "a*x + y", "-5", "5", "100", "symbol a"},
-                    Refusal{"unknown_function", "foo(x)", "-5", "5", "100", "foo"},
-                    Refusal{"syntax_error", "x +* y", "-5", "5", "100", "*"},
-                    // The function is read first: its failure wins over a bad field.
-                    Refusal{"function_first", "sin(", "x", "5", "0", "end of input"}),
+    testing::Values(
+        Refusal{"decimal_resolution", "sin(x)", "-5", "5", "100.0", "resolution"},
+        Refusal{"letters_resolution", "sin(x)", "-5", "5", "abc", "resolution"},
+        Refusal{"resolution_one", "sin(x)", "-5", "5", "1", "from 2 to 1000"},
+        Refusal{"resolution_too_large", "sin(x)", "-5", "5", "1001", "1001"},
+        Refusal{"start_letters", "sin(x)", "left", "5", "100", "domain start"},
+        Refusal{"end_empty", "sin(x)", "-5", "", "100", "domain end"},
+        Refusal{"equal_ends", "sin(x)", "2", "2.0", "100", "equal"},
+        Refusal{"third_symbol", "a*x + y", "-5", "5", "100", "symbol a"},
+        Refusal{"unknown_function", "foo(x)", "-5", "5", "100", "foo"},
+        Refusal{"syntax_error", "x +* y", "-5", "5", "100", "*"},
+        // The function is read first: its failure wins over a bad field.
+        Refusal{"function_first", "sin(", "x", "5", "0", "end of input"},
+        // Values no grid can use: the message quotes them as typed.
+        Refusal{"resolution_billion", "sin(x)", "-5", "5", "1000000000",
+                "the resolution must be from 2 to 1000, not 1000000000"},
+        Refusal{"resolution_thirty_digits", "sin(x)", "-5", "5", " 123456789012345678901234567890 ",
+                "from 2 to 1000, not 123456789012345678901234567890"},
+        Refusal{"resolution_negative_digits", "sin(x)", "-5", "5", "-99999999999999999999",
+                "not -99999999999999999999"},
+        Refusal{"resolution_exponent", "sin(x)", "-5", "5", "1e9",
+                "the resolution '1e9' is not a whole number"},
+        Refusal{"start_nan", "sin(x)", "nan", "5", "100", "the domain start 'nan' is not a number"},
+        Refusal{"end_inf", "sin(x)", "-5", "inf", "100", "the domain end 'inf' is not a number"},
+        Refusal{"start_huge", "sin(x)", "-1e400", "5", "100",
+                "the domain start '-1e400' is too large"},
+        Refusal{"end_huge", "sin(x)", "0", "9e99999", "100",
+                "the domain end '9e99999' is too large"},
+        Refusal{"too_wide", "sin(x)", "-1e308", "1e308", "100",
+                "the domain from -1e308 to 1e308 is too wide"},
+        // Too small to be a double reads as 0.
+        Refusal{"tiny_ends", "sin(x)", "1e-400", "-0.0", "100", "equal"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

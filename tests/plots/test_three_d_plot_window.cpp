@@ -143,4 +143,39 @@ TEST_F(ThreeDPlot, FailuresWarnOnceAndDrawNothing) {
     }
 }
 
+TEST_F(ThreeDPlot, NumberFieldsBeyondTheirRangeNameTheField) {
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* resolution;
+        const char* text;
+    };
+    for (const Case c : {
+             Case{"-5", "5", "1000000000",
+                  "Invalid function: the resolution must be from 2 to 1000, not 1000000000"},
+             Case{"nan", "5", "100", "Invalid function: the domain start 'nan' is not a number"},
+             Case{"-5", "-inf", "100", "Invalid function: the domain end '-inf' is not a number"},
+             Case{"1e400", "5", "100",
+                  "Invalid function: the domain start '1e400' is too large: enter a number "
+                  "between -1e308 and 1e308"},
+             Case{"-1.5e308", "1.5e308", "100",
+                  "Invalid function: the domain from -1.5e308 to 1.5e308 is too wide: its length "
+                  "must be below 1.7e308"},
+             Case{"1e-400", "0", "100",
+                  "Invalid function: the domain start and end are equal; enter two different "
+                  "numbers"},
+         }) {
+        SCOPED_TRACE(c.text);
+        window.function_input->setText("sin(x)*cos(y)");
+        window.domain_start->setText(c.start);
+        window.domain_end->setText(c.end);
+        window.resolution->setText(c.resolution);
+        const SeenBox box = run_and_close_modal([&] { window.plot_3d_graph(); });
+        ASSERT_TRUE(box.seen);
+        EXPECT_EQ(box.title, "Error");
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_TRUE(figure_windows().empty());
+    }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cas/error.h"
@@ -21,8 +23,9 @@ namespace {
 using GiNaC::ex;
 using GiNaC::numeric;
 
-// Magnitudes beyond 10**LIMIT are refused; the margin keeps every number the parser reads
-// (up to 9.99e100000) and a little arithmetic on it inside.
+// Values predicted beyond 10**LIMIT are refused before they are computed; the margin keeps
+// every number the parser reads (up to 9.99e100000). Computed values are then held to the
+// exponent they print with.
 constexpr double LIMIT = MAX_FLOAT_EXPONENT + 2;
 const double LN10 = std::log(10.0);
 const double LOG10_2 = std::log10(2.0);
@@ -121,15 +124,31 @@ bool is_float(const ex& e) {
     return GiNaC::is_a<numeric>(e) && !e.info(GiNaC::info_flags::crational);
 }
 
+// Refuses a real float that would print with a decimal exponent beyond MAX_FLOAT_EXPONENT.
+void check_part(const numeric& x) {
+    // A part of 0 next to a nonzero one is not a tiny value.
+    if (x.is_zero() || x.is_rational())
+        return;
+    const double l = real_log10(x);
+    if (std::abs(l) < MAX_FLOAT_EXPONENT - 1)
+        return;
+    if (l > LIMIT)
+        too_large();
+    if (l < -LIMIT)
+        too_small();
+    // Near the edges the rounding of the printed mantissa decides.
+    const long e = printed_parts(x).exponent;
+    if (e > MAX_FLOAT_EXPONENT)
+        too_large();
+    if (e < -MAX_FLOAT_EXPONENT)
+        too_small();
+}
+
 void check_number(const numeric& n) {
     if (n.is_zero() || n.is_crational())
         return;
-    const double l = magnitude_log10(n);
-    if (l > LIMIT)
-        too_large();
-    // A float part of 0 next to a nonzero one is not a tiny value.
-    if (l < -LIMIT)
-        too_small();
+    check_part(n.real());
+    check_part(n.imag());
 }
 
 // Rebuilds a container from operands computed in advance.
@@ -217,6 +236,21 @@ DecimalParts decimal_parts(const GiNaC::numeric& v) {
     return parts;
 }
 
+DecimalParts printed_parts(const GiNaC::numeric& v) {
+    DecimalParts parts = decimal_parts(v);
+    if (parts.mantissa == 0)
+        return parts;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::abs(parts.mantissa));
+    double m = std::strtod(buffer, nullptr);
+    if (m >= 10) {
+        m /= 10;
+        ++parts.exponent;
+    }
+    parts.mantissa = parts.mantissa < 0 ? -m : m;
+    return parts;
+}
+
 void check_float_range(const GiNaC::ex& e) {
     if (GiNaC::is_a<numeric>(e)) {
         check_number(GiNaC::ex_to<numeric>(e));
@@ -278,6 +312,20 @@ void check_float_power(const GiNaC::ex& base_in, const GiNaC::ex& exponent_in) {
     // A constant meets a float as its value: GiNaC computes E**4e31 or sqrt(2)**1e40 while it
     // builds the power.
     GiNaC::ex base = base_in, exponent = exponent_in;
+    if (GiNaC::is_a<numeric>(exponent)) {
+        // GiNaC folds a power of a number's power, (b**r)**n, into b**(r*n) ...
+        if (GiNaC::is_a<GiNaC::power>(base) && GiNaC::is_a<numeric>(base.op(0)) &&
+            GiNaC::is_a<numeric>(base.op(1))) {
+            check_float_power(base.op(0), base.op(1) * exponent);
+        }
+        // ... and raises the coefficient of a product to an integer power: (2.0*x)**n is
+        // 2.0**n*x**n.
+        if (GiNaC::is_a<GiNaC::mul>(base) && exponent.info(GiNaC::info_flags::integer)) {
+            const ex c = base.op(base.nops() - 1);
+            if (GiNaC::is_a<numeric>(c))
+                check_float_power(c, exponent);
+        }
+    }
     if (is_float(exponent))
         base = value_of_constant(base);
     if (is_float(base))

@@ -15,8 +15,13 @@ struct DecimalParts {
     long exponent = 0;
 };
 DecimalParts decimal_parts(const GiNaC::numeric& v);
+// decimal_parts with the mantissa rounded to 15 significant digits, as floats print: a mantissa
+// that rounds up to 10 becomes 1 at the next exponent.
+DecimalParts printed_parts(const GiNaC::numeric& v);
 
-// Throws CasError when a float in e (e itself or one of its operands) lies beyond the range.
+// Throws CasError when a float in e (e itself or one of its operands) lies beyond the range:
+// when its real or imaginary part would print with a decimal exponent beyond
+// MAX_FLOAT_EXPONENT, which the parser could not read back.
 void check_float_range(const GiNaC::ex& e);
 
 // Checks name(argument) for a numeric argument before it is computed: throws CasError when
