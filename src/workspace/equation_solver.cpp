@@ -140,7 +140,7 @@ void EquationSolver::evaluate_expression() {
     try {
         const GiNaC::ex value = cas::evaluate(cas::parse(text.toStdString()));
         workspace::append_entry(*result_display, workspace::EntryKind::Result,
-                                QString::fromStdString(cas::print(value)));
+                                QString::fromStdString(cas::print_result(value)));
     } catch (const std::exception& failure) {
         workspace::append_entry(*result_display, workspace::EntryKind::Error,
                                 QString::fromUtf8(failure.what()));
