@@ -63,6 +63,10 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         }
         return roots;
     }
+    if (auto roots = solve_absolute_values(f, s, options))
+        return *roots;
+    if (auto roots = solve_radical_equation(f, s, options))
+        return *roots;
     return solve_numerically(f, s, options);
 }
 
