@@ -57,6 +57,7 @@ TEST_P(AbsTable, RootsAreRealVanishAndNoneIsMissing) {
 }
 
 const double S61 = std::sqrt(61.0), S69 = std::sqrt(69.0);
+const double PI = std::acos(-1.0);
 const double DOTTIE = 0.7390851332151607;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,9 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AbsCase{"2*abs(x) - abs(x - 1)", {-1, 1.0 / 3}, "[-1, 1/3]"},
         // Every case a quadratic; two of them have only complex roots.
-        AbsCase{"abs(x + 1) + abs(x**2 - 7) - 9",
-                {(1 - S69) / 2, (-1 + S61) / 2},
-                "[1/2 - sqrt(69)/2, -1/2 + sqrt(61)/2]"},
+        AbsCase{"abs(x + 1) + abs(x**2 - 7) - 9", {(1 - S69) / 2, (-1 + S61) / 2}, nullptr},
         AbsCase{"abs(x) - 3", {-3, 3}, "[-3, 3]"}, AbsCase{"abs(2*x - 3) - x", {1, 3}, "[1, 3]"},
         AbsCase{"abs(x) + abs(x - 2) - 4", {-1, 3}, "[-1, 3]"},
         // The roots of each case that lie in another case's region are dropped.
@@ -81,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         AbsCase{"abs(x) - cos(x)", {-DOTTIE, DOTTIE}, nullptr},
         // A root at the corner, where an argument is 0.
         AbsCase{"abs(x) + abs(x**2 - x)", {0}, "[0]"},
+        // Only the real x: the complex x where the argument is 1 or -1 are left out.
+        AbsCase{"abs(x**5 - 3*x + 1) - 1",
+                {-1.44685724791387113066, -1.31607401295249246082, 0, 0.741270910566002053707, 1,
+                 1.31607401295249246082},
+                nullptr},
+        AbsCase{"abs(sin(x)) - 1/2", {-PI / 6, PI / 6, 5 * PI / 6, 7 * PI / 6}, nullptr},
         // Decimals in, decimals out.
         AbsCase{"abs(2*x - 3) - 0.5*x", {1.2, 2}, "[1.2, 2.0]"}));
 

@@ -92,16 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr}));
 
 // Every candidate that squaring produces fails the equation as typed.
-INSTANTIATE_TEST_SUITE_P(
-    OnlyExtraneousCandidates, RadicalTable,
-    testing::Values(RadicalCase{"sqrt(x) + 1", {}, "[]"},
-                    RadicalCase{"sqrt(x) - sqrt(x + 1)", {}, "[]"},
-                    RadicalCase{"sqrt(x + 3) + sqrt(x) + 1", {}, "[]"},
-                    RadicalCase{"sqrt(2*x - 1) + sqrt(x - 4) + 2", {}, "[]"}));
+INSTANTIATE_TEST_SUITE_P(OnlyExtraneousCandidates, RadicalTable,
+                         testing::Values(RadicalCase{"sqrt(x) + 1", {}, "[]"},
+                                         RadicalCase{"sqrt(x) - sqrt(x + 1)", {}, "[]"},
+                                         RadicalCase{"sqrt(x + 3) + sqrt(x) + 1", {}, "[]"},
+                                         RadicalCase{"sqrt(2*x - 1) + sqrt(x - 4) + 2", {}, "[]"}));
 
 TEST(RadicalSteps, TheExplanationListsTheSolutionsOfSolve) {
-    for (const char* input : {"sqrt(2*x - 1) - sqrt(x - 4) - 2", "sqrt(x)*sqrt(x - 7) - 12",
-                              "sqrt(x) + 1"}) {
+    for (const char* input :
+         {"sqrt(2*x - 1) - sqrt(x - 4) - 2", "sqrt(x)*sqrt(x - 7) - 12", "sqrt(x) + 1"}) {
         const auto outcome = cas::step_by_step(input);
         ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Explained) << input << outcome.message;
         const std::string expected = cas::print_list(cas::solve(cas::parse(input), x));

@@ -128,6 +128,9 @@ std::optional<Solutions> solve_absolute_values(const ex& f, const GiNaC::symbol&
         if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s))
             return std::nullopt;
         if (is_absolute_value(*it) && it->has(s)) {
+            // abs(x - I) is no real expression's abs: no sign cases.
+            if (it->op(0).has(GiNaC::I))
+                return std::nullopt;
             bool known = false;
             for (const auto& a : absolutes)
                 known = known || a.is_equal(*it);

@@ -21,7 +21,11 @@ namespace {
 // Each radical eliminated is one round; more radicals than this are left to the numeric search.
 constexpr std::size_t MAX_RADICAL_ROUNDS = 4;
 // Roots of a higher index are left to the other strategies.
-constexpr long MAX_ROOT_INDEX = 12;
+constexpr long MAX_ROOT_INDEX = 6;
+// Eliminating radicals of indices q1, q2, ... multiplies the degree by q1*q2*...; beyond this
+// product, or beyond this degree of the polynomial that results, the work grows too fast.
+constexpr long MAX_INDEX_PRODUCT = 16;
+constexpr double MAX_ELIMINATED_DEGREE = std::min(64.0, double(MAX_POLYNOMIAL_DEGREE));
 
 struct Radical {
     ex base;        // the radicand as typed
@@ -142,9 +146,9 @@ std::optional<ex> eliminated(const ex& f, const GiNaC::symbol& s, std::vector<Ra
         // The degree in s at most multiplies by the index, plus what the powers of the base add.
         const double estimate = r.index.to_double() * degree_in(p, s) +
                                 double(degree_in(p, r.unknown)) * degree_in(base, s);
-        if (estimate > MAX_POLYNOMIAL_DEGREE)
+        if (estimate > MAX_ELIMINATED_DEGREE)
             return std::nullopt;
-        if (r.index == 2) {
+        if (r.index.to_int() == 2) {
             p = square_away(p, r.unknown, base);
         } else {
             p = GiNaC::resultant(p, r.relation, r.unknown).expand();
@@ -166,10 +170,14 @@ std::optional<Solutions> solve_radical_equation(const ex& f, const GiNaC::symbol
     std::vector<Radical> radicals = collect_radicals(f, s);
     if (radicals.empty() || radicals.size() > MAX_RADICAL_ROUNDS)
         return std::nullopt;
+    long index_product = 1;
     for (const auto& r : radicals) {
-        if (r.index > MAX_ROOT_INDEX)
+        if (r.index.to_long() > MAX_ROOT_INDEX)
             return std::nullopt;
+        index_product *= r.index.to_long();
     }
+    if (index_product > MAX_INDEX_PRODUCT)
+        return std::nullopt;
     std::optional<ex> polynomial;
     try {
         polynomial = eliminated(f, s, radicals);
@@ -182,9 +190,14 @@ std::optional<Solutions> solve_radical_equation(const ex& f, const GiNaC::symbol
     Solutions roots;
     if (!polynomial->has(s))
         return roots;
-    if (polynomial->degree(s) > MAX_POLYNOMIAL_DEGREE)
+    Solutions candidates;
+    try {
+        candidates = polynomial_roots(*polynomial, s);
+    } catch (const CasError&) {
+        // Roots out of reach at full precision: the numeric search on f itself takes over.
         return std::nullopt;
-    for (const auto& candidate : polynomial_roots(*polynomial, s)) {
+    }
+    for (const auto& candidate : candidates) {
         if (vanishes_at(f, s, candidate))
             roots.push_back(candidate);
     }
