@@ -52,8 +52,9 @@ TEST_P(AbsTable, RootsAreRealVanishAndNoneIsMissing) {
         EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(residual)).to_double(), 1e-9)
             << c.input << " at " << cas::print(solutions[i]);
     }
-    if (c.printed)
+    if (c.printed) {
         EXPECT_EQ(cas::print_list(solutions), c.printed) << c.input;
+    }
 }
 
 const double S61 = std::sqrt(61.0), S69 = std::sqrt(69.0);
@@ -70,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         AbsCase{"abs(x) + abs(x - 2) - 4", {-1, 3}, "[-1, 3]"},
         // The roots of each case that lie in another case's region are dropped.
         AbsCase{"abs(x**2 - 4) - 3*x", {1, 4}, "[1, 4]"},
+        // GiNaC keeps abs(x)**2 as x*conjugate(x); for a real x that is x**2.
+        AbsCase{"abs(x)**2 - 4", {-2, 2}, "[-2, 2]"},
+        AbsCase{"abs(x - 1)**2 - abs(x) - 1", {0, 3}, "[0, 3]"},
         // A case whose roots are complex gives none.
         AbsCase{"abs(x)*x - 4", {2}, "[2]"},
         // Absolute values inside absolute values.

@@ -53,8 +53,9 @@ TEST_P(RadicalTable, RootsSatisfyTheEquationAsTypedAndNoneIsMissing) {
         EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(residual)).to_double(), 1e-9)
             << c.input << " at " << cas::print(solutions[i]);
     }
-    if (c.printed)
+    if (c.printed) {
         EXPECT_EQ(cas::print_list(solutions), c.printed) << c.input;
+    }
 }
 
 const double S17 = std::sqrt(17.0);

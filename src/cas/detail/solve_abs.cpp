@@ -25,12 +25,23 @@ constexpr std::size_t MAX_ABSOLUTE_VALUES = 6;
 // Samples of the search window that look for an interval where a whole case vanishes.
 constexpr int CASE_SAMPLES = 2000;
 
-bool is_absolute_value(const ex& e) {
-    return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == "abs";
+bool is_function(const ex& e, const char* name) {
+    return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
 }
 
-// e with abs(u_i) as u_i or -u_i, bit i of the pattern set meaning -u_i.
+bool is_absolute_value(const ex& e) {
+    return is_function(e, "abs");
+}
+
+// GiNaC writes abs(u)**2 as u*conjugate(u).
+bool is_conjugate(const ex& e) {
+    return is_function(e, "conjugate");
+}
+
+// e with abs(u_i) as u_i or -u_i, bit i of the pattern set meaning -u_i, and conjugate(u) as u.
 ex with_signs(const ex& e, const std::vector<ex>& absolutes, unsigned pattern) {
+    if (is_conjugate(e))
+        return with_signs(e.op(0), absolutes, pattern);
     if (is_absolute_value(e)) {
         for (std::size_t i = 0; i < absolutes.size(); ++i) {
             if (absolutes[i].is_equal(e)) {
@@ -124,9 +135,15 @@ Solutions identically_zero_case(const ex& f, const GiNaC::symbol& s,
 std::optional<Solutions> solve_absolute_values(const ex& f, const GiNaC::symbol& s,
                                                const SolveOptions& options) {
     std::vector<ex> absolutes;
+    bool conjugates = false;
     for (auto it = f.preorder_begin(); it != f.preorder_end(); ++it) {
         if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s))
             return std::nullopt;
+        if (is_conjugate(*it) && it->has(s)) {
+            if (it->op(0).has(GiNaC::I))
+                return std::nullopt;
+            conjugates = true;
+        }
         if (is_absolute_value(*it) && it->has(s)) {
             // abs(x - I) is no real expression's abs: no sign cases.
             if (it->op(0).has(GiNaC::I))
@@ -138,7 +155,7 @@ std::optional<Solutions> solve_absolute_values(const ex& f, const GiNaC::symbol&
                 absolutes.push_back(*it);
         }
     }
-    if (absolutes.empty())
+    if (absolutes.empty() && !conjugates)
         return std::nullopt;
     if (absolutes.size() > MAX_ABSOLUTE_VALUES) {
         throw CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() + ": it holds " +

@@ -34,9 +34,9 @@ GiNaC::ex plain_rational(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC
 // high a degree).
 std::optional<Solutions> solve_radical_equation(const GiNaC::ex& f, const GiNaC::symbol& s,
                                                 const SolveOptions& options);
-// f with absolute values of real expressions in s: one equation for each pattern of signs, and
-// the real candidates where that pattern holds and f vanishes. Nothing when f has no absolute
-// value of s or holds other symbols.
+// f with absolute values of real expressions in s (or the conjugates GiNaC writes for abs(u)**2):
+// one equation for each pattern of signs, and the real candidates where that pattern holds and
+// f vanishes. Nothing when f has no absolute value of s or holds other symbols.
 std::optional<Solutions> solve_absolute_values(const GiNaC::ex& f, const GiNaC::symbol& s,
                                                const SolveOptions& options);
 
