@@ -181,8 +181,9 @@ std::optional<Solutions> solve_radical_equation(const ex& f, const GiNaC::symbol
     std::optional<ex> polynomial;
     try {
         polynomial = eliminated(f, s, radicals);
-    } catch (const CasError&) {
-        // A limit of the expansion: the other strategies take over.
+    } catch (const std::exception&) {
+        // A limit of the expansion, or GiNaC gave up on a resultant: the numeric search takes
+        // over.
         return std::nullopt;
     }
     if (!polynomial)
