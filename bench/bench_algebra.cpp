@@ -83,6 +83,22 @@ void BM_SolveDegree1000(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveDegree1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Two radicals squared away, one extraneous candidate checked and kept out.
+void BM_SolveRadicals(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("sqrt(2*x - 1) - sqrt(x - 4) - 2");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveRadicals)->Unit(benchmark::kMillisecond);
+
+// Four patterns of signs, each a quadratic.
+void BM_SolveAbsoluteValues(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("abs(x + 1) + abs(x**2 - 7) - 9");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveAbsoluteValues)->Unit(benchmark::kMillisecond);
+
 void BM_Simplify(benchmark::State& state) {
     GiNaC::ex e = cas::parse("(x + 1)**2 - (x - 1)**2 + sin(x)**2 + cos(x)**2");
     for (auto _ : state)

@@ -76,6 +76,10 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         }
         return roots;
     }
+    // For a real x each abs(u) is u or -u: the real roots only, before one function of x
+    // would take abs(u) = t for complex u as well.
+    if (auto roots = solve_absolute_values(f, s, options))
+        return *roots;
     if (auto candidates = solve_in_one_function(numerator, s, options)) {
         Solutions roots;
         for (const auto& c : *candidates) {
@@ -84,6 +88,8 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         }
         return roots;
     }
+    if (auto roots = solve_radical_equation(f, s, options))
+        return *roots;
     return solve_numerically(f, s, options);
 }
 

@@ -28,6 +28,18 @@ std::optional<Solutions> solve_in_one_function(const GiNaC::ex& numerator, const
 // proves it.
 GiNaC::ex plain_rational(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value);
 
+// f with radicals of sums in s (square roots, other rational powers): each radical raised away
+// in turn, the polynomial that remains solved, and only the candidates that satisfy f kept.
+// Nothing when f is out of this reach (other functions, other symbols, too many radicals, too
+// high a degree).
+std::optional<Solutions> solve_radical_equation(const GiNaC::ex& f, const GiNaC::symbol& s,
+                                                const SolveOptions& options);
+// f with absolute values of real expressions in s (or the conjugates GiNaC writes for abs(u)**2):
+// one equation for each pattern of signs, and the real candidates where that pattern holds and
+// f vanishes. Nothing when f has no absolute value of s or holds other symbols.
+std::optional<Solutions> solve_absolute_values(const GiNaC::ex& f, const GiNaC::symbol& s,
+                                               const SolveOptions& options);
+
 // The real roots in the search window, found numerically.
 Solutions solve_numerically(const GiNaC::ex& f, const GiNaC::symbol& s,
                             const SolveOptions& options);

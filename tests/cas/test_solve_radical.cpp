@@ -1,0 +1,115 @@
+// Radical equations: squaring finds every root, and the candidates it adds are dropped because
+// they do not satisfy the equation as typed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cas/error.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/solve.h"
+#include "cas/step_by_step.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+
+const GiNaC::symbol& x = cas::x_symbol();
+
+double real_value(const ex& e) {
+    ex v = e.evalf();
+    EXPECT_TRUE(GiNaC::is_a<GiNaC::numeric>(v)) << cas::print(e);
+    if (!GiNaC::is_a<GiNaC::numeric>(v))
+        return NAN;
+    const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
+    EXPECT_LT(std::abs(n.imag().to_double()), 1e-12) << cas::print(e) << " is not real";
+    return n.real().to_double();
+}
+
+struct RadicalCase {
+    const char* input;
+    std::vector<double> roots;  // every root, ascending
+    const char* printed;        // nullptr: only the values are checked
+};
+
+class RadicalTable : public testing::TestWithParam<RadicalCase> {};
+
+TEST_P(RadicalTable, RootsSatisfyTheEquationAsTypedAndNoneIsMissing) {
+    const auto& c = GetParam();
+    const ex f = cas::parse(c.input);
+    const auto solutions = cas::solve(f, x);
+    ASSERT_EQ(solutions.size(), c.roots.size())
+        << c.input << " gave " << cas::print_list(solutions);
+    for (std::size_t i = 0; i < solutions.size(); ++i) {
+        const double r = real_value(solutions[i]);
+        EXPECT_NEAR(r, c.roots[i], 1e-12 * std::max(1.0, std::abs(c.roots[i])))
+            << c.input << ": root " << i << " of " << cas::print_list(solutions);
+        // The principal roots of the radicals at the solution cancel.
+        const ex residual = f.subs(x == solutions[i]).evalf();
+        ASSERT_TRUE(GiNaC::is_a<GiNaC::numeric>(residual)) << c.input;
+        EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(residual)).to_double(), 1e-9)
+            << c.input << " at " << cas::print(solutions[i]);
+    }
+    if (c.printed) {
+        EXPECT_EQ(cas::print_list(solutions), c.printed) << c.input;
+    }
+}
+
+const double S17 = std::sqrt(17.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    SquaredAway, RadicalTable,
+    testing::Values(
+        // Two radicals: isolate one, square, isolate the other, square again.
+        RadicalCase{"sqrt(2*x - 1) - sqrt(x - 4) - 2", {5, 13}, "[5, 13]"},
+        RadicalCase{"sqrt(x)*sqrt(x - 7) - 12", {16}, "[16]"},
+        RadicalCase{"sqrt(x - 2) + sqrt(x + 3) - 5", {6}, "[6]"},
+        RadicalCase{"sqrt(x) + sqrt(x + 1) - 3", {16.0 / 9}, "[16/9]"},
+        // Both roots of the squared equation hold, one with a radicand of 0.
+        RadicalCase{"sqrt(x + 1) + sqrt(x + 6) - sqrt(5*x + 10)", {-1, 3}, "[-1, 3]"},
+        // x outside the radical with a radicand of degree 2.
+        RadicalCase{"sqrt(x**2 + 9) - x - 1", {4}, "[4]"},
+        // A radical inside a radical.
+        RadicalCase{"sqrt(x + sqrt(x)) - 2", {(9 - S17) / 2}, nullptr},
+        // Cube roots of two different radicands.
+        RadicalCase{"(2*x + 1)**(1/3) - (x + 4)**(1/3)", {3}, "[3]"},
+        // An irreducible cubic after eliminating: the real root numerically.
+        RadicalCase{"sqrt(x) - (x + 2)**(1/3)", {2.87512979416277882597}, nullptr},
+        // One radical: the substitution t = radical, and its extraneous root dropped.
+        RadicalCase{"x**(1/3) - 2", {8}, "[8]"}, RadicalCase{"sqrt(x + 5) - x + 1", {4}, "[4]"},
+        // A pole of the equation is no root even where the radicals cancel.
+        RadicalCase{"(sqrt(2*x - 1) - sqrt(x - 4) - 2)/(x - 5)", {13}, "[13]"},
+        // Radicals take their principal values, as evaluation does: at -9 the product of
+        // 3*I and 4*I is -12.
+        RadicalCase{"sqrt(x)*sqrt(x - 7) + 12", {-9}, "[-9]"},
+        // Decimals in, decimals out.
+        RadicalCase{"sqrt(2*x - 1) - sqrt(x - 4) - 2.0", {5, 13}, "[5.0, 13.0]"},
+        // More radicals than are squared away: the numeric search still answers.
+        RadicalCase{"sqrt(x) + sqrt(x + 1) + sqrt(x + 2) + sqrt(x + 3) + sqrt(x + 4) - 10",
+                    {2.12868113794437685525},
+                    nullptr}));
+
+// Every candidate that squaring produces fails the equation as typed.
+INSTANTIATE_TEST_SUITE_P(OnlyExtraneousCandidates, RadicalTable,
+                         testing::Values(RadicalCase{"sqrt(x) + 1", {}, "[]"},
+                                         RadicalCase{"sqrt(x) - sqrt(x + 1)", {}, "[]"},
+                                         RadicalCase{"sqrt(x + 3) + sqrt(x) + 1", {}, "[]"},
+                                         RadicalCase{"sqrt(2*x - 1) + sqrt(x - 4) + 2", {}, "[]"}));
+
+TEST(RadicalSteps, TheExplanationListsTheSolutionsOfSolve) {
+    for (const char* input :
+         {"sqrt(2*x - 1) - sqrt(x - 4) - 2", "sqrt(x)*sqrt(x - 7) - 12", "sqrt(x) + 1"}) {
+        const auto outcome = cas::step_by_step(input);
+        ASSERT_EQ(outcome.kind, cas::StepOutcome::Kind::Explained) << input << outcome.message;
+        const std::string expected = cas::print_list(cas::solve(cas::parse(input), x));
+        ASSERT_FALSE(outcome.lines.empty());
+        EXPECT_NE(outcome.lines.back().find("x = " + expected), std::string::npos)
+            << input << ":\n"
+            << outcome.text();
+    }
+}
+
+}  // namespace
