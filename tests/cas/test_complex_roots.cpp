@@ -67,8 +67,8 @@ struct ComplexCase {
 
 class ComplexCoefficients : public testing::TestWithParam<ComplexCase> {};
 
-// Each root makes |p| small against the size of its terms, and the roots are `degree`
-// distinct numbers.
+// Each root makes |p| small against the size of its terms (at double rounding), and the roots
+// are `degree` distinct numbers.
 TEST_P(ComplexCoefficients, EveryRootSubstitutesAndNoneIsMissing) {
     const auto& c = GetParam();
     const ex p = cas::expand(cas::parse(c.input));
@@ -86,7 +86,8 @@ TEST_P(ComplexCoefficients, EveryRootSubstitutesAndNoneIsMissing) {
             value = value * z + a;
             size = size * GiNaC::abs(z) + GiNaC::abs(a);
         }
-        EXPECT_LT((GiNaC::abs(value) / size).to_double(), 1e-14)
+        // A double root perturbs each term by rounding, up to the degree times over.
+        EXPECT_LT((GiNaC::abs(value) / size).to_double(), 1e-15 * (c.degree + 1))
             << c.input << " at " << cas::print(s);
         roots.push_back(as_complex(z));
     }
