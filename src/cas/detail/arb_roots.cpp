@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -255,9 +256,47 @@ bool enclose(acb_t box, const acb_t z, acb_t pz, acb_t dpz, const acb_poly_struc
     return true;
 }
 
-// The same box from long double arithmetic, where its rounding errors are small enough to fix
-// the digits: |p(z) - computed| stays below 10 (n + 1) u sum |a_k| |z|^k, and likewise for p'.
-bool enclose_fast(acb_t box, const std::vector<lcplx>& a, lcplx z) {
+// The 15 digits of every number in [m - r, m + r], by the correctly rounded printing of long
+// double: rounding is monotone, so the ends agreeing fixes all between. The double returned is
+// the one nearest m that prints so.
+std::optional<double> printed_fast(long double m, long double r) {
+    const double mid = static_cast<double>(m);
+    if (!std::isfinite(mid) || std::abs(mid) < 1e-300 || std::abs(mid) > 1e300)
+        return std::nullopt;
+    // Mostly m and its double are far from a rounding boundary, as seen in long double with
+    // a wide margin for the rounding of the scaling itself.
+    const long double size = std::abs(m);
+    const long double scale = std::pow(10.0L, 14 - static_cast<int>(std::floor(std::log10(size))));
+    const long double t = size * scale;
+    const long double td = std::abs(static_cast<long double>(mid)) * scale;
+    constexpr long double MARGIN = 0.01L;
+    if (t >= 1e14L && t < 1e15L && std::abs(t - std::floor(t) - 0.5L) > r * scale + MARGIN &&
+        std::abs(td - std::floor(td) - 0.5L) > MARGIN &&
+        std::floor(t + 0.5L) == std::floor(td + 0.5L)) {
+        return mid;
+    }
+    const long double lo = std::nextafter(m - r, -HUGE_VALL);
+    const long double hi = std::nextafter(m + r, HUGE_VALL);
+    char low_text[64], high_text[64];
+    std::snprintf(low_text, sizeof low_text, "%.14Le", lo);
+    std::snprintf(high_text, sizeof high_text, "%.14Le", hi);
+    if (std::strcmp(low_text, high_text) != 0)
+        return std::nullopt;
+    const double nearest = std::strtod(low_text, nullptr);
+    const std::string wanted = text15(nearest);
+    double d = mid;
+    for (int step = 0; step < 4 && text15(d) != wanted; ++step)
+        d = std::nextafter(d, nearest);
+    return text15(d) == wanted ? d : nearest;
+}
+
+// A root near z from long double arithmetic. Horner's rule errs by at most (4n + 4) u times
+// sum |a_k| |z|^k (u the unit roundoff, the coefficients rounded too), and likewise for p'.
+// With b = |p(z) / p'(z)| and K a bound of |p''| / |p'(z)| on the disk of radius 2b,
+// Kantorovich's theorem puts a root within 2b of z when b K <= 1/2. The parts of that root
+// printed, and the box around it; nothing when the digits are not fixed.
+std::optional<cplx> enclose_fast(acb_t box, const std::vector<lcplx>& a, lcplx z,
+                                 bool real_polynomial) {
     const std::size_t n = a.size() - 1;
     const long double r = std::abs(z);
     lcplx p = a[n], dp = 0;
@@ -268,18 +307,41 @@ bool enclose_fast(acb_t box, const std::vector<lcplx>& a, lcplx z) {
         p = p * z + a[k];
         size = size * r + std::abs(a[k]);
     }
-    const long double u = 10.0L * static_cast<long double>(n + 1) * LDBL_EPSILON;
+    const long double u = static_cast<long double>(4 * n + 4) * LDBL_EPSILON;
     const long double slope = std::abs(dp) - u * dsize;
     if (!(slope > 0) || !std::isfinite(size))
-        return false;
-    const long double radius = static_cast<long double>(n) * (std::abs(p) + u * size) / slope;
+        return std::nullopt;
+    const long double b = (std::abs(p) + u * size) / slope;
+    // sum k (k - 1) |a_k| rho^(k - 2), the largest |p''| on the disk.
+    const long double rho = r + 2 * b;
+    long double s0 = std::abs(a[n]), s1 = 0, s2 = 0;
+    for (std::size_t k = n; k-- > 0;) {
+        s2 = s2 * rho + s1;
+        s1 = s1 * rho + s0;
+        s0 = s0 * rho + std::abs(a[k]);
+    }
+    const long double curvature = 2 * s2 * (1 + u) / slope;
+    if (!(b * curvature <= 0.4L) || !std::isfinite(curvature))
+        return std::nullopt;
+    const long double radius = 2 * b * (1 + 1e-9L);
+    auto part = [&](long double m, bool real_if_zero) -> std::optional<double> {
+        if (std::abs(m) > radius)
+            return printed_fast(m, radius);
+        if (real_if_zero || radius <= NEGLIGIBLE_PART * r)
+            return 0.0;
+        return std::nullopt;
+    };
+    const auto y = part(z.imag(), real_polynomial);
+    const auto x = part(z.real(), false);
+    if (!x || !y)
+        return std::nullopt;
     Magnitude bound;
-    mag_set_d(bound.v, static_cast<double>(radius * (1 + 1e-6L)));
+    mag_set_d(bound.v, static_cast<double>(radius) * (1 + 1e-12));
     acb_zero(box);
     set_long_double(acb_realref(box), z.real());
     set_long_double(acb_imagref(box), z.imag());
     acb_add_error_mag(box, bound.v);
-    return true;
+    return cplx(*x, *y);
 }
 
 // No two boxes overlap, so that each holds exactly one of the n roots.
@@ -366,8 +428,8 @@ std::optional<std::vector<cplx>> certified_roots(const std::vector<GiNaC::numeri
         set_long_double(acb_realref(z.v), start[static_cast<std::size_t>(i)].real());
         set_long_double(acb_imagref(z.v), start[static_cast<std::size_t>(i)].imag());
         std::optional<cplx> printed;
-        if (enclose_fast(boxes.get() + i, fast, start[static_cast<std::size_t>(i)]))
-            printed = printed_root(boxes.get() + i, real_polynomial, START_PRECISION);
+        printed = enclose_fast(boxes.get() + i, fast, start[static_cast<std::size_t>(i)],
+                               real_polynomial);
         for (int level = 0; level < Polynomials::LEVELS && !printed; ++level) {
             const slong prec = Polynomials::precision(level);
             const acb_poly_struct* p = polynomial.at(level);

@@ -281,8 +281,14 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
             if (GiNaC::abs(step) <= GiNaC::abs(x) * GiNaC::numeric(10).power(-(digits - 8)))
                 break;
         }
+        // To long double as a sum of two doubles, keeping the digits beyond double precision.
+        auto wide = [](const GiNaC::numeric& v) {
+            const double high = v.to_double();
+            return static_cast<long double>(high) + (v - GiNaC::numeric(high)).to_double();
+        };
+        const lcplx refined(wide(x.real()), real ? 0.0L : wide(x.imag()));
         GiNaC::Digits = saved;
-        return {x.real().to_double(), real ? 0.0 : x.imag().to_double()};
+        return refined;
     };
     std::vector<lcplx> reals;
     for (std::size_t r = 0; r < real_count; ++r) {
