@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "cas/detail/arb_roots.h"
 #include "cas/error.h"
 
 namespace cas::detail {
@@ -21,8 +22,13 @@ namespace {
 using cplx = std::complex<double>;
 using lcplx = std::complex<long double>;
 
+// Polynomials of degree above this keep the digits of long double arithmetic: certifying them in
+// ball arithmetic would cost more than finding the roots.
+constexpr std::size_t CERTIFIED_DEGREE = 100;
+
 // p(z) / p'(z) without overflow: for |z| > 1 through the reversed polynomial.
-cplx newton_ratio(const std::vector<double>& a, cplx z) {
+template <class C>
+cplx newton_ratio(const std::vector<C>& a, cplx z) {
     const std::size_t n = a.size() - 1;
     if (std::abs(z) <= 1) {
         cplx p = a[n], dp = 0;
@@ -41,12 +47,14 @@ cplx newton_ratio(const std::vector<double>& a, cplx z) {
     return z * q / (static_cast<double>(n) * q - w * dq);
 }
 
-// Simultaneous iteration of Aberth and Ehrlich, for degrees where the companion matrix is slow.
-std::vector<cplx> aberth_roots(const std::vector<double>& a) {
+// Simultaneous iteration of Aberth and Ehrlich, for degrees where the companion matrix is slow
+// and for complex coefficients.
+template <class C>
+std::vector<cplx> aberth_roots(const std::vector<C>& a) {
     const std::size_t n = a.size() - 1;
     double radius = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        if (a[k] != 0) {
+        if (a[k] != C(0)) {
             radius = std::max(radius, std::pow(std::abs(a[k] / a[n]), 1.0 / double(n - k)));
         }
     }
@@ -93,8 +101,8 @@ std::vector<cplx> companion_roots(const std::vector<double>& a) {
     return z;
 }
 
-template <class T>
-void horner(const std::vector<long double>& a, T z, T& p, T& dp) {
+template <class C, class T>
+void horner(const std::vector<C>& a, T z, T& p, T& dp) {
     const std::size_t n = a.size() - 1;
     p = a[n];
     dp = 0;
@@ -105,8 +113,8 @@ void horner(const std::vector<long double>& a, T z, T& p, T& dp) {
 }
 
 // Newton's method in long double until the step stops shrinking.
-template <class T>
-T polish(const std::vector<long double>& a, T z) {
+template <class C, class T>
+T polish(const std::vector<C>& a, T z) {
     long double previous = std::numeric_limits<long double>::infinity();
     for (int i = 0; i < 60; ++i) {
         T p, dp;
@@ -136,6 +144,66 @@ long double to_long_double(const GiNaC::numeric& x) {
 
 }  // namespace
 
+namespace {
+
+// A double pair from long double parts.
+cplx narrowed(lcplx v) {
+    return {static_cast<double>(v.real()), static_cast<double>(v.imag())};
+}
+
+// |p(z)| against the sum of |a_k z^k|: a root found to rounding solves a polynomial near p.
+template <class C>
+long double backward_error(const std::vector<C>& a, lcplx z) {
+    const std::size_t n = a.size() - 1;
+    lcplx p = a[n];
+    long double size = std::abs(a[n]);
+    const long double r = std::abs(z);
+    for (std::size_t k = n; k-- > 0;) {
+        p = p * z + a[k];
+        size = size * r + std::abs(a[k]);
+    }
+    return size == 0 ? 0.0L : std::abs(p) / size;
+}
+
+[[noreturn]] void fail_digits(std::size_t n) {
+    throw CasError("cannot find the roots of this polynomial of degree " + std::to_string(n) +
+                   " to 15 significant digits");
+}
+
+// Complex coefficients: simultaneous iteration in double, Newton's method in long double, then
+// the digits certified in ball arithmetic where the work allows.
+std::vector<cplx> complex_polynomial_roots(const std::vector<GiNaC::numeric>& c) {
+    const std::size_t n = c.size() - 1;
+    GiNaC::numeric largest = 0;
+    for (const auto& v : c)
+        largest = std::max(largest, GiNaC::abs(v));
+    std::vector<cplx> a(n + 1);
+    std::vector<lcplx> al(n + 1);
+    for (std::size_t k = 0; k <= n; ++k) {
+        const GiNaC::numeric scaled = c[k] / largest;
+        const GiNaC::numeric x = scaled.real(), y = scaled.imag();
+        auto part = [](const GiNaC::numeric& v) {
+            return v.is_rational() ? to_long_double(v) : static_cast<long double>(v.to_double());
+        };
+        al[k] = {part(x), part(y)};
+        a[k] = narrowed(al[k]);
+    }
+    std::vector<lcplx> polished;
+    for (const auto& z : aberth_roots(a))
+        polished.push_back(polish<lcplx, lcplx>(al, lcplx(z.real(), z.imag())));
+    if (auto certified = certified_roots(c, polished))
+        return *certified;
+    std::vector<cplx> roots;
+    for (const auto& z : polished) {
+        if (!(backward_error(al, z) <= 1e-13L))
+            fail_digits(n);
+        roots.push_back(narrowed(z));
+    }
+    return roots;
+}
+
+}  // namespace
+
 std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
                                                    long real_root_count) {
     std::vector<GiNaC::numeric> c = coefficients;
@@ -144,6 +212,10 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
     const std::size_t n = c.size() - 1;
     if (n == 0)
         return {};
+    for (const auto& v : c) {
+        if (!v.is_real())
+            return complex_polynomial_roots(c);
+    }
     // Scaled by the largest coefficient, so that huge integers stay within double range.
     GiNaC::numeric largest = 0;
     for (const auto& v : c)
@@ -174,7 +246,7 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
     // Roots that long double cannot give to 15 digits are refined in arbitrary precision,
     // within a budget of work that keeps a request short.
     long budget = 400000;
-    auto refine = [&](lcplx v, bool real) -> cplx {
+    auto refine = [&](lcplx v, bool real) -> lcplx {
         lcplx p = al[n], dp = 0;
         long double size = std::abs(al[n]);
         const long double r = std::abs(v);
@@ -185,7 +257,7 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
         }
         long double condition = size / std::max(r * std::abs(dp), 1e-4000L);
         if (!(condition > 100))
-            return {static_cast<double>(v.real()), real ? 0.0 : static_cast<double>(v.imag())};
+            return {v.real(), real ? 0.0L : v.imag()};
         budget -= static_cast<long>(n) * 8;
         if (budget < 0 || !std::isfinite(condition))
             throw CasError("cannot find the roots of this polynomial of degree " +
@@ -209,56 +281,73 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
             if (GiNaC::abs(step) <= GiNaC::abs(x) * GiNaC::numeric(10).power(-(digits - 8)))
                 break;
         }
+        // To long double as a sum of two doubles, keeping the digits beyond double precision.
+        auto wide = [](const GiNaC::numeric& v) {
+            const double high = v.to_double();
+            return static_cast<long double>(high) + (v - GiNaC::numeric(high)).to_double();
+        };
+        const lcplx refined(wide(x.real()), real ? 0.0L : wide(x.imag()));
         GiNaC::Digits = saved;
-        return {x.real().to_double(), real ? 0.0 : x.imag().to_double()};
+        return refined;
     };
-    std::vector<cplx> roots;
+    std::vector<lcplx> reals;
     for (std::size_t r = 0; r < real_count; ++r) {
-        long double x = polish<long double>(al, z[order[r]].real());
-        roots.push_back(refine(lcplx(x, 0), true));
+        long double x = polish<long double, long double>(al, z[order[r]].real());
+        reals.push_back(refine(lcplx(x, 0), true));
     }
-    std::vector<cplx> upper;
-    std::vector<cplx> rest;
+    std::vector<lcplx> upper;
+    std::vector<lcplx> rest;
     for (std::size_t r = real_count; r < n; ++r) {
-        lcplx p = polish<lcplx>(al, lcplx(z[order[r]].real(), z[order[r]].imag()));
-        cplx v = refine(p, false);
-        (v.imag() > 0 ? upper : rest).push_back(v);
+        lcplx p = polish<long double, lcplx>(al, lcplx(z[order[r]].real(), z[order[r]].imag()));
+        lcplx v = refine(p, false);
+        // Rounded as the roots are returned, so that a pair stays exactly conjugate.
+        (static_cast<double>(v.imag()) > 0 ? upper : rest).push_back(v);
     }
-    // Each root must solve a polynomial near the given one: the backward error, |p(z)| against
-    // the sum of |a_k z^k|, stays at rounding level; ill-conditioned inputs fail here instead
-    // of giving wrong digits.
-    auto backward_error = [&](cplx v) {
-        lcplx z(v.real(), v.imag());
-        lcplx p = al[n];
-        long double size = std::abs(al[n]);
-        long double r = std::abs(z);
-        for (std::size_t k = n; k-- > 0;) {
-            p = p * z + al[k];
-            size = size * r + std::abs(al[k]);
-        }
-        return size == 0 ? 0.0L : std::abs(p) / size;
-    };
-    auto check = [&](const std::vector<cplx>& part) {
+    // Each root must solve a polynomial near the given one: the backward error stays at
+    // rounding level; ill-conditioned inputs fail here instead of giving wrong digits.
+    auto check = [&](const std::vector<lcplx>& part) {
         for (const auto& v : part) {
-            if (!(backward_error(v) <= 1e-13L)) {
-                throw CasError("cannot find the roots of this polynomial of degree " +
-                               std::to_string(n) + " to 15 significant digits");
-            }
+            if (!(backward_error(al, lcplx(narrowed(v))) <= 1e-13L))
+                fail_digits(n);
         }
     };
-    check(roots);
+    check(reals);
     check(upper);
     check(rest);
     // Complex roots of a real polynomial come in conjugate pairs; keep them exactly paired.
-    if (2 * upper.size() == n - real_count) {
+    const bool paired = 2 * upper.size() == n - real_count;
+    std::vector<lcplx> all = reals;
+    if (paired) {
         for (const auto& v : upper) {
-            roots.push_back(v);
-            roots.push_back(std::conj(v));
+            all.push_back(v);
+            all.push_back(std::conj(v));
         }
     } else {
-        roots.insert(roots.end(), upper.begin(), upper.end());
-        roots.insert(roots.end(), rest.begin(), rest.end());
+        all.insert(all.end(), upper.begin(), upper.end());
+        all.insert(all.end(), rest.begin(), rest.end());
     }
+    // Digits certified in ball arithmetic; kept only when they agree with the real roots
+    // counted exactly.
+    if (n <= CERTIFIED_DEGREE && n >= 3) {
+        if (auto certified = certified_roots(c, all)) {
+            std::vector<cplx> real_roots, pairs;
+            for (const auto& v : *certified) {
+                if (v.imag() == 0) {
+                    real_roots.push_back(v);
+                } else if (v.imag() > 0) {
+                    pairs.push_back(v);
+                    pairs.push_back(std::conj(v));
+                }
+            }
+            if (real_roots.size() == real_count && real_roots.size() + pairs.size() == n) {
+                real_roots.insert(real_roots.end(), pairs.begin(), pairs.end());
+                return real_roots;
+            }
+        }
+    }
+    std::vector<cplx> roots;
+    for (const auto& v : all)
+        roots.push_back(narrowed(v));
     return roots;
 }
 

@@ -12,9 +12,11 @@
 namespace cas::detail {
 
 // The roots of the squarefree polynomial with these coefficients (lowest power first, exact
-// rationals or numeric real constants), polished to full double precision. With
-// `real_root_count` >= 0 that many roots are taken to be real (the ones with the smallest
-// imaginary parts); with -1 roots whose imaginary part vanishes to rounding are real.
+// complex rationals or numeric constants), polished to full double precision; up to a degree
+// (and always with complex coefficients) each shows its correctly rounded 15 digits, certified
+// in ball arithmetic. With real coefficients and `real_root_count` >= 0 that many roots are taken
+// to be real (the ones with the smallest imaginary parts); with -1 roots whose imaginary part
+// vanishes to rounding are real.
 std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
                                                    long real_root_count);
 

@@ -58,12 +58,16 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
         real_count = detail::count_real_roots(low_first);
     } else {
         for (auto it = c.rbegin(); it != c.rend(); ++it) {
+            // Exact complex rationals stay exact; the roots are certified against them.
+            if (GiNaC::is_a<numeric>(*it) && it->info(GiNaC::info_flags::crational)) {
+                low_first.push_back(GiNaC::ex_to<numeric>(*it));
+                continue;
+            }
             auto v = numeric_value(*it, DOUBLE_DIGITS);
-            if (!v || !v->is_real()) {
-                throw CasError(
-                    "cannot solve a polynomial equation with complex coefficients "
-                    "of degree " +
-                    std::to_string(view->degree));
+            if (!v) {
+                throw CasError("cannot solve a polynomial equation of degree " +
+                               std::to_string(view->degree) +
+                               " whose coefficients have no numeric value");
             }
             low_first.push_back(*v);
         }

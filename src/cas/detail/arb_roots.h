@@ -1,0 +1,23 @@
+#pragma once
+// Roots of polynomials in ball arithmetic (arb): every root enclosed in a ball that provably
+// holds exactly one root, at a precision where the ball fixes the 15 significant digits shown.
+#include <ginac/ginac.h>
+
+#include <complex>
+#include <optional>
+#include <vector>
+
+namespace cas::detail {
+
+// The roots of the squarefree polynomial with these coefficients (lowest power first; exact
+// complex rationals or floats, taken at their exact binary value), refined from `guesses`, one
+// per root. Each part of each root is a double whose 15 significant digits are the
+// correctly rounded digits of the exact root, and as close to it as such a double can be. A part
+// whose ball holds 0 and is negligible against the root is 0; with real coefficients a root
+// whose ball meets the real axis is real. Nothing when the enclosures do not separate the roots
+// or fix their digits within the precision and work allowed.
+std::optional<std::vector<std::complex<double>>> certified_roots(
+    const std::vector<GiNaC::numeric>& coefficients,
+    const std::vector<std::complex<long double>>& guesses);
+
+}  // namespace cas::detail

@@ -1,0 +1,205 @@
+// Numeric roots of polynomials: complex coefficients of any degree, every root substitutes to
+// zero and none is missing; the digits shown are the correctly rounded digits of the exact root.
+#include <gtest/gtest.h>
+
+#include <cln/integer_io.h>
+#include <cln/real.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cas/algebra.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/solve.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+using GiNaC::numeric;
+using cplx = std::complex<double>;
+
+const GiNaC::symbol& x = cas::x_symbol();
+
+// The value of a solution, which must be a number.
+numeric value_of(const ex& solution) {
+    const ex v = solution.evalf();
+    EXPECT_TRUE(GiNaC::is_a<numeric>(v)) << cas::print(solution);
+    return GiNaC::is_a<numeric>(v) ? GiNaC::ex_to<numeric>(v) : numeric(0);
+}
+
+cplx as_complex(const numeric& v) {
+    return {v.real().to_double(), v.imag().to_double()};
+}
+
+// The digits printf shows for a double at 15 significant digits.
+std::string digits15(double d) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", d);
+    return buffer;
+}
+
+// The correctly rounded 15 significant digits of a nonzero real number known to 50 digits.
+std::string correct_digits15(const numeric& v) {
+    const GiNaC::numeric size = GiNaC::abs(v);
+    long e = static_cast<long>(std::floor(std::log10(size.to_double())));
+    if (size >= GiNaC::numeric(10).power(e + 1))
+        ++e;
+    if (size < GiNaC::numeric(10).power(e))
+        --e;
+    const numeric scaled = v * GiNaC::numeric(10).power(14 - e);
+    const cln::cl_I whole = cln::round1(cln::the<cln::cl_R>(scaled.to_cl_N()));
+    std::ostringstream text;
+    text << whole << "e" << (e - 14);
+    return digits15(std::strtod(text.str().c_str(), nullptr));
+}
+
+struct ComplexCase {
+    const char* input;
+    int degree;
+};
+
+class ComplexCoefficients : public testing::TestWithParam<ComplexCase> {};
+
+// Each root makes |p| small against the size of its terms (at double rounding), and the roots
+// are `degree` distinct numbers.
+TEST_P(ComplexCoefficients, EveryRootSubstitutesAndNoneIsMissing) {
+    const auto& c = GetParam();
+    const ex p = cas::expand(cas::parse(c.input));
+    const auto solutions = cas::solve(p, x);
+    ASSERT_EQ(static_cast<int>(solutions.size()), c.degree)
+        << c.input << " gave " << cas::print_list(solutions);
+    const long saved = GiNaC::Digits;
+    GiNaC::Digits = 40;
+    std::vector<cplx> roots;
+    for (const auto& s : solutions) {
+        const numeric z = value_of(s);
+        numeric value = 0, size = 0;
+        for (int k = c.degree; k >= 0; --k) {
+            const numeric a = GiNaC::ex_to<numeric>(p.coeff(x, k).evalf());
+            value = value * z + a;
+            size = size * GiNaC::abs(z) + GiNaC::abs(a);
+        }
+        // A double root perturbs each term by rounding, up to the degree times over.
+        EXPECT_LT((GiNaC::abs(value) / size).to_double(), 1e-15 * (c.degree + 1))
+            << c.input << " at " << cas::print(s);
+        roots.push_back(as_complex(z));
+    }
+    GiNaC::Digits = saved;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_GT(std::abs(roots[i] - roots[j]), 1e-8 * std::max(1.0, std::abs(roots[i])))
+                << c.input << ": " << cas::print(solutions[i]) << " twice";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeveralDegrees, ComplexCoefficients,
+    testing::Values(ComplexCase{"I*x**4 + x**3 + x**2 + 1.0", 4}, ComplexCase{"x**3 + I*x + 1", 3},
+                    ComplexCase{"x**3 + (2 - 3*I)*x**2 - I", 3},
+                    ComplexCase{"(1 + I)*x**5 - 2*x**3 + x/3 - 7*I/2", 5},
+                    ComplexCase{"x**7 + 0.25*I*x**6 - 1.5*x + 2.0 + 0.5*I", 7},
+                    ComplexCase{"x**12 - I*x**5 + 3", 12}, ComplexCase{"I*x**30 + x**29 + 1/2", 30},
+                    ComplexCase{"x**64 - (3 + 4*I)*x**3 + 1", 64},
+                    // Beyond the degree where ball arithmetic pays: long double digits.
+                    ComplexCase{"x**600 + I*x + 2", 600}));
+
+// The roots of a product of known linear factors are those numbers, with parts that vanish
+// exactly printed as such: a real root prints without an imaginary part.
+TEST(ComplexCoefficientRoots, KnownRootsAndZeroParts) {
+    struct Row {
+        const char* input;
+        std::vector<const char*> printed;  // in the layer's order
+    };
+    const Row rows[] = {
+        {"(x - 2)*(x - I)*(x + 3*I)", {"2.0", "-3.0*I", "1.0*I"}},
+        {"(x - 1/2)*(x**2 + I*x + 1)", {"0.5", "-1.61803398874989*I", "0.618033988749895*I"}},
+    };
+    for (const auto& row : rows) {
+        const auto solutions = cas::solve(cas::expand(cas::parse(row.input)), x);
+        ASSERT_EQ(solutions.size(), row.printed.size())
+            << row.input << " gave " << cas::print_list(solutions);
+        for (std::size_t i = 0; i < solutions.size(); ++i)
+            EXPECT_EQ(cas::print(solutions[i]), row.printed[i]) << row.input;
+    }
+}
+
+// Degrees 1 and 2 with complex coefficients stay exact.
+TEST(ComplexCoefficientRoots, LowDegreesStayExact) {
+    for (const char* text : {"x**2 + 2*I*x + 3", "I*x - 2", "x**2 + (1 + I)*x + I"}) {
+        const ex p = cas::parse(text);
+        const auto solutions = cas::solve(p, x);
+        EXPECT_FALSE(solutions.empty()) << text;
+        for (const auto& s : solutions) {
+            EXPECT_EQ(cas::print(s).find('.'), std::string::npos)
+                << text << " gave " << cas::print(s);
+            EXPECT_TRUE(cas::expand(p.subs(x == s)).normal().is_zero())
+                << text << " at " << cas::print(s);
+        }
+    }
+}
+
+// Real roots whose nearest double prints the wrong last digit: the digits shown are those of
+// the root computed to 50 digits by Newton's method in GiNaC.
+TEST(CertifiedDigits, RealRootsShowCorrectlyRoundedDigits) {
+    for (const char* text :
+         {"x**3 - 104", "x**3 - 185", "x**3 - 300", "x**3 - x - 49", "x**3 - x - 87",
+          "x**5 - x - 1", "x**4 - 10*x**2 + 1/7", "3*x**7 - 5*x**2 + 1"}) {
+        const ex p = cas::parse(text);
+        const ex dp = p.diff(x);
+        const auto solutions = cas::solve(p, x);
+        int real = 0;
+        for (const auto& s : solutions) {
+            const numeric z = value_of(s);
+            if (!z.is_real())
+                continue;
+            ++real;
+            const long saved = GiNaC::Digits;
+            GiNaC::Digits = 60;
+            ex r = z;
+            for (int i = 0; i < 12; ++i)
+                r = (r - p.subs(x == r) / dp.subs(x == r)).evalf();
+            GiNaC::Digits = 50;
+            const numeric exact = GiNaC::ex_to<numeric>(r.evalf());
+            GiNaC::Digits = saved;
+            EXPECT_EQ(digits15(z.to_double()), correct_digits15(exact)) << text << ": " << exact;
+        }
+        EXPECT_GT(real, 0) << text;
+    }
+}
+
+// Both parts of complex roots are right to every digit shown, for real and complex
+// coefficients alike.
+TEST(CertifiedDigits, ComplexRootsShowCorrectlyRoundedParts) {
+    for (const char* text :
+         {"x**3 - 2", "x**5 + x + 1/3", "x**3 + I*x + 1", "x**4 + (1 - I)*x - 5"}) {
+        const ex p = cas::parse(text);
+        const ex dp = p.diff(x);
+        for (const auto& s : cas::solve(p, x)) {
+            const numeric z = value_of(s);
+            const long saved = GiNaC::Digits;
+            GiNaC::Digits = 60;
+            ex r = z;
+            for (int i = 0; i < 12; ++i)
+                r = (r - p.subs(x == r) / dp.subs(x == r)).evalf();
+            GiNaC::Digits = 50;
+            const numeric exact = GiNaC::ex_to<numeric>(r.evalf());
+            GiNaC::Digits = saved;
+            EXPECT_EQ(digits15(z.real().to_double()), correct_digits15(exact.real()))
+                << text << ": " << exact;
+            if (!z.is_real()) {
+                EXPECT_EQ(digits15(z.imag().to_double()), correct_digits15(exact.imag()))
+                    << text << ": " << exact;
+            }
+        }
+    }
+}
+
+}  // namespace
