@@ -106,13 +106,16 @@ TEST(SolveTrig, TangentAndProductsOfSinAndCos) {
         expect_roots_of(c);
 }
 
-// Sums these forms do not cover are still solved by the numeric search.
+// Sums these forms do not cover, and polynomials in sin and cos of high degree, are still solved
+// by the numeric search: real roots only.
 TEST(SolveTrig, OtherSumsFallBackToTheSearch) {
-    for (const char* input : {"sin(x) + cos(2*x)", "sin(x)*cos(x) - 1/4 + x/100"}) {
+    for (const char* input : {"sin(x) + cos(2*x)", "sin(x)*cos(x) - 1/4 + x/100",
+                              "tan(x)**50 + sin(x)", "sin(x)**200 + cos(x)"}) {
         const ex f = cas::parse(input);
         const auto roots = cas::solve(f, x);
         EXPECT_FALSE(roots.empty()) << input;
         for (const auto& r : roots) {
+            ASSERT_TRUE(cas::is_real(r)) << input << ": " << cas::print(r);
             EXPECT_LT(std::abs(cas::to_double(f.subs(x == r).evalf())), 1e-9)
                 << input << " at " << cas::print(r);
         }

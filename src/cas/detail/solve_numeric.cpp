@@ -223,7 +223,7 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
     if (!found.empty()) {
         try {
             scale.emplace(rounding_scale(f), std::vector<GiNaC::symbol>{s});
-        } catch (const CasError&) {
+        } catch (const std::exception&) {
             // A part without a numeric derivative: the roots keep the digits the search found.
         }
     }

@@ -20,6 +20,10 @@ namespace {
 
 enum class Trig { Sin, Cos, Tan };
 
+// Polynomials in sin(u) and cos(u) of higher degree are left to the numeric search: their
+// roots would be numeric anyway, and many of them complex.
+constexpr int MAX_TRIG_DEGREE = 4;
+
 std::optional<Trig> trig_of(const ex& e) {
     if (GiNaC::is_the_function<GiNaC::sin_SERIAL>(e))
         return Trig::Sin;
@@ -142,7 +146,8 @@ std::optional<Solutions> solve_trigonometric(const ex& numerator, const GiNaC::s
         return std::nullopt;
     const ex top = in_sc.normal().numer_denom().op(0);
     // A numerator that cancels to 0 vanishes everywhere: the numeric search reports that.
-    if (top.is_zero() || !top.is_polynomial(GiNaC::lst{sine, cosine}))
+    if (top.is_zero() || !top.is_polynomial(GiNaC::lst{sine, cosine}) ||
+        top.degree(sine) + top.degree(cosine) > 2 * MAX_TRIG_DEGREE)
         return std::nullopt;
     ex factored = top;
     try {
@@ -187,6 +192,8 @@ std::optional<Solutions> solve_trigonometric(const ex& numerator, const GiNaC::s
         }
         if (in_one.is_zero())
             return std::nullopt;  // S**2 + C**2 - 1: every u
+        if (in_one.degree(sine) > MAX_TRIG_DEGREE || in_one.degree(cosine) > MAX_TRIG_DEGREE)
+            return std::nullopt;
         const bool in_sine = in_one.has(sine);
         const GiNaC::symbol& t = in_sine ? sine : cosine;
         if (!in_one.has(t))
