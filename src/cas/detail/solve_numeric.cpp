@@ -159,6 +159,18 @@ double root_uncertainty(const NumericFunction& function, const NumericFunction& 
     return d;
 }
 
+// Whether r may be a multiple root: at a simple one f grows like f'(r)*h on both sides, at a
+// multiple one f'(r) is about 0 and f grows more slowly. Simple roots skip the error estimate.
+bool may_be_multiple(const NumericFunction& function, const NumericFunction& derivative, double r) {
+    const double h = 1e-4 * std::max(1.0, std::abs(r));
+    double left = r - h, right = r + h;
+    const double slope = std::abs(derivative.evaluate_at({&r, 1})) * h;
+    const double growth =
+        (std::abs(function.evaluate_at({&left, 1})) + std::abs(function.evaluate_at({&right, 1}))) /
+        2;
+    return !std::isfinite(slope) || !std::isfinite(growth) || slope < 0.1 * growth;
+}
+
 // r printed with only the digits that every number within `uncertainty` of it shares.
 double certain_digits(double r, double uncertainty) {
     if (uncertainty <= FULL_ACCURACY * std::max(1.0, std::abs(r)))
@@ -220,18 +232,22 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
         }
     }
     std::optional<NumericFunction> scale;
-    if (!found.empty()) {
-        try {
-            scale.emplace(rounding_scale(f), std::vector<GiNaC::symbol>{s});
-        } catch (const std::exception&) {
-            // A part without a numeric derivative: the roots keep the digits the search found.
-        }
-    }
+    bool scale_tried = false;
     Solutions roots;
     for (double r : found) {
         ex root = tidy_numeric_root(f, s, r);
-        if (scale && !root.info(GiNaC::info_flags::integer))
-            root = numeric(certain_digits(r, root_uncertainty(function, *scale, r)));
+        if (!root.info(GiNaC::info_flags::integer) && may_be_multiple(function, derivative, r)) {
+            if (!scale_tried) {
+                scale_tried = true;
+                try {
+                    scale.emplace(rounding_scale(f), std::vector<GiNaC::symbol>{s});
+                } catch (const std::exception&) {
+                    // A part without a numeric derivative: the roots keep the digits found.
+                }
+            }
+            if (scale)
+                root = numeric(certain_digits(r, root_uncertainty(function, *scale, r)));
+        }
         roots.push_back(root);
     }
     return roots;
