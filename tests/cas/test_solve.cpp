@@ -133,21 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NumericSearch, SolveTable,
-    testing::Values(SolveCase{"cos(x) - x", {0.7390851332151607}},
-                    SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
-                    SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
-                    SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
-                    // Not periodic: searched beyond the window too.
-                    SolveCase{"log(1 + 3/x) + log(x + 3) - 3",
-                              {0.670909423320876483578, 13.4146274998667912574}},
-                    SolveCase{"x*exp(-x/20) - 1", {1.05411967103092695920, 89.9951057704697507195}},
-                    SolveCase{"sqrt(x) - log(x) - 5",
-                              {0.00734069201006124320715, 90.3121864265859904968}},
-                    // Far out both terms underflow to 0: no roots there.
-                    SolveCase{"exp(-x**2) - exp(-2*x**2)", {0}},
-                    SolveCase{"tan(x) - x",
-                              {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064,
-                               7.725251836937707}}));
+    testing::Values(
+        SolveCase{"cos(x) - x", {0.7390851332151607}},
+        SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
+        SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
+        SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
+        // Not periodic: searched beyond the window too.
+        SolveCase{"log(1 + 3/x) + log(x + 3) - 3",
+                  {0.670909423320876483578, 13.4146274998667912574}},
+        SolveCase{"x*exp(-x/20) - 1", {1.05411967103092695920, 89.9951057704697507195}},
+        SolveCase{"sqrt(x) - log(x) - 5", {0.00734069201006124320715, 90.3121864265859904968}},
+        // Far out both terms underflow to 0: no roots there.
+        SolveCase{"exp(-x**2) - exp(-2*x**2)", {0}},
+        SolveCase{
+            "tan(x) - x",
+            {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064, 7.725251836937707}}));
 
 // A root lies where every part of the expression as written is defined: a pole of an inner
 // fraction, a negative power of 0 or a logarithm of 0 is no root even when the whole simplifies.

@@ -157,16 +157,25 @@ TEST(SolveSymbolic, RationalAndOneFunctionEquations) {
         const char* input;
         const char* printed;
         bool cancels;  // substitution normalises to 0; log(exp(y)) is no y for complex y
+        // GiNaC keeps the terms of a sum in an order that varies from run to run, and with it
+        // the sign it pulls out of a denominator.
+        const char* or_printed = nullptr;
     } cases[] = {
-        {"y - b*x/(a + x)", "[a*y/(b - y)]", true}, {"y - b/(a*x + 1)", "[(b - y)/(a*y)]", true},
-        {"y - b*exp(a/x)", "[a/log(y/b)]", true},   {"a/(x - b) - c", "[(a + b*c)/c]", true},
-        {"(x - a)/(x - b)", "[a]", true},           {"1/x - 1/a", "[a]", true},
-        {"y - log(a*x)", "[exp(y)/a]", false},      {"sin(x/a)", "[0, pi*a]", true},
+        {"y - b*x/(a + x)", "[a*y/(b - y)]", true, "[-a*y/(-b + y)]"},
+        {"y - b/(a*x + 1)", "[(b - y)/(a*y)]", true},
+        {"y - b*exp(a/x)", "[a/log(y/b)]", true},
+        {"a/(x - b) - c", "[(a + b*c)/c]", true},
+        {"(x - a)/(x - b)", "[a]", true},
+        {"1/x - 1/a", "[a]", true},
+        {"y - log(a*x)", "[exp(y)/a]", false},
+        {"sin(x/a)", "[0, pi*a]", true},
     };
     for (const auto& c : cases) {
         const ex f = cas::parse(c.input);
         const auto roots = cas::solve(f, x);
-        EXPECT_EQ(cas::print_list(roots), c.printed) << c.input;
+        const std::string printed = cas::print_list(roots);
+        EXPECT_TRUE(printed == c.printed || (c.or_printed && printed == c.or_printed))
+            << c.input << " gave " << printed;
         for (const auto& r : roots) {
             if (c.cancels) {
                 EXPECT_TRUE(f.subs(x == r).normal().is_zero())

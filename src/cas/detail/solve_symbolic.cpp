@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cas/detail/solve_strategies.h"
+#include "cas/printer.h"
 
 namespace cas::detail {
 
@@ -134,17 +135,11 @@ std::optional<Solutions> symbolic_binomial_roots(const std::vector<ex>& coeffici
 ex with_plain_sign(const ex& quotient) {
     const ex parts = quotient.numer_denom();
     const ex &top = parts.op(0), &bottom = parts.op(1);
-    if (!GiNaC::is_a<GiNaC::add>(bottom))
+    if (!GiNaC::is_a<GiNaC::add>(bottom) || print(quotient).front() != '-')
         return quotient;
-    bool negative = GiNaC::is_a<numeric>(top) && top.info(GiNaC::info_flags::negative);
-    if (GiNaC::is_a<GiNaC::mul>(top)) {
-        for (const auto& op : top)
-            negative =
-                negative || (GiNaC::is_a<numeric>(op) && op.info(GiNaC::info_flags::negative));
-    }
-    if (!negative)
-        return quotient;
-    return (-top).expand() / (-bottom).expand();
+    // The order GiNaC keeps the terms in varies, so the printed forms decide.
+    const ex turned = (-top).expand() / (-bottom).expand();
+    return print(turned).front() == '-' ? quotient : turned;
 }
 
 std::optional<std::complex<double>> sample_value(const ex& e) {
