@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <optional>
 #include <string>
 
@@ -53,7 +54,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         Solutions roots;
         for (const auto& r : polynomial_roots(numerator, s)) {
             // Poles are no solutions.
-            if (denominator.has(s) && vanishes_at(denominator, s, r))
+            if (denominator.has(s) && is_pole(denominator, s, r))
                 continue;
             roots.push_back(r);
         }
@@ -70,7 +71,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
                 continue;
             for (const auto& r : solve_equation(base, s, options)) {
                 if (defined_at(numerator, s, r) &&
-                    !(denominator.has(s) && vanishes_at(denominator, s, r)))
+                    !(denominator.has(s) && is_pole(denominator, s, r)))
                     roots.push_back(r);
             }
         }
@@ -80,7 +81,10 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
     // would take abs(u) = t for complex u as well.
     if (auto roots = solve_absolute_values(f, s, options))
         return *roots;
-    if (auto candidates = solve_in_one_function(numerator, s, options)) {
+    auto candidates = solve_in_one_function(numerator, s, options);
+    if (!candidates)
+        candidates = solve_trigonometric(numerator, s, options);
+    if (candidates) {
         Solutions roots;
         for (const auto& c : *candidates) {
             if (vanishes_at(f, s, c))
@@ -113,13 +117,20 @@ struct Keyed {
     int group;  // 0 real, 1 complex, 2 symbolic
     double re = 0, im = 0;
     std::size_t index;
+    std::optional<std::complex<double>> sample = {};  // symbolic ones at fixed symbol values
 };
 
 bool same_solution(const Keyed& a, const Keyed& b) {
     if (a.value.is_equal(b.value))
         return true;
-    if (a.group == 2 || b.group == 2)
+    if (a.group == 2 || b.group == 2) {
+        // Values that differ at one point of the symbols are different: no need to normalise.
+        if (a.sample && b.sample &&
+            std::abs(*a.sample - *b.sample) >
+                1e-9 * std::max({1.0, std::abs(*a.sample), std::abs(*b.sample)}))
+            return false;
         return (a.value - b.value).normal().is_zero();
+    }
     if (a.group != b.group)
         return false;
     double size = std::max({1.0, std::abs(a.re), std::abs(a.im)});
@@ -149,6 +160,8 @@ Solutions ordered(const Solutions& found) {
             k.group = real ? 0 : 1;
             if (real)
                 k.im = 0;
+        } else {
+            k.sample = detail::sample_value(found[i]);
         }
         keyed.push_back(k);
     }

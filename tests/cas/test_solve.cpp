@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveCase{"exp(x)*(cos(x) - x)", {0.7390851332151607}},
                     // A function of a function: the outer one inverted, then the inner one.
                     SolveCase{"exp(sin(x)) - 1", {0, PI}}, SolveCase{"sqrt(sin(x)) - 1", {PI / 2}},
-                    SolveCase{"log(x**2 + 1) - log(5)", {-2, 2}}));
+                    SolveCase{"log(x**2 + 1) - log(5)", {-2, 2}},
+                    // sqrt(2)*cos(x - pi/4): its two principal solutions in (-pi, pi].
+                    SolveCase{"sin(x) + cos(x)", {-PI / 4, 3 * PI / 4}}));
 
 INSTANTIATE_TEST_SUITE_P(
     NumericSearch, SolveTable,
@@ -135,8 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"cos(x) - x", {0.7390851332151607}},
         SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
         SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
-        SolveCase{"sin(x) + cos(x)",
-                  {-9 * PI / 4, -5 * PI / 4, -PI / 4, 3 * PI / 4, 7 * PI / 4, 11 * PI / 4}},
         SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
         // Not periodic: searched beyond the window too.
         SolveCase{"log(1 + 3/x) + log(x + 3) - 3",

@@ -99,6 +99,96 @@ std::optional<Interval> zero_interval(const ex& f, const GiNaC::symbol& s, doubl
     return longest;
 }
 
+// |e| as an expression GiNaC leaves alone (its abs turns into conjugates).
+ex magnitude(const ex& e) {
+    return GiNaC::pow(GiNaC::pow(e, 2), GiNaC::numeric(1, 2));
+}
+
+// A first-order bound, in units of the rounding of one operation, on the error of e evaluated
+// in double arithmetic: each operation rounds its result, and the errors of the operands
+// carry through with the partial derivatives. Where f is below that bound, the double
+// arithmetic cannot tell it from 0.
+ex rounding_scale(const ex& e) {
+    if (GiNaC::is_a<GiNaC::symbol>(e) || e.info(GiNaC::info_flags::rational))
+        return 0;
+    if (GiNaC::is_a<GiNaC::add>(e)) {
+        ex sum = 0;
+        for (const auto& op : e)
+            sum += rounding_scale(op) + magnitude(op);
+        return sum;
+    }
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        ex sum = magnitude(e);
+        for (std::size_t i = 0; i < e.nops(); ++i)
+            sum += rounding_scale(e.op(i)) * magnitude(e / e.op(i));
+        return sum;
+    }
+    if (GiNaC::is_a<GiNaC::power>(e)) {
+        const ex &base = e.op(0), &exponent = e.op(1);
+        return magnitude(e) +
+               magnitude(exponent * GiNaC::pow(base, exponent - 1)) * rounding_scale(base) +
+               magnitude(e * GiNaC::log(base)) * rounding_scale(exponent);
+    }
+    if (GiNaC::is_a<GiNaC::function>(e) && e.nops() == 1) {
+        const GiNaC::symbol u("u");
+        const ex slope = e.subs(e.op(0) == u).diff(u).subs(u == e.op(0));
+        return magnitude(e) + magnitude(slope) * rounding_scale(e.op(0));
+    }
+    return magnitude(e);
+}
+
+// The rounding of one operation, with room for the bound's first-order neglect.
+constexpr double NOISE_UNITS = 4 * 2.220446049250313e-16;
+// Roots known to about this relative accuracy keep all the digits the printer shows.
+constexpr double FULL_ACCURACY = 1e-13;
+
+// How far from r the root may lie: the half-width of the stretch around r where f cannot be
+// told from 0. Some units in the last place for a simple root, about the square root of the
+// rounding noise for a double root, its cube root for a triple one.
+double root_uncertainty(const NumericFunction& function, const NumericFunction& scale, double r) {
+    const double size = std::max(1.0, std::abs(r));
+    const auto clear_at = [&](double x) {
+        const double value = function.evaluate_at({&x, 1});
+        const double noise = NOISE_UNITS * scale.evaluate_at({&x, 1});
+        // Beyond the domain or at a pole nothing is known about the root: count it as clear.
+        return !std::isfinite(value) || !std::isfinite(noise) || std::abs(value) > noise;
+    };
+    double d = 4 * 2.220446049250313e-16 * size;
+    while (d < 1e-2 * size && !(clear_at(r - d) && clear_at(r + d)))
+        d *= 2;
+    return d;
+}
+
+// Whether r may be a multiple root: at a simple one f grows like f'(r)*h on both sides, at a
+// multiple one f'(r) is about 0 and f grows more slowly. Simple roots skip the error estimate.
+bool may_be_multiple(const NumericFunction& function, const NumericFunction& derivative, double r) {
+    const double h = 1e-4 * std::max(1.0, std::abs(r));
+    double left = r - h, right = r + h;
+    const double slope = std::abs(derivative.evaluate_at({&r, 1})) * h;
+    const double growth =
+        (std::abs(function.evaluate_at({&left, 1})) + std::abs(function.evaluate_at({&right, 1}))) /
+        2;
+    return !std::isfinite(slope) || !std::isfinite(growth) || slope < 0.1 * growth;
+}
+
+// r printed with only the digits that every number within `uncertainty` of it shares.
+double certain_digits(double r, double uncertainty) {
+    if (uncertainty <= FULL_ACCURACY * std::max(1.0, std::abs(r)))
+        return r;
+    const auto rounded = [](double v, int exponent) {
+        return exponent < 0 ? std::round(v * std::pow(10.0, -exponent)) / std::pow(10.0, -exponent)
+                            : std::round(v / std::pow(10.0, exponent)) * std::pow(10.0, exponent);
+    };
+    const int last = static_cast<int>(std::ceil(std::log10(std::max(1.0, std::abs(r))))) + 1;
+    for (int exponent = static_cast<int>(std::floor(std::log10(uncertainty))); exponent <= last;
+         ++exponent) {
+        const double low = rounded(r - uncertainty, exponent);
+        if (low == rounded(r + uncertainty, exponent))
+            return low;
+    }
+    return r;
+}
+
 std::string short_number(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.6g", v);
@@ -141,9 +231,25 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
             inner = outer;
         }
     }
+    std::optional<NumericFunction> scale;
+    bool scale_tried = false;
     Solutions roots;
-    for (double r : found)
-        roots.push_back(tidy_numeric_root(f, s, r));
+    for (double r : found) {
+        ex root = tidy_numeric_root(f, s, r);
+        if (!root.info(GiNaC::info_flags::integer) && may_be_multiple(function, derivative, r)) {
+            if (!scale_tried) {
+                scale_tried = true;
+                try {
+                    scale.emplace(rounding_scale(f), std::vector<GiNaC::symbol>{s});
+                } catch (const std::exception&) {
+                    // A part without a numeric derivative: the roots keep the digits found.
+                }
+            }
+            if (scale)
+                root = numeric(certain_digits(r, root_uncertainty(function, *scale, r)));
+        }
+        roots.push_back(root);
+    }
     return roots;
 }
 

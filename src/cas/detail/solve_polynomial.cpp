@@ -23,8 +23,10 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
     if (!view || view->degree == 0)
         return {};
     const auto& c = view->coefficients;
-    if (view->degree == 1)
-        return {(-c[1] / c[0]).normal()};
+    if (view->degree == 1) {
+        const ex root = (-c[1] / c[0]).normal();
+        return {has_symbol(root) ? with_plain_sign(root) : root};
+    }
     if (view->degree == 2) {
         const ex &a = c[0], &b = c[1], &k = c[2];
         ex delta = (b * b - 4 * a * k).expand();
@@ -44,6 +46,8 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
             numeric_coefficients = false;
     }
     if (!numeric_coefficients) {
+        if (auto binomial = symbolic_binomial_roots(c))
+            return *binomial;
         throw CasError("cannot solve a polynomial equation of degree " +
                        std::to_string(view->degree) +
                        " with symbolic coefficients: exact solutions are found up to degree 2");

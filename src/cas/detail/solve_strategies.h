@@ -3,9 +3,11 @@
 // search. Each returns candidate roots of f = 0 for s; solve_equation picks among them.
 #include <ginac/ginac.h>
 
+#include <complex>
 #include <optional>
 
 #include "cas/detail/solve_support.h"
+#include "cas/functions.h"
 #include "cas/solve.h"
 
 namespace cas::detail {
@@ -39,6 +41,31 @@ std::optional<Solutions> solve_radical_equation(const GiNaC::ex& f, const GiNaC:
 // f vanishes. Nothing when f has no absolute value of s or holds other symbols.
 std::optional<Solutions> solve_absolute_values(const GiNaC::ex& f, const GiNaC::symbol& s,
                                                const SolveOptions& options);
+
+// Values of a function's argument u where f(u) = t, periodic ones as multiples of pi when they are.
+Solutions inverse_values(const ElementaryFunction& f, const GiNaC::ex& t);
+// An angle as a rational multiple of pi with a small denominator when it is one.
+GiNaC::ex angle_in_pi(const GiNaC::ex& angle);
+// Solutions of u(s) = value; nothing when they are out of reach.
+std::optional<Solutions> solve_argument(const GiNaC::ex& u, const GiNaC::symbol& s,
+                                        const GiNaC::ex& value, const SolveOptions& options);
+
+// The roots of a binomial a*s**n + b with symbolic coefficients, n >= 3, from its coefficients
+// (highest power first): one n-th root times the n-th roots of unity. Nothing for any other form.
+std::optional<Solutions> symbolic_binomial_roots(const std::vector<GiNaC::ex>& coefficients);
+// e with every symbol at a fixed value that depends on its name only; nothing when e has no
+// value there. Two expressions with different samples are different.
+std::optional<std::complex<double>> sample_value(const GiNaC::ex& e);
+// A quotient -a*y/(y - b) as a*y/(b - y): the minus sign taken into the sum below.
+GiNaC::ex with_plain_sign(const GiNaC::ex& quotient);
+// denominator(s = value) is certainly 0: exactly, or to rounding for numbers; with symbols left,
+// only when it cancels to 0 identically.
+bool is_pole(const GiNaC::ex& denominator, const GiNaC::symbol& s, const GiNaC::ex& value);
+
+// numerator = P(sin(u), cos(u), tan(u)) for one argument u, factored into parts in sin(u) or
+// cos(u) alone and linear parts a*cos(u) + b*sin(u) + c; nothing for any other form.
+std::optional<Solutions> solve_trigonometric(const GiNaC::ex& numerator, const GiNaC::symbol& s,
+                                             const SolveOptions& options);
 
 // The real roots in the search window, found numerically.
 Solutions solve_numerically(const GiNaC::ex& f, const GiNaC::symbol& s,

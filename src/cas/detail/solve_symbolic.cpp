@@ -1,0 +1,175 @@
+// Equations with symbolic coefficients: binomials a*x**n + b of any degree, whose roots are one
+// n-th root times the n-th roots of unity, and the test that keeps a root unless its denominator
+// certainly vanishes there.
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "cas/detail/solve_strategies.h"
+#include "cas/printer.h"
+
+namespace cas::detail {
+
+using GiNaC::ex;
+using GiNaC::numeric;
+
+namespace {
+
+// cos(pi*k/5) and sin(pi*k/5) for k = 1, 2 in radicals; the other multiples of pi/5 and pi/10
+// follow from them by symmetry. GiNaC itself knows the multiples of pi/12.
+struct FifthAngle {
+    ex cos_value, sin_value;
+};
+
+FifthAngle fifth_angle(int k) {
+    const ex root5 = GiNaC::sqrt(ex(5));
+    if (k == 1)
+        return {(1 + root5) / 4, GiNaC::sqrt(10 - 2 * root5) / 4};
+    return {(root5 - 1) / 4, GiNaC::sqrt(10 + 2 * root5) / 4};
+}
+
+// cos(theta) + sin(theta)*I for theta = 2*pi*j/n, exactly: radicals where they are known,
+// else the cosine and sine of the angle themselves.
+ex unit_root(long j, long n) {
+    const numeric turn(2 * j, n);  // theta/pi in [0, 2)
+    // The first-quadrant angle q*pi and the signs that carry it to theta.
+    numeric q = turn;
+    int cos_sign = 1, sin_sign = 1;
+    if (q > 1) {
+        q = 2 - q;
+        sin_sign = -1;
+    }
+    if (q > numeric(1, 2)) {
+        q = 1 - q;
+        cos_sign = -1;
+    }
+    ex c, s;
+    if (q.denom() == 5 || q.denom() == 10) {
+        // q = k/10 for k in 1..4 (k = 5 is a quarter turn and has denominator 2).
+        const long tenths = (q * 10).to_long();
+        if (tenths % 2 == 0) {
+            const FifthAngle a = fifth_angle(static_cast<int>(tenths / 2));
+            c = a.cos_value;
+            s = a.sin_value;
+        } else {
+            // pi*k/10 = pi/2 - pi*(5 - k)/10, and 5 - k is even.
+            const FifthAngle a = fifth_angle(static_cast<int>((5 - tenths) / 2));
+            c = a.sin_value;
+            s = a.cos_value;
+        }
+    } else {
+        c = GiNaC::cos(q * GiNaC::Pi);
+        s = GiNaC::sin(q * GiNaC::Pi);
+    }
+    return (cos_sign * c + sin_sign * s * GiNaC::I).expand();
+}
+
+struct UnitRoot {
+    long j;
+    double re, im;
+};
+
+// j = 0..n-1 in the order solve lists numbers: the real ones ascending, then the complex ones by
+// real part, then imaginary part.
+std::vector<long> unit_root_order(long n) {
+    std::vector<UnitRoot> roots;
+    const double pi = std::acos(-1.0);
+    for (long j = 0; j < n; ++j) {
+        double re = 0, im = 0;
+        if (2 * j == n) {
+            re = -1;
+        } else if (j == 0) {
+            re = 1;
+        } else {
+            re = std::cos(2 * pi * double(j) / double(n));
+            im = std::sin(2 * pi * double(j) / double(n));
+        }
+        roots.push_back({j, re, im});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const UnitRoot& a, const UnitRoot& b) {
+        const bool real_a = a.im == 0, real_b = b.im == 0;
+        if (real_a != real_b)
+            return real_a;
+        // Equal real parts (j and n - j) are computed alike only up to rounding.
+        if (std::abs(a.re - b.re) > 1e-12)
+            return a.re < b.re;
+        return a.im < b.im;
+    });
+    std::vector<long> order;
+    for (const auto& r : roots)
+        order.push_back(r.j);
+    return order;
+}
+
+}  // namespace
+
+std::optional<Solutions> symbolic_binomial_roots(const std::vector<ex>& coefficients) {
+    const long n = static_cast<long>(coefficients.size()) - 1;
+    if (n < 3)
+        return std::nullopt;
+    const ex& leading = coefficients.front();
+    const ex& constant = coefficients.back();
+    if (leading.expand().is_zero() || constant.expand().is_zero())
+        return std::nullopt;
+    for (long k = 1; k < n; ++k) {
+        if (!coefficients[k].expand().is_zero())
+            return std::nullopt;
+    }
+    const ex radicand = (-constant / leading).normal();
+    const ex root = GiNaC::pow(radicand, numeric(1, n));
+    Solutions roots;
+    for (long j : unit_root_order(n)) {
+        if (j == 0) {
+            roots.push_back(root);
+        } else if (2 * j == n) {
+            roots.push_back(-root);
+        } else {
+            roots.push_back(unit_root(j, n) * root);
+        }
+    }
+    return roots;
+}
+
+ex with_plain_sign(const ex& quotient) {
+    const ex parts = quotient.numer_denom();
+    const ex &top = parts.op(0), &bottom = parts.op(1);
+    if (!GiNaC::is_a<GiNaC::add>(bottom) || print(quotient).front() != '-')
+        return quotient;
+    // The order GiNaC keeps the terms in varies, so the printed forms decide.
+    const ex turned = (-top).expand() / (-bottom).expand();
+    return print(turned).front() == '-' ? quotient : turned;
+}
+
+std::optional<std::complex<double>> sample_value(const ex& e) {
+    GiNaC::exmap values;
+    for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+        if (!GiNaC::is_a<GiNaC::symbol>(*it))
+            continue;
+        // A value in [1, 2) from the name alone, the same in every expression.
+        double mix = 0;
+        const std::string& name = GiNaC::ex_to<GiNaC::symbol>(*it).get_name();
+        for (std::size_t i = 0; i < name.size(); ++i)
+            mix += double(i + 1) * static_cast<unsigned char>(name[i]);
+        values[*it] = numeric(1 + std::fmod(0.6180339887498949 * mix, 1.0));
+    }
+    const auto v = numeric_value(e.subs(values), DOUBLE_DIGITS);
+    if (!v)
+        return std::nullopt;
+    return std::complex<double>(v->real().to_double(), v->imag().to_double());
+}
+
+bool is_pole(const ex& denominator, const GiNaC::symbol& s, const ex& value) {
+    try {
+        const ex v = denominator.subs(s == value);
+        if (has_symbol(v))
+            return v.normal().is_zero();
+    } catch (const std::exception&) {
+        // Undefined rather than zero there; the domain check reports it.
+        return false;
+    }
+    return vanishes_at(denominator, s, value);
+}
+
+}  // namespace cas::detail

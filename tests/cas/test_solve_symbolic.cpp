@@ -1,0 +1,201 @@
+// solve with symbolic coefficients: binomials of any degree, rational equations and one function
+// of a symbolic argument. Every root is checked by substitution, exactly where the algebra
+// cancels and at random values of the symbols otherwise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cas/error.h"
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/solve.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+using cplx = std::complex<double>;
+
+const GiNaC::symbol& x = cas::x_symbol();
+
+// Every symbol of e but x.
+GiNaC::exset parameters(const ex& e) {
+    GiNaC::exset found;
+    for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+        if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(x))
+            found.insert(*it);
+    }
+    return found;
+}
+
+cplx value_of(const ex& e) {
+    const ex v = e.evalf();
+    if (!GiNaC::is_a<GiNaC::numeric>(v))
+        return {NAN, NAN};
+    const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
+    return {n.real().to_double(), n.imag().to_double()};
+}
+
+// f at x = root, with the parameters at random values in [lo, hi], for several draws: all zero.
+void expect_root_at_random_values(const ex& f, const ex& root, const std::string& label,
+                                  double lo = 0.5, double hi = 3) {
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> draw(lo, hi);
+    const GiNaC::exset names = parameters(f);
+    for (int trial = 0; trial < 5; ++trial) {
+        GiNaC::exmap values;
+        for (const auto& p : names)
+            values[p] = GiNaC::numeric(draw(random));
+        const cplx at = value_of(f.subs(x == root.subs(values)).subs(values));
+        const cplx size = value_of(root.subs(values));
+        EXPECT_LT(std::abs(at), 1e-10 * std::max(1.0, std::pow(std::abs(size), 3.0)))
+            << label << " at " << cas::print(root);
+    }
+}
+
+struct PrintedCase {
+    const char* input;
+    const char* printed;
+};
+
+// a*x**n + b: n roots, one n-th root of -b/a times the n-th roots of unity, listed in the order
+// the layer lists numbers (real ones ascending, then by real part, then imaginary part).
+TEST(SolveSymbolic, BinomialsPrintTheirRootsOfUnityExactly) {
+    const PrintedCase cases[] = {
+        {"k*x**3 - 1",
+         "[1/k**(1/3), -(1 + sqrt(3)*I)/(2*k**(1/3)), -(1 - sqrt(3)*I)/(2*k**(1/3))]"},
+        {"x**3 - a", "[a**(1/3), -a**(1/3)*(1 + sqrt(3)*I)/2, -a**(1/3)*(1 - sqrt(3)*I)/2]"},
+        {"x**4 - a", "[-a**(1/4), a**(1/4), -I*a**(1/4), I*a**(1/4)]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cas::print_list(cas::solve(cas::parse(c.input), x)), c.printed) << c.input;
+    }
+}
+
+TEST(SolveSymbolic, BinomialRootsSubstituteToZeroAndAreAllThere) {
+    struct Case {
+        const char* input;
+        int degree;
+        bool exact;  // the roots of unity are radicals, so substitution cancels exactly
+    };
+    const Case cases[] = {
+        {"k*x**3 - 1", 3, true},        {"x**3 - a", 3, true},   {"x**4 - a", 4, true},
+        {"a*x**5 + b", 5, false},       {"x**6 - a*b", 6, true}, {"2*x**8 - 3*a", 8, true},
+        {"x**10 + a", 10, false},       {"x**12 - a", 12, true}, {"x**7 - a", 7, false},
+        {"(a + 1)*x**9 - b", 9, false}, {"x**24 - a", 24, true}, {"x**3/a - b", 3, true},
+    };
+    for (const auto& c : cases) {
+        const ex f = cas::parse(c.input);
+        const auto roots = cas::solve(f, x);
+        ASSERT_EQ(roots.size(), static_cast<std::size_t>(c.degree))
+            << c.input << " gave " << cas::print_list(roots);
+        for (const auto& r : roots) {
+            if (c.exact) {
+                EXPECT_TRUE(f.subs(x == r).expand().normal().is_zero())
+                    << c.input << " at " << cas::print(r);
+            }
+            expect_root_at_random_values(f, r, c.input);
+        }
+        // Distinct at a sample of the symbols: a polynomial of degree n has no more roots.
+        GiNaC::exmap values;
+        for (const auto& p : parameters(f))
+            values[p] = GiNaC::numeric(7, 5);
+        std::vector<cplx> points;
+        for (const auto& r : roots)
+            points.push_back(value_of(r.subs(values)));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GT(std::abs(points[i] - points[j]), 1e-9) << c.input << ": repeated root";
+        }
+    }
+}
+
+// With a positive radicand the roots come in the layer's order: real ones ascending, then the
+// complex ones by real part, then by imaginary part.
+TEST(SolveSymbolic, BinomialRootsFollowTheFixedOrder) {
+    for (int n = 3; n <= 16; ++n) {
+        const std::string input = "x**" + std::to_string(n) + " - a";
+        const auto roots = cas::solve(cas::parse(input), x);
+        ASSERT_EQ(roots.size(), static_cast<std::size_t>(n)) << input;
+        const ex a = *parameters(cas::parse(input)).begin();
+        std::vector<cplx> values;
+        for (const auto& r : roots)
+            values.push_back(value_of(r.subs(a == 2)));
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const cplx p = values[i - 1], q = values[i];
+            const bool p_real = std::abs(p.imag()) < 1e-12, q_real = std::abs(q.imag()) < 1e-12;
+            const bool in_order = p_real != q_real                        ? p_real
+                                  : p_real                                ? p.real() < q.real()
+                                  : std::abs(p.real() - q.real()) > 1e-12 ? p.real() < q.real()
+                                                                          : p.imag() < q.imag();
+            EXPECT_TRUE(in_order) << input << ": " << cas::print(roots[i - 1]) << " before "
+                                  << cas::print(roots[i]);
+        }
+    }
+}
+
+// A symbolic polynomial of degree 3 or more that is no binomial is out of reach, and says so.
+TEST(SolveSymbolic, OtherSymbolicDegreesKeepTheirMessage) {
+    for (const char* input : {"x**3 + a*x + 1", "a*x**4 + x**2 + 1", "x**5 - a*x**2 + 1"}) {
+        try {
+            const auto roots = cas::solve(cas::parse(input), x);
+            ADD_FAILURE() << input << " gave " << cas::print_list(roots);
+        } catch (const cas::CasError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("with symbolic coefficients"), std::string::npos) << message;
+        }
+    }
+}
+
+// Rational equations and one function of a symbolic argument: solved for x, then checked.
+TEST(SolveSymbolic, RationalAndOneFunctionEquations) {
+    const struct {
+        const char* input;
+        const char* printed;
+        bool cancels;  // substitution normalises to 0; log(exp(y)) is no y for complex y
+        // GiNaC keeps the terms of a sum in an order that varies from run to run, and with it
+        // the sign it pulls out of a denominator.
+        const char* or_printed = nullptr;
+    } cases[] = {
+        {"y - b*x/(a + x)", "[a*y/(b - y)]", true, "[-a*y/(-b + y)]"},
+        {"y - b/(a*x + 1)", "[(b - y)/(a*y)]", true},
+        {"y - b*exp(a/x)", "[a/log(y/b)]", true},
+        {"a/(x - b) - c", "[(a + b*c)/c]", true},
+        {"(x - a)/(x - b)", "[a]", true},
+        {"1/x - 1/a", "[a]", true},
+        {"y - log(a*x)", "[exp(y)/a]", false},
+        {"sin(x/a)", "[0, pi*a]", true},
+    };
+    for (const auto& c : cases) {
+        const ex f = cas::parse(c.input);
+        const auto roots = cas::solve(f, x);
+        const std::string printed = cas::print_list(roots);
+        EXPECT_TRUE(printed == c.printed || (c.or_printed && printed == c.or_printed))
+            << c.input << " gave " << printed;
+        for (const auto& r : roots) {
+            if (c.cancels) {
+                EXPECT_TRUE(f.subs(x == r).normal().is_zero())
+                    << c.input << " at " << cas::print(r);
+            }
+            expect_root_at_random_values(f, r, c.input);
+        }
+    }
+}
+
+// A candidate whose denominator vanishes for every value of the symbols is a pole, no root.
+TEST(SolveSymbolic, PolesWithSymbolsAreNoRoots) {
+    const PrintedCase cases[] = {
+        {"(x - a)/((x - a)*(x - b))", "[]"},
+        {"(x**2 - a**2)/(x - a)", "[-a]"},
+        {"x/(x - a) - a/(x - a)", "[]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cas::print_list(cas::solve(cas::parse(c.input), x)), c.printed) << c.input;
+    }
+}
+
+}  // namespace
