@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "cas/detail/abs_forms.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/term_order.h"
@@ -95,10 +96,27 @@ bool is_negative_number(const numeric& given) {
     return false;
 }
 
-// Printed with a leading minus sign: negative numbers, and products whose coefficient is one.
+// base**exponent without GiNaC's evaluation, which would choose the signs of a sum by its own
+// order again; base itself for exponent 1.
+ex held_power(const ex& base, const ex& exponent) {
+    if (exponent.is_equal(1))
+        return base;
+    return GiNaC::power(base, exponent).hold();
+}
+
+// An odd power of a sum that leads with a minus: it prints as -(-base)**n.
+bool is_negative_odd_power(const ex& e, const detail::TextOf& text_of) {
+    return is_a<GiNaC::power>(e) && is_a<GiNaC::add>(e.op(0)) &&
+           e.op(1).info(GiNaC::info_flags::odd) && detail::leads_with_minus(e.op(0), text_of);
+}
+
+// Printed with a leading minus sign: negative numbers, products whose coefficient is one, and
+// odd powers of sums that lead with one.
 bool looks_negative(const ex& e, const detail::TextOf& text_of) {
     if (is_a<numeric>(e))
         return is_negative_number(ex_to<numeric>(e));
+    if (is_negative_odd_power(e, text_of))
+        return true;
     if (is_a<GiNaC::mul>(e)) {
         // The coefficient as printed: sums with a leading minus give theirs to it.
         const ex first = detail::ordered_factors(e, text_of).front();
@@ -109,6 +127,8 @@ bool looks_negative(const ex& e, const detail::TextOf& text_of) {
 
 // -e without evaluating again, so that a product kept unexpanded, such as -2*(x + 1), stays so.
 ex negated(const ex& e, const detail::TextOf& text_of) {
+    if (is_negative_odd_power(e, text_of))
+        return held_power(-e.op(0), e.op(1));
     if (!is_a<GiNaC::mul>(e))
         return -e;
     const std::vector<ex> ordered = detail::ordered_factors(e, text_of);
@@ -165,6 +185,9 @@ class Printer {
             return {symbol_name(ex_to<GiNaC::symbol>(e).get_name())};
         if (is_a<GiNaC::constant>(e))
             return {constant_name(e)};
+        // conjugate is no function of the input syntax: x*conjugate(x) prints as abs(x)**2.
+        if (const ex with_abs = detail::conjugates_as_abs(e); !with_abs.is_equal(e))
+            return node(with_abs);
         if (is_a<GiNaC::add>(e))
             return sum(detail::ordered_terms(e, text_of()));
         if (looks_negative(e, text_of()))
@@ -383,7 +406,7 @@ class Printer {
             if (is_a<numeric>(f)) {
                 coefficient = detail::real_if_real(ex_to<numeric>(f));
             } else if (has_negative_exponent(f)) {
-                bottom.push_back(GiNaC::pow(f.op(0), -f.op(1)));
+                bottom.push_back(held_power(f.op(0), -f.op(1)));
             } else {
                 top.push_back(f);
             }
@@ -420,12 +443,14 @@ class Printer {
         const ex exponent = e.op(1);
         // GiNaC may keep an even power of a sum with the sum's signs flipped, choosing by hash
         // values that change from run to run; (-a)**2 is a**2, printed with a leading plus.
+        // Odd powers of such sums are printed as negative (looks_negative), so they get here
+        // with a leading plus already.
         if (is_a<GiNaC::add>(base) && exponent.info(GiNaC::info_flags::even) &&
             detail::leads_with_minus(base, text_of())) {
             base = -base;
         }
         if (has_negative_exponent(e)) {
-            return quotient({}, {GiNaC::pow(base, -exponent)}, "", "", "");
+            return quotient({}, {held_power(base, -exponent)}, "", "", "");
         }
         if (exponent.is_equal(GiNaC::numeric(1, 2))) {
             return {latex() ? "\\sqrt{" + node(base).text + "}" : "sqrt(" + node(base).text + ")",

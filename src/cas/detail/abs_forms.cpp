@@ -1,0 +1,164 @@
+#include "cas/detail/abs_forms.h"
+
+#include <string>
+#include <vector>
+
+namespace cas::detail {
+
+namespace {
+
+using GiNaC::ex;
+using GiNaC::is_a;
+using GiNaC::numeric;
+
+bool is_function_named(const ex& e, const char* name) {
+    return is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
+}
+
+// base**exponent without GiNaC's evaluation; base itself for exponent 1.
+ex held_power(const ex& base, const ex& exponent) {
+    if (exponent.is_equal(1))
+        return base;
+    return GiNaC::power(base, exponent).hold();
+}
+
+// A factor as base and integer exponent; false when its exponent is no integer.
+bool split_power(const ex& f, ex& base, numeric& exponent) {
+    if (is_a<numeric>(f))
+        return false;
+    if (is_a<GiNaC::power>(f)) {
+        if (!f.op(1).info(GiNaC::info_flags::integer))
+            return false;
+        base = f.op(0);
+        exponent = GiNaC::ex_to<numeric>(f.op(1));
+        return true;
+    }
+    base = f;
+    exponent = 1;
+    return true;
+}
+
+// The u whose conjugate e is, when u holds no conjugate: conjugate(x) - 1 is the conjugate
+// of x - 1. Nothing (e itself) otherwise.
+bool conjugate_of_plain(const ex& e, ex& u) {
+    if (!has_conjugate(e))
+        return false;
+    u = e.conjugate();
+    return !has_conjugate(u) && !u.is_equal(e);
+}
+
+}  // namespace
+
+bool has_conjugate(const ex& e) {
+    if (is_function_named(e, "conjugate"))
+        return true;
+    for (const ex& op : e) {
+        if (has_conjugate(op))
+            return true;
+    }
+    return false;
+}
+
+ex conjugates_as_abs(const ex& e) {
+    const bool product = is_a<GiNaC::mul>(e);
+    if (!product && !is_a<GiNaC::power>(e) && !is_a<GiNaC::function>(e) && !is_a<GiNaC::add>(e))
+        return e;
+    if (!has_conjugate(e))
+        return e;
+    const GiNaC::exvector factors =
+        product ? GiNaC::exvector(e.begin(), e.end()) : GiNaC::exvector{e};
+    // conjugate(u)**m*u**n is abs(u)**(2*m)*u**(n - m).
+    struct Part {
+        ex base;
+        numeric exponent;
+        numeric conjugate_exponent;
+    };
+    std::vector<Part> parts;
+    GiNaC::exvector others;
+    std::vector<bool> used(factors.size(), false);
+    for (std::size_t i = 0; i < factors.size(); ++i) {
+        ex base, u;
+        numeric n;
+        if (split_power(factors[i], base, n) && conjugate_of_plain(base, u)) {
+            used[i] = true;
+            bool found = false;
+            for (Part& p : parts) {
+                if (p.base.is_equal(u)) {
+                    p.conjugate_exponent += n;
+                    found = true;
+                }
+            }
+            if (!found)
+                parts.push_back({u, 0, n});
+        }
+    }
+    if (parts.empty())
+        return e;
+    for (std::size_t i = 0; i < factors.size(); ++i) {
+        if (used[i])
+            continue;
+        ex base;
+        numeric n;
+        bool paired = false;
+        if (split_power(factors[i], base, n)) {
+            for (Part& p : parts) {
+                if (p.base.is_equal(base)) {
+                    p.exponent += n;
+                    paired = true;
+                }
+            }
+        }
+        if (!paired)
+            others.push_back(factors[i]);
+    }
+    for (const Part& p : parts) {
+        others.push_back(held_power(GiNaC::abs(p.base), 2 * p.conjugate_exponent));
+        const numeric rest = p.exponent - p.conjugate_exponent;
+        if (!rest.is_zero())
+            others.push_back(held_power(p.base, rest));
+    }
+    if (others.size() == 1)
+        return others.front();
+    return GiNaC::mul(others).hold();
+}
+
+const ex& AbsPlaceholders::placeholder_for(const ex& argument) {
+    auto found = by_argument_.find(argument);
+    if (found == by_argument_.end()) {
+        const GiNaC::possymbol a("abs_" + std::to_string(by_argument_.size()));
+        found = by_argument_.emplace(argument, a).first;
+        back_[a] = GiNaC::abs(argument);
+    }
+    return found->second;
+}
+
+ex AbsPlaceholders::hide(const ex& e) {
+    if (is_function_named(e, "abs"))
+        return placeholder_for(e.op(0));
+    // conjugate(u) is abs(u)**2/u; GiNaC writes abs(x - 1)**2 as (x - 1)*(conjugate(x) - 1).
+    ex u;
+    if (conjugate_of_plain(e, u))
+        return GiNaC::pow(placeholder_for(u), 2) / hide(u);
+    if (e.nops() == 0)
+        return e;
+    struct Mapper : GiNaC::map_function {
+        AbsPlaceholders* self;
+        explicit Mapper(AbsPlaceholders* s) : self(s) {}
+        ex operator()(const ex& op) override { return self->hide(op); }
+    } mapper(this);
+    return e.map(mapper);
+}
+
+ex AbsPlaceholders::restore(const ex& e) const {
+    // An abs inside another abs has its own placeholder inside the outer one's argument.
+    ex out = e;
+    for (std::size_t i = 0; i <= back_.size(); ++i) {
+        const ex next = out.subs(back_);
+        if (next.is_equal(out))
+            break;
+        out = next;
+    }
+    return out;
+}
+
+}  // namespace cas::detail
