@@ -162,7 +162,7 @@ void quadratic_steps(StepWriter& steps, const ex& eq, const cas::PolynomialView&
 
     const ex factored = cas::factor(eq);
     std::vector<ex> linear_factors;
-    if (!factored.is_equal(eq) && cas::contains_product(factored)) {
+    if (cas::print(factored) != cas::print(eq) && cas::contains_product(factored)) {
         const std::vector<ex> factors =
             cas::is_product(factored) ? cas::product_operands(factored) : std::vector<ex>{factored};
         for (const ex& fac : factors) {
@@ -190,7 +190,7 @@ void quadratic_steps(StepWriter& steps, const ex& eq, const cas::PolynomialView&
 void higher_degree_steps(StepWriter& steps, const ex& eq, const GiNaC::symbol& x) {
     const ex factored = cas::factor(eq);
     const std::vector<ex> solutions = cas::solve(eq, x);
-    if (!factored.is_equal(eq) && cas::is_product(factored)) {
+    if (cas::print(factored) != cas::print(eq) && cas::is_product(factored)) {
         steps.heading("Factor:");
         steps.detail(equals_zero(factored));
         steps.heading("Set each factor to zero and solve:");

@@ -59,14 +59,7 @@ bool has_conjugate(const ex& e) {
     return false;
 }
 
-ex conjugates_as_abs(const ex& e) {
-    const bool product = is_a<GiNaC::mul>(e);
-    if (!product && !is_a<GiNaC::power>(e) && !is_a<GiNaC::function>(e) && !is_a<GiNaC::add>(e))
-        return e;
-    if (!has_conjugate(e))
-        return e;
-    const GiNaC::exvector factors =
-        product ? GiNaC::exvector(e.begin(), e.end()) : GiNaC::exvector{e};
+std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors) {
     // conjugate(u)**m*u**n is abs(u)**(2*m)*u**(n - m).
     struct Part {
         ex base;
@@ -74,7 +67,6 @@ ex conjugates_as_abs(const ex& e) {
         numeric conjugate_exponent;
     };
     std::vector<Part> parts;
-    GiNaC::exvector others;
     std::vector<bool> used(factors.size(), false);
     for (std::size_t i = 0; i < factors.size(); ++i) {
         ex base, u;
@@ -93,7 +85,8 @@ ex conjugates_as_abs(const ex& e) {
         }
     }
     if (parts.empty())
-        return e;
+        return factors;
+    std::vector<ex> out;
     for (std::size_t i = 0; i < factors.size(); ++i) {
         if (used[i])
             continue;
@@ -102,24 +95,31 @@ ex conjugates_as_abs(const ex& e) {
         bool paired = false;
         if (split_power(factors[i], base, n)) {
             for (Part& p : parts) {
+                if (paired)
+                    break;
                 if (p.base.is_equal(base)) {
                     p.exponent += n;
+                    paired = true;
+                } else if (is_a<GiNaC::add>(base) && (base + p.base).is_zero()) {
+                    // GiNaC may keep a - x beside the conjugate of x - a: (-u)**n is
+                    // (-1)**n*u**n.
+                    p.exponent += n;
+                    if (n.is_odd())
+                        out.push_back(-1);
                     paired = true;
                 }
             }
         }
         if (!paired)
-            others.push_back(factors[i]);
+            out.push_back(factors[i]);
     }
     for (const Part& p : parts) {
-        others.push_back(held_power(GiNaC::abs(p.base), 2 * p.conjugate_exponent));
+        out.push_back(held_power(GiNaC::abs(p.base), 2 * p.conjugate_exponent));
         const numeric rest = p.exponent - p.conjugate_exponent;
         if (!rest.is_zero())
-            others.push_back(held_power(p.base, rest));
+            out.push_back(held_power(p.base, rest));
     }
-    if (others.size() == 1)
-        return others.front();
-    return GiNaC::mul(others).hold();
+    return out;
 }
 
 const ex& AbsPlaceholders::placeholder_for(const ex& argument) {

@@ -4,17 +4,18 @@
 #include <ginac/ginac.h>
 
 #include <map>
+#include <vector>
 
 namespace cas::detail {
 
 bool has_conjugate(const GiNaC::ex& e);
 
-// e itself when its top holds no conjugate; otherwise the same value with each factor that is
-// the conjugate of some u, w**m (w = conjugate(u), or conjugate(x) - 1 for u = x - 1), written as
-// abs(u)**(2*m)*u**(-m) and the powers of u combined: x*conjugate(x) is abs(x)**2. Only the top
-// of e is rewritten (a product, a power, a function, or a sum that is such a conjugate); the
-// result is held so that GiNaC does not turn it back.
-GiNaC::ex conjugates_as_abs(const GiNaC::ex& e);
+// The factors of a product (or one factor alone) with each factor that is the conjugate of
+// some u, w**m (w = conjugate(u), or conjugate(x) - 1 for u = x - 1), written as
+// abs(u)**(2*m)*u**(-m) and the powers of u combined: {x, conjugate(x)} is {abs(x)**2}. The new
+// powers are held, so that GiNaC does not turn them back; the factors are for printing one by
+// one. The factors themselves when none is such a conjugate.
+std::vector<GiNaC::ex> conjugates_as_abs(const std::vector<GiNaC::ex>& factors);
 
 // Stands for abs(u) in an expression while simplify works on it: a non-negative symbol, so that
 // the polynomial algorithms see abs(u)**2/abs(u) as abs(u).

@@ -263,12 +263,16 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
 std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
     if (!is_a<GiNaC::mul>(e))
         return {e};
+    return ordered_factor_list(std::vector<ex>(e.begin(), e.end()), text_of);
+}
+
+std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& text_of) {
     // GiNaC may keep a sum inside a product with its signs flipped, (-x**2 + 2*x - 2), and the
     // sign in the coefficient. Each such sum (or power of one) is turned round and the sign moved
     // into the coefficient, so a product reads -(x**2 - 2*x + 2)*(...) whatever GiNaC chose.
     numeric coefficient = 1;
     std::vector<ex> factors;
-    for (const ex& f : e) {
+    for (const ex& f : given) {
         if (is_a<numeric>(f)) {
             coefficient *= GiNaC::ex_to<numeric>(f);
             continue;
@@ -283,7 +287,8 @@ std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
             coefficient = -coefficient;
         } else if (power_of_sum && leads_with_minus(f.op(0), text_of)) {
             // (-a)**n is a**n for even n and -(a**n) for odd n.
-            // Held, since GiNaC would turn the signs round again by its own order.
+            // Held, since GiNaC would turn the signs round again by its own order; the factors
+            // are printed one by one and never multiplied back into a GiNaC product.
             factors.push_back(GiNaC::power(-f.op(0), f.op(1)).hold());
             if (f.op(1).info(GiNaC::info_flags::odd))
                 coefficient = -coefficient;

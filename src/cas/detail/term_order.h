@@ -25,5 +25,9 @@ bool leads_with_minus(const GiNaC::ex& sum, const TextOf& text_of);
 // numbers, constants, symbols alphabetically, functions, and sums last (linear factors x - c
 // ascending by |c|, the negative c first). {e} when e is no product.
 std::vector<GiNaC::ex> ordered_factors(const GiNaC::ex& e, const TextOf& text_of);
+// The same for the factors of a product given one by one. Powers of sums turned round are held
+// powers: multiplied back into a GiNaC product they would be evaluated again.
+std::vector<GiNaC::ex> ordered_factor_list(const std::vector<GiNaC::ex>& factors,
+                                           const TextOf& text_of);
 
 }  // namespace cas::detail
