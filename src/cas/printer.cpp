@@ -208,6 +208,8 @@ class Printer {
         }
         const bool negative = is_negative_number(coefficient);
         const numeric magnitude = negative ? -coefficient : coefficient;
+        if (ordered.size() == 1 && magnitude.is_equal(1))
+            return {negative, node(ordered.front())};
         // A float 1.0 left by a sign is no coefficient: -1.0*b prints as -b.
         return {negative, product(ordered, magnitude.is_equal(1) ? numeric(1) : magnitude)};
     }

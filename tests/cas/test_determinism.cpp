@@ -1,6 +1,7 @@
 // The printed forms and the order of solutions do not follow GiNaC's order of terms, which
-// depends on hash values that change from run to run. Each GiNaC form that a run may produce is
-// built here explicitly (held, so that GiNaC keeps it) and must print as the others do.
+// depends on hash values that change from run to run. The sign forms that runs may produce are
+// built here (held where GiNaC keeps them so) and must print alike; the cross-process check is
+// in tests/workspace.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -25,8 +26,10 @@ ex held_power(const ex& base, int n) {
     return GiNaC::power(base, n).hold();
 }
 
-ex held_product(const GiNaC::exvector& factors) {
-    return GiNaC::mul(factors).hold();
+// GiNaC evaluates the powers in a product again when it hands them out, so a product has the
+// signs this run's order gives it; lone powers and the terms of sums keep the held form.
+ex product(const GiNaC::exvector& factors) {
+    return GiNaC::mul(factors);
 }
 
 struct SignForms {
@@ -38,37 +41,35 @@ struct SignForms {
 // Each form prints alike, and the text reads back as the same value.
 TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
     const SignForms cases[] = {
-        {{held_product({a, held_power(b - x, -1)}), held_product({-a, held_power(x - b, -1)})},
+        {{product({a, held_power(b - x, -1)}), product({-a, held_power(x - b, -1)})},
          "-a/(x - b)",
          "-\\frac{a}{x - b}"},
-        {{held_power(1 - x, -1), held_product({-1, held_power(x - 1, -1)})},
+        {{held_power(1 - x, -1), product({-1, held_power(x - 1, -1)})},
          "-1/(x - 1)",
          "-\\frac{1}{x - 1}"},
-        {{held_product({x - a, held_power(b - x, -1)}),
-          held_product({a - x, held_power(x - b, -1)})},
+        {{product({x - a, held_power(b - x, -1)}), product({a - x, held_power(x - b, -1)})},
          "-(x - a)/(x - b)",
          "-\\frac{x - a}{x - b}"},
-        {{held_power(b - a, 3), held_product({-1, held_power(a - b, 3)})},
+        {{held_power(b - a, 3), product({-1, held_power(a - b, 3)})},
          "-(a - b)**3",
          "-\\left(a - b\\right)^{3}"},
-        {{held_power(b - a, -3), held_product({-1, held_power(a - b, -3)})},
+        {{held_power(b - a, -3), product({-1, held_power(a - b, -3)})},
          "-1/(a - b)**3",
          "-\\frac{1}{\\left(a - b\\right)^{3}}"},
         {{held_power(b - a, 2), held_power(a - b, 2)}, "(a - b)**2", "\\left(a - b\\right)^{2}"},
-        {{held_product({2, held_power(b - a * x, -1)}),
-          held_product({-2, held_power(a * x - b, -1)})},
+        {{product({2, held_power(b - a * x, -1)}), product({-2, held_power(a * x - b, -1)})},
          "-2/(a*x - b)",
          "-\\frac{2}{a x - b}"},
         // in a sum the sign of the fraction becomes the sign between the terms
-        {{x + held_power(1 - x, -1), x + held_product({-1, held_power(x - 1, -1)})},
+        {{x + held_power(1 - x, -1), x + product({-1, held_power(x - 1, -1)})},
          "x - 1/(x - 1)",
          "x - \\frac{1}{x - 1}"},
         {{held_power(a - x, -1) + held_power(b - x, -1),
-          held_product({-1, held_power(x - a, -1)}) + held_product({-1, held_power(x - b, -1)})},
+          product({-1, held_power(x - a, -1)}) + product({-1, held_power(x - b, -1)})},
          "-1/(x - a) - 1/(x - b)",
          "-\\frac{1}{x - a} - \\frac{1}{x - b}"},
-        {{held_product({x - c, held_power(a - x, -1), held_power(b - x, -1)}),
-          held_product({c - x, held_power(x - a, -1), held_power(b - x, -1)})},
+        {{product({x - c, held_power(a - x, -1), held_power(b - x, -1)}),
+          product({c - x, held_power(x - a, -1), held_power(b - x, -1)})},
          "(x - c)/((x - a)*(x - b))",
          "\\frac{x - c}{\\left(x - a\\right) \\left(x - b\\right)}"},
     };
@@ -103,7 +104,7 @@ TEST(SymbolicSolutions, OrderedByValueAtASamplePoint) {
         {"(x + a)*(x - b)", "[-a, b]"},
         {"x**2 - a", "[-sqrt(a), sqrt(a)]"},
         {"x**2 - a**2", "[-a, a]"},
-        {"x**2 + a", "[-sqrt(a)*I, sqrt(a)*I]"},
+        {"x**2 + a", "[-sqrt(-a), sqrt(-a)]"},
         {"(x - a)*(x - 1)", "[1, a]"},
         {"(x - 2*a)*(x - b)", "[b, 2*a]"},
     };

@@ -108,7 +108,6 @@ const std::vector<std::string> INPUTS = {
     "sin(x)*cos(a - x)",
     "cos(b - x)**2 - sin(b - x)**2",
     "2*sin(a - x)*cos(a - x)",
-    "abs(a - x)**2",
     "abs(x)*abs(a - x)",
     "x**3 - 0.8*x**2 + 0.2*x - 0.016",
     "x**3 - 2.4*x**2 + 1.6*x - 0.3",

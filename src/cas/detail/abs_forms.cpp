@@ -136,8 +136,10 @@ ex AbsPlaceholders::hide(const ex& e) {
     if (is_function_named(e, "abs"))
         return placeholder_for(e.op(0));
     // conjugate(u) is abs(u)**2/u; GiNaC writes abs(x - 1)**2 as (x - 1)*(conjugate(x) - 1).
+    // Products and powers are taken apart first, so that conjugate(x)**(-1) meets the same
+    // placeholder as abs(x).
     ex u;
-    if (conjugate_of_plain(e, u))
+    if (!is_a<GiNaC::mul>(e) && !is_a<GiNaC::power>(e) && conjugate_of_plain(e, u))
         return GiNaC::pow(placeholder_for(u), 2) / hide(u);
     if (e.nops() == 0)
         return e;

@@ -261,6 +261,11 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
 }
 
 std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
+    // An odd power of a sum with a leading minus prints as a product, -(x - a)**3: GiNaC keeps
+    // either form, by its own order.
+    if (is_a<GiNaC::power>(e) && is_a<GiNaC::add>(e.op(0)) &&
+        e.op(1).info(GiNaC::info_flags::odd) && leads_with_minus(e.op(0), text_of))
+        return ordered_factor_list({e}, text_of);
     if (!is_a<GiNaC::mul>(e))
         return {e};
     return ordered_factor_list(std::vector<ex>(e.begin(), e.end()), text_of);
