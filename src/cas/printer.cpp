@@ -177,6 +177,16 @@ class Printer {
             const numeric& n = ex_to<numeric>(e);
             return is_negative_number(n) ? std::pair{true, number(-n)} : std::pair{false, node(e)};
         }
+        // Kept like node's forms: a sum prints each term here and orders them by node's.
+        const auto found = signed_cache_.find(e);
+        if (found != signed_cache_.end())
+            return found->second;
+        std::pair<bool, Printed> p = signed_uncached(e);
+        signed_cache_.emplace(e, p);
+        return p;
+    }
+
+    std::pair<bool, Printed> signed_uncached(const ex& e) const {
         std::vector<ex> factors =
             is_a<GiNaC::mul>(e) ? std::vector<ex>(e.begin(), e.end()) : std::vector<ex>{e};
         bool rewritten = false;
@@ -494,6 +504,7 @@ class Printer {
     Format format_;
     std::unique_ptr<Printer> plain_;
     mutable std::map<ex, Printed, GiNaC::ex_is_less> cache_;
+    mutable std::map<ex, std::pair<bool, Printed>, GiNaC::ex_is_less> signed_cache_;
     const detail::TextOf text_of_ = [this](const ex& e) { return node(e).text; };
 };
 

@@ -131,6 +131,11 @@ const std::vector<std::string> INPUTS = {
     "x/(x - a) - a/(x - a)",
     "(x**2 - a**2)/(x - a)",
     "(x**2 - a**2)/(a - x)",
+    "(2*x - b)**3/(k - x)",
+    "(x - b)**2/(c - x)",
+    "(x - a)/((c - x)*(k - x))",
+    "b/(m - x) + b/(x + a)",
+    "(m - 3*x)*(k + x)",
 };
 
 TEST(SameOutputEveryRun, EveryModeOverTheWholeTable) {
