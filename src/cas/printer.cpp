@@ -118,9 +118,13 @@ class Printer {
   public:
     // The LaTeX printer orders terms and factors by their plain texts, so that both forms show
     // them in the same order.
-    explicit Printer(Format format)
+    // `conjugates`: whether the expression to print holds a conjugate anywhere; without one the
+    // rewriting into abs is not looked for at every node.
+    Printer(Format format, bool conjugates)
         : format_(format),
-          plain_(format == Format::Plain ? nullptr : std::make_unique<Printer>(Format::Plain)) {}
+          conjugates_(conjugates),
+          plain_(format == Format::Plain ? nullptr
+                                         : std::make_unique<Printer>(Format::Plain, conjugates)) {}
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
@@ -148,7 +152,7 @@ class Printer {
             return {symbol_name(ex_to<GiNaC::symbol>(e).get_name())};
         if (is_a<GiNaC::constant>(e))
             return {constant_name(e)};
-        if (is_a<GiNaC::add>(e) && !detail::has_conjugate(e))
+        if (is_a<GiNaC::add>(e) && !(conjugates_ && detail::has_conjugate(e)))
             return sum(detail::ordered_terms(e, text_of()));
         if (is_a<GiNaC::add>(e) || is_a<GiNaC::mul>(e) || is_a<GiNaC::power>(e) ||
             is_a<GiNaC::function>(e)) {
@@ -190,7 +194,7 @@ class Printer {
         std::vector<ex> factors =
             is_a<GiNaC::mul>(e) ? std::vector<ex>(e.begin(), e.end()) : std::vector<ex>{e};
         bool rewritten = false;
-        if (detail::has_conjugate(e)) {
+        if (conjugates_ && detail::has_conjugate(e)) {
             std::vector<ex> with_abs = detail::conjugates_as_abs(factors);
             rewritten = with_abs.size() != factors.size() ||
                         !std::equal(with_abs.begin(), with_abs.end(), factors.begin(),
@@ -502,6 +506,7 @@ class Printer {
     }
 
     Format format_;
+    bool conjugates_;
     std::unique_ptr<Printer> plain_;
     mutable std::map<ex, Printed, GiNaC::ex_is_less> cache_;
     mutable std::map<ex, std::pair<bool, Printed>, GiNaC::ex_is_less> signed_cache_;
@@ -511,7 +516,7 @@ class Printer {
 }  // namespace
 
 std::string print(const GiNaC::ex& e) {
-    return Printer(Format::Plain).node(e).text;
+    return Printer(Format::Plain, detail::has_conjugate(e)).node(e).text;
 }
 
 std::string print_list(const std::vector<GiNaC::ex>& items) {
@@ -525,11 +530,11 @@ std::string print_list(const std::vector<GiNaC::ex>& items) {
 }
 
 std::string latex(const GiNaC::ex& e) {
-    return Printer(Format::Latex).node(e).text;
+    return Printer(Format::Latex, detail::has_conjugate(e)).node(e).text;
 }
 
 std::vector<GiNaC::ex> product_operands(const GiNaC::ex& e) {
-    const Printer printer(Format::Plain);
+    const Printer printer(Format::Plain, detail::has_conjugate(e));
     return detail::ordered_factors(e, printer.text_of());
 }
 

@@ -105,15 +105,6 @@ ex double_angles(const ex& e, bool squares) {
     return e.subs(rules, GiNaC::subs_options::algebraic);
 }
 
-// A quotient with its numerator and denominator multiplied out: 2*x/(x**2 - 1) rather than
-// 2*x/((x - 1)*(x + 1)).
-ex expanded_quotient(const ex& normal) {
-    const ex parts = normal.numer_denom();
-    if (parts.op(1).is_equal(1))
-        return normal;
-    return parts.op(0).expand() / parts.op(1).expand();
-}
-
 bool expandable(const ex& e) {
     try {
         check_expansion_limits(e);
@@ -121,6 +112,27 @@ bool expandable(const ex& e) {
     } catch (const CasError&) {
         return false;
     }
+}
+
+// A quotient with its numerator and denominator multiplied out: 2*x/(x**2 - 1) rather than
+// 2*x/((x - 1)*(x + 1)).
+ex expanded_quotient(const ex& normal) {
+    // normal() leaves a quotient as a product with a negative power, or such a power alone;
+    // numer_denom() would normalize again, so anything else is passed by first.
+    auto negative_power = [](const ex& f) {
+        return GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::negative);
+    };
+    bool quotient = negative_power(normal);
+    if (GiNaC::is_a<GiNaC::mul>(normal)) {
+        for (const auto& f : normal)
+            quotient = quotient || negative_power(f);
+    }
+    if (!quotient || !expandable(normal))
+        return normal;
+    const ex parts = normal.numer_denom();
+    if (parts.op(1).is_equal(1))
+        return normal;
+    return parts.op(0).expand() / parts.op(1).expand();
 }
 
 GiNaC::ex simplest_form(const GiNaC::ex& e) {
@@ -138,8 +150,8 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     ex normal = current.normal();
     candidates.push_back(normal);
     // Fractions over one denominator, multiplied out where that is shorter.
-    if (expandable(normal))
-        candidates.push_back(expanded_quotient(normal));
+    if (const ex quotient = expanded_quotient(normal); !quotient.is_equal(normal))
+        candidates.push_back(quotient);
     // A product or power of sums is kept in its factored form unless multiplying out makes it
     // clearly smaller: (x - 1)*(x + 2) and 2*(x + 3) stay, x*(x + 1) - x**2 becomes x.
     const ex expanded = current.expand();
@@ -152,13 +164,6 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
         if (!rewritten.is_equal(current) && expandable(rewritten)) {
             candidates.push_back(rewritten.expand());
             candidates.push_back(rewritten.normal());
-        }
-    }
-    if (has_sine_or_cosine(current)) {
-        for (bool squares : {false, true}) {
-            ex rewritten = double_angles(expanded, squares);
-            if (!rewritten.is_equal(expanded) && expandable(rewritten))
-                candidates.push_back(rewritten.expand());
         }
     }
     {
@@ -180,16 +185,26 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     ex best = tidied;
     std::size_t best_size = node_count(tidied);
     std::size_t best_length = print(tidied).size();
-    for (const auto& c : candidates) {
+    auto consider = [&](const ex& c) {
         ex tidy = combine_exponentials(detail::simplify_radicals(placeholders.restore(c)));
         std::size_t size = node_count(tidy);
         if (size > best_size)
-            continue;
+            return;
         std::size_t length = print(tidy).size();
         if (size < best_size || length < best_length) {
             best = tidy;
             best_size = size;
             best_length = length;
+        }
+    };
+    for (const auto& c : candidates)
+        consider(c);
+    // Double angles only where sines or cosines are left: sin(x)**2 + cos(x)**2 is 1 already.
+    if (has_sine_or_cosine(best)) {
+        for (bool squares : {false, true}) {
+            ex rewritten = double_angles(expanded, squares);
+            if (!rewritten.is_equal(expanded) && expandable(rewritten))
+                consider(rewritten.expand());
         }
     }
     return best.is_equal(e) ? e : best;

@@ -152,6 +152,8 @@ ex AbsPlaceholders::hide(const ex& e) {
 }
 
 ex AbsPlaceholders::restore(const ex& e) const {
+    if (back_.empty())
+        return e;
     // An abs inside another abs has its own placeholder inside the outer one's argument.
     ex out = e;
     for (std::size_t i = 0; i <= back_.size(); ++i) {
