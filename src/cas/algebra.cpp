@@ -177,8 +177,9 @@ std::optional<PolynomialView> as_polynomial(const GiNaC::ex& e, const GiNaC::sym
     return view;
 }
 
+// A product as printed: (a - x)**3 reads -(x - a)**3, which GiNaC may hold either way.
 bool is_product(const GiNaC::ex& e) {
-    return GiNaC::is_a<GiNaC::mul>(e);
+    return GiNaC::is_a<GiNaC::mul>(e) || product_operands(e).size() > 1;
 }
 
 bool contains_product(const GiNaC::ex& e) {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
+#include "cas/detail/abs_forms.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/term_order.h"
@@ -92,32 +94,12 @@ bool is_negative_number(const numeric& given) {
     return false;
 }
 
-// Printed with a leading minus sign: negative numbers, and products whose coefficient is one.
-bool looks_negative(const ex& e, const detail::TextOf& text_of) {
-    if (is_a<numeric>(e))
-        return is_negative_number(ex_to<numeric>(e));
-    if (is_a<GiNaC::mul>(e)) {
-        // The coefficient as printed: sums with a leading minus give theirs to it.
-        const ex first = detail::ordered_factors(e, text_of).front();
-        return is_a<numeric>(first) && is_negative_number(ex_to<numeric>(first));
-    }
-    return false;
-}
-
-// -e without evaluating again, so that a product kept unexpanded, such as -2*(x + 1), stays so.
-ex negated(const ex& e, const detail::TextOf& text_of) {
-    if (!is_a<GiNaC::mul>(e))
-        return -e;
-    const std::vector<ex> ordered = detail::ordered_factors(e, text_of);
-    GiNaC::exvector factors(ordered.begin(), ordered.end());
-    const numeric c = is_a<numeric>(factors.front()) ? -ex_to<numeric>(factors.front()) : -1;
-    if (is_a<numeric>(factors.front()))
-        factors.erase(factors.begin());
-    if (!c.is_equal(1))
-        factors.push_back(c);
-    if (factors.size() == 1)
-        return factors.front();
-    return GiNaC::mul(factors).hold();
+// base**exponent without GiNaC's evaluation, which would choose the signs of a sum by its own
+// order again; base itself for exponent 1.
+ex held_power(const ex& base, const ex& exponent) {
+    if (exponent.is_equal(1))
+        return base;
+    return GiNaC::power(base, exponent).hold();
 }
 
 const std::set<std::string>& greek_letters() {
@@ -132,9 +114,13 @@ class Printer {
   public:
     // The LaTeX printer orders terms and factors by their plain texts, so that both forms show
     // them in the same order.
-    explicit Printer(Format format)
+    // `conjugates`: whether the expression to print holds a conjugate anywhere; without one the
+    // rewriting into abs is not looked for at every node.
+    Printer(Format format, bool conjugates)
         : format_(format),
-          plain_(format == Format::Plain ? nullptr : std::make_unique<Printer>(Format::Plain)) {}
+          conjugates_(conjugates),
+          plain_(format == Format::Plain ? nullptr
+                                         : std::make_unique<Printer>(Format::Plain, conjugates)) {}
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
@@ -162,16 +148,13 @@ class Printer {
             return {symbol_name(ex_to<GiNaC::symbol>(e).get_name())};
         if (is_a<GiNaC::constant>(e))
             return {constant_name(e)};
-        if (is_a<GiNaC::add>(e))
+        if (is_a<GiNaC::add>(e) && !(conjugates_ && detail::has_conjugate(e)))
             return sum(detail::ordered_terms(e, text_of()));
-        if (looks_negative(e, text_of()))
-            return {"-" + wrap(node(negated(e, text_of())), PRODUCT), PRODUCT};
-        if (is_a<GiNaC::mul>(e))
-            return product(e);
-        if (is_a<GiNaC::power>(e))
-            return power(e);
-        if (is_a<GiNaC::function>(e))
-            return function(ex_to<GiNaC::function>(e));
+        if (is_a<GiNaC::add>(e) || is_a<GiNaC::mul>(e) || is_a<GiNaC::power>(e) ||
+            is_a<GiNaC::function>(e)) {
+            const auto [negative, magnitude] = signed_node(e);
+            return negative ? Printed{"-" + wrap(magnitude, PRODUCT), PRODUCT} : magnitude;
+        }
         // Anything else GiNaC might hold (lists, relations): its own form, as one unit.
         std::ostringstream out;
         if (latex()) {
@@ -184,6 +167,62 @@ class Printer {
 
   private:
     bool latex() const { return format_ == Format::Latex; }
+
+    // The printed form of e parted into its sign and the rest: -2*x is (true, "2*x"). Products
+    // take the sign of their coefficient, after sums with a leading minus gave theirs to it;
+    // odd powers of such sums are negative too. conjugate is no function of the input syntax:
+    // x*conjugate(x) prints as abs(x)**2.
+    std::pair<bool, Printed> signed_node(const ex& e) const {
+        if (is_a<numeric>(e)) {
+            const numeric& n = ex_to<numeric>(e);
+            return is_negative_number(n) ? std::pair{true, number(-n)} : std::pair{false, node(e)};
+        }
+        // Kept like node's forms: a sum prints each term here and orders them by node's.
+        const auto found = signed_cache_.find(e);
+        if (found != signed_cache_.end())
+            return found->second;
+        std::pair<bool, Printed> p = signed_uncached(e);
+        signed_cache_.emplace(e, p);
+        return p;
+    }
+
+    std::pair<bool, Printed> signed_uncached(const ex& e) const {
+        std::vector<ex> factors =
+            is_a<GiNaC::mul>(e) ? std::vector<ex>(e.begin(), e.end()) : std::vector<ex>{e};
+        bool rewritten = false;
+        if (conjugates_ && detail::has_conjugate(e)) {
+            std::vector<ex> with_abs = detail::conjugates_as_abs(factors);
+            rewritten = with_abs.size() != factors.size() ||
+                        !std::equal(with_abs.begin(), with_abs.end(), factors.begin(),
+                                    [](const ex& u, const ex& v) { return u.is_equal(v); });
+            factors = std::move(with_abs);
+        }
+        if (!is_a<GiNaC::mul>(e) && !rewritten) {
+            if (is_a<GiNaC::add>(e))
+                return {false, sum(detail::ordered_terms(e, text_of()))};
+            if (is_a<GiNaC::function>(e))
+                return {false, function(ex_to<GiNaC::function>(e))};
+            if (!is_a<GiNaC::power>(e))
+                return {false, node(e)};
+            if (is_a<GiNaC::add>(e.op(0)) && e.op(1).info(GiNaC::info_flags::odd) &&
+                detail::leads_with_minus(e.op(0), text_of())) {
+                return {true, power(-e.op(0), e.op(1))};
+            }
+            return {false, power(e.op(0), e.op(1))};
+        }
+        std::vector<ex> ordered = detail::ordered_factor_list(factors, text_of());
+        numeric coefficient = 1;
+        if (!ordered.empty() && is_a<numeric>(ordered.front())) {
+            coefficient = ex_to<numeric>(ordered.front());
+            ordered.erase(ordered.begin());
+        }
+        const bool negative = is_negative_number(coefficient);
+        const numeric magnitude = negative ? -coefficient : coefficient;
+        if (ordered.size() == 1 && magnitude.is_equal(1))
+            return {negative, node(ordered.front())};
+        // A float 1.0 left by a sign is no coefficient: -1.0*b prints as -b.
+        return {negative, product(ordered, magnitude.is_equal(1) ? numeric(1) : magnitude)};
+    }
 
     std::string open() const { return latex() ? "\\left(" : "("; }
     std::string close() const { return latex() ? "\\right)" : ")"; }
@@ -301,9 +340,8 @@ class Printer {
         }
         std::string text;
         for (std::size_t i = 0; i < terms.size(); ++i) {
-            const bool negative = looks_negative(terms[i], text_of());
-            const std::string magnitude =
-                wrap(node(negative ? negated(terms[i], text_of()) : terms[i]), PRODUCT);
+            const auto [negative, printed] = signed_node(terms[i]);
+            const std::string magnitude = wrap(printed, PRODUCT);
             if (i == 0) {
                 text = negative ? "-" + magnitude : magnitude;
             } else {
@@ -373,14 +411,13 @@ class Printer {
         return {fraction(top_text, bottom_text), PRODUCT};
     }
 
-    Printed product(const ex& e) const {
+    // The factors in printed order, without the numeric coefficient, which is given apart.
+    Printed product(const std::vector<ex>& factors, const numeric& given_coefficient) const {
         std::vector<ex> top, bottom;
-        numeric coefficient = 1;
-        for (const ex& f : detail::ordered_factors(e, text_of())) {
-            if (is_a<numeric>(f)) {
-                coefficient = detail::real_if_real(ex_to<numeric>(f));
-            } else if (has_negative_exponent(f)) {
-                bottom.push_back(GiNaC::pow(f.op(0), -f.op(1)));
+        const numeric coefficient = detail::real_if_real(given_coefficient);
+        for (const ex& f : factors) {
+            if (has_negative_exponent(f)) {
+                bottom.push_back(held_power(f.op(0), -f.op(1)));
             } else {
                 top.push_back(f);
             }
@@ -412,17 +449,19 @@ class Printer {
         return quotient(top, bottom, leading, leading_bottom, unit);
     }
 
-    Printed power(const ex& e) const {
-        ex base = e.op(0);
-        const ex exponent = e.op(1);
+    Printed power(const ex& given_base, const ex& exponent) const {
+        ex base = given_base;
         // GiNaC may keep an even power of a sum with the sum's signs flipped, choosing by hash
         // values that change from run to run; (-a)**2 is a**2, printed with a leading plus.
+        // Odd powers of such sums are printed as negative (signed_node), so they get here with
+        // a leading plus already.
         if (is_a<GiNaC::add>(base) && exponent.info(GiNaC::info_flags::even) &&
             detail::leads_with_minus(base, text_of())) {
             base = -base;
         }
-        if (has_negative_exponent(e)) {
-            return quotient({}, {GiNaC::pow(base, -exponent)}, "", "", "");
+        if (is_a<numeric>(exponent) && ex_to<numeric>(exponent).is_real() &&
+            ex_to<numeric>(exponent).is_negative()) {
+            return quotient({}, {held_power(base, -exponent)}, "", "", "");
         }
         if (exponent.is_equal(GiNaC::numeric(1, 2))) {
             return {latex() ? "\\sqrt{" + node(base).text + "}" : "sqrt(" + node(base).text + ")",
@@ -444,7 +483,13 @@ class Printer {
         }
         std::string arguments;
         for (std::size_t i = 0; i < f.nops(); ++i) {
-            arguments += (i ? ", " : "") + node(f.op(i)).text;
+            // abs(-u) is abs(u): a sum in abs is shown with a leading plus, whichever signs
+            // GiNaC keeps.
+            ex argument = f.op(i);
+            if (name == "abs" && is_a<GiNaC::add>(argument) &&
+                detail::leads_with_minus(argument, text_of()))
+                argument = -argument;
+            arguments += (i ? ", " : "") + node(argument).text;
         }
         if (!latex())
             return {name + "(" + arguments + ")"};
@@ -457,15 +502,17 @@ class Printer {
     }
 
     Format format_;
+    bool conjugates_;
     std::unique_ptr<Printer> plain_;
     mutable std::map<ex, Printed, GiNaC::ex_is_less> cache_;
+    mutable std::map<ex, std::pair<bool, Printed>, GiNaC::ex_is_less> signed_cache_;
     const detail::TextOf text_of_ = [this](const ex& e) { return node(e).text; };
 };
 
 }  // namespace
 
 std::string print(const GiNaC::ex& e) {
-    return Printer(Format::Plain).node(e).text;
+    return Printer(Format::Plain, detail::has_conjugate(e)).node(e).text;
 }
 
 std::string print_result(const GiNaC::ex& e) {
@@ -497,11 +544,11 @@ std::string print_list(const std::vector<GiNaC::ex>& items) {
 }
 
 std::string latex(const GiNaC::ex& e) {
-    return Printer(Format::Latex).node(e).text;
+    return Printer(Format::Latex, detail::has_conjugate(e)).node(e).text;
 }
 
 std::vector<GiNaC::ex> product_operands(const GiNaC::ex& e) {
-    const Printer printer(Format::Plain);
+    const Printer printer(Format::Plain, detail::has_conjugate(e));
     return detail::ordered_factors(e, printer.text_of());
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/detail/abs_forms.h"
 #include "cas/detail/guard.h"
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
@@ -15,10 +16,17 @@ namespace {
 
 using GiNaC::ex;
 
+// The size of an expression. A factor -1 counts nothing: GiNaC puts the sign of a fraction into
+// its numerator or its denominator by its own order, which changes between runs, and both
+// choices must weigh the same.
 std::size_t node_count(const ex& e) {
     std::size_t n = 1;
-    for (const auto& op : e)
+    const bool product = GiNaC::is_a<GiNaC::mul>(e);
+    for (const auto& op : e) {
+        if (product && op.is_equal(-1))
+            continue;
         n += node_count(op);
+    }
     return n;
 }
 
@@ -69,6 +77,34 @@ ex pythagorean(const ex& e, bool sine_to_cosine) {
     return e.subs(GiNaC::pow(from, 2) == 1 - GiNaC::pow(to, 2), GiNaC::subs_options::algebraic);
 }
 
+bool is_function_named(const ex& e, const char* name) {
+    return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
+}
+
+// Whether e holds sin or cos of some argument.
+bool has_sine_or_cosine(const ex& e) {
+    if (is_function_named(e, "sin") || is_function_named(e, "cos"))
+        return true;
+    for (const auto& op : e) {
+        if (has_sine_or_cosine(op))
+            return true;
+    }
+    return false;
+}
+
+// The double-angle forms: sin(u)*cos(u) is sin(2*u)/2, and with the squares written as
+// (1 -+ cos(2*u))/2 the sum cos(u)**2 - sin(u)**2 collapses to cos(2*u) on expanding.
+ex double_angles(const ex& e, bool squares) {
+    const ex u = GiNaC::wild();
+    GiNaC::exmap rules;
+    rules[GiNaC::sin(u) * GiNaC::cos(u)] = GiNaC::sin(2 * u) / 2;
+    if (squares) {
+        rules[GiNaC::pow(GiNaC::sin(u), 2)] = (1 - GiNaC::cos(2 * u)) / 2;
+        rules[GiNaC::pow(GiNaC::cos(u), 2)] = (1 + GiNaC::cos(2 * u)) / 2;
+    }
+    return e.subs(rules, GiNaC::subs_options::algebraic);
+}
+
 bool expandable(const ex& e) {
     try {
         check_expansion_limits(e);
@@ -78,15 +114,44 @@ bool expandable(const ex& e) {
     }
 }
 
+// A quotient with its numerator and denominator multiplied out: 2*x/(x**2 - 1) rather than
+// 2*x/((x - 1)*(x + 1)).
+ex expanded_quotient(const ex& normal) {
+    // normal() leaves a quotient as a product with a negative power, or such a power alone;
+    // numer_denom() would normalize again, so anything else is passed by first.
+    auto negative_power = [](const ex& f) {
+        return GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::negative);
+    };
+    bool quotient = negative_power(normal);
+    if (GiNaC::is_a<GiNaC::mul>(normal)) {
+        for (const auto& f : normal)
+            quotient = quotient || negative_power(f);
+    }
+    if (!quotient || !expandable(normal))
+        return normal;
+    const ex parts = normal.numer_denom();
+    if (parts.op(1).is_equal(1))
+        return normal;
+    return parts.op(0).expand() / parts.op(1).expand();
+}
+
 GiNaC::ex simplest_form(const GiNaC::ex& e) {
     // Radicals of numbers and products of exponentials are always taken in their simple form.
-    ex current = combine_exponentials(detail::simplify_radicals(e));
-    if (!expandable(current))
-        return current.is_equal(e) ? e : current;
+    const ex tidied = combine_exponentials(detail::simplify_radicals(e));
+    if (!expandable(tidied))
+        return tidied.is_equal(e) ? e : tidied;
+
+    // The rewritings see abs(u) as a non-negative symbol, so that GiNaC's u*conjugate(u) for
+    // abs(u)**2 cancels against abs(u); the candidates get abs back before they compete.
+    detail::AbsPlaceholders placeholders;
+    const ex current = placeholders.hide(tidied);
 
     std::vector<ex> candidates;
     ex normal = current.normal();
     candidates.push_back(normal);
+    // Fractions over one denominator, multiplied out where that is shorter.
+    if (const ex quotient = expanded_quotient(normal); !quotient.is_equal(normal))
+        candidates.push_back(quotient);
     // A product or power of sums is kept in its factored form unless multiplying out makes it
     // clearly smaller: (x - 1)*(x + 2) and 2*(x + 3) stay, x*(x + 1) - x**2 becomes x.
     const ex expanded = current.expand();
@@ -117,19 +182,29 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
         }
     }
 
-    ex best = current;
-    std::size_t best_size = node_count(current);
-    std::size_t best_length = print(current).size();
-    for (const auto& c : candidates) {
-        ex tidy = combine_exponentials(detail::simplify_radicals(c));
+    ex best = tidied;
+    std::size_t best_size = node_count(tidied);
+    std::size_t best_length = print(tidied).size();
+    auto consider = [&](const ex& c) {
+        ex tidy = combine_exponentials(detail::simplify_radicals(placeholders.restore(c)));
         std::size_t size = node_count(tidy);
         if (size > best_size)
-            continue;
+            return;
         std::size_t length = print(tidy).size();
         if (size < best_size || length < best_length) {
             best = tidy;
             best_size = size;
             best_length = length;
+        }
+    };
+    for (const auto& c : candidates)
+        consider(c);
+    // Double angles only where sines or cosines are left: sin(x)**2 + cos(x)**2 is 1 already.
+    if (has_sine_or_cosine(best)) {
+        for (bool squares : {false, true}) {
+            ex rewritten = double_angles(expanded, squares);
+            if (!rewritten.is_equal(expanded) && expandable(rewritten))
+                consider(rewritten.expand());
         }
     }
     return best.is_equal(e) ? e : best;

@@ -12,6 +12,7 @@
 #include "cas/algebra.h"
 #include "cas/detail/guard.h"
 #include "cas/detail/precision.h"
+#include "cas/detail/solution_order.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/printer.h"
@@ -111,7 +112,7 @@ using GiNaC::ex;
 using GiNaC::numeric;
 
 // Sorting key: real ones first by value, then complex ones by real and imaginary part; those
-// with symbols last, in the order found.
+// with symbols last, in the order of symbolic_order.
 struct Keyed {
     ex value;
     int group;  // 0 real, 1 complex, 2 symbolic
@@ -165,6 +166,19 @@ Solutions ordered(const Solutions& found) {
         }
         keyed.push_back(k);
     }
+    // Those with symbols in an order of their own, since GiNaC finds them in one that changes
+    // from run to run.
+    std::vector<ex> symbolic;
+    std::vector<std::size_t> where;
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (keyed[i].group == 2) {
+            symbolic.push_back(keyed[i].value);
+            where.push_back(i);
+        }
+    }
+    const std::vector<std::size_t> order = detail::symbolic_order(symbolic);
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+        keyed[where[order[rank]]].index = rank;
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.group != b.group)
             return a.group < b.group;

@@ -170,7 +170,7 @@ void quadratic_steps(StepWriter& steps, const ex& eq, const ex& compact,
 
     const ex factored = cas::factor(compact);
     std::vector<ex> linear_factors;
-    if (!factored.is_equal(eq) && cas::contains_product(factored)) {
+    if (cas::print(factored) != cas::print(eq) && cas::contains_product(factored)) {
         const std::vector<ex> factors =
             cas::is_product(factored) ? cas::product_operands(factored) : std::vector<ex>{factored};
         for (const ex& fac : factors) {
@@ -199,7 +199,7 @@ void higher_degree_steps(StepWriter& steps, const ex& eq, const ex& compact,
                          const GiNaC::symbol& x) {
     const ex factored = cas::factor(compact);
     const std::vector<ex> solutions = cas::solve(compact, x);
-    if (!factored.is_equal(eq) && cas::is_product(factored)) {
+    if (cas::print(factored) != cas::print(eq) && cas::is_product(factored)) {
         steps.heading("Factor:");
         steps.detail(equals_zero(factored));
         steps.heading("Set each factor to zero and solve:");

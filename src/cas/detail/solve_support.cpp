@@ -47,12 +47,17 @@ bool has_symbol(const ex& e) {
     return false;
 }
 
+// The first name alphabetically: GiNaC's order of operands changes from run to run.
 std::string first_symbol_name(const ex& e) {
+    std::string first;
     for (GiNaC::const_preorder_iterator it = e.preorder_begin(); it != e.preorder_end(); ++it) {
-        if (GiNaC::is_a<GiNaC::symbol>(*it))
-            return GiNaC::ex_to<GiNaC::symbol>(*it).get_name();
+        if (GiNaC::is_a<GiNaC::symbol>(*it)) {
+            const std::string& name = GiNaC::ex_to<GiNaC::symbol>(*it).get_name();
+            if (first.empty() || name < first)
+                first = name;
+        }
     }
-    return {};
+    return first;
 }
 
 bool has_float(const ex& e) {

@@ -182,10 +182,12 @@ TermKey term_key(const ex& term, const TextOf& print) {
             continue;
         }
         const FactorKey fk = factor_key(f, print);
+        // A sum is named by its form with a leading plus, whichever signs GiNaC keeps.
+        const ex named = is_a<GiNaC::add>(b) && leads_with_minus(b, print) ? ex(-b) : b;
         key.rest.push_back({fk.kind == SYMBOL     ? 0
                             : fk.kind == CONSTANT ? 2
                                                   : 1,
-                            fk.name.empty() ? print(b) : fk.name, -exponent_of(f)});
+                            fk.name.empty() ? print(named) : fk.name, -exponent_of(f)});
     }
     std::sort(key.rest.begin(), key.rest.end());
     key.rest_empty = key.rest.empty();
@@ -259,27 +261,40 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
 }
 
 std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
+    // An odd power of a sum with a leading minus prints as a product, -(x - a)**3: GiNaC keeps
+    // either form, by its own order.
+    if (is_a<GiNaC::power>(e) && is_a<GiNaC::add>(e.op(0)) &&
+        e.op(1).info(GiNaC::info_flags::odd) && leads_with_minus(e.op(0), text_of))
+        return ordered_factor_list({e}, text_of);
     if (!is_a<GiNaC::mul>(e))
         return {e};
+    return ordered_factor_list(std::vector<ex>(e.begin(), e.end()), text_of);
+}
+
+std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& text_of) {
     // GiNaC may keep a sum inside a product with its signs flipped, (-x**2 + 2*x - 2), and the
     // sign in the coefficient. Each such sum (or power of one) is turned round and the sign moved
     // into the coefficient, so a product reads -(x**2 - 2*x + 2)*(...) whatever GiNaC chose.
     numeric coefficient = 1;
     std::vector<ex> factors;
-    for (const ex& f : e) {
+    for (const ex& f : given) {
         if (is_a<numeric>(f)) {
             coefficient *= GiNaC::ex_to<numeric>(f);
             continue;
         }
         const bool sum = is_a<GiNaC::add>(f);
+        // Denominators too: GiNaC's normal() picks the signs of a fraction's parts by hash
+        // order, so a/(b - x) and -a/(x - b) must print alike.
         const bool power_of_sum = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) &&
-                                  f.op(1).info(GiNaC::info_flags::posint);
+                                  f.op(1).info(GiNaC::info_flags::integer);
         if (sum && leads_with_minus(f, text_of)) {
             factors.push_back(-f);
             coefficient = -coefficient;
         } else if (power_of_sum && leads_with_minus(f.op(0), text_of)) {
             // (-a)**n is a**n for even n and -(a**n) for odd n.
-            factors.push_back(GiNaC::pow(-f.op(0), f.op(1)));
+            // Held, since GiNaC would turn the signs round again by its own order; the factors
+            // are printed one by one and never multiplied back into a GiNaC product.
+            factors.push_back(GiNaC::power(-f.op(0), f.op(1)).hold());
             if (f.op(1).info(GiNaC::info_flags::odd))
                 coefficient = -coefficient;
         } else {

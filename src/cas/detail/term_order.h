@@ -23,7 +23,12 @@ bool leads_with_minus(const GiNaC::ex& sum, const TextOf& text_of);
 
 // Factors of a product: the numeric coefficient first (when it is not 1), then powers of
 // numbers, constants, symbols alphabetically, functions, and sums last (linear factors x - c
-// ascending by |c|, the negative c first). {e} when e is no product.
+// ascending by |c|, the negative c first). {e} when e is no product; an odd power of a sum
+// with a leading minus is the product -1*(-sum)**n.
 std::vector<GiNaC::ex> ordered_factors(const GiNaC::ex& e, const TextOf& text_of);
+// The same for the factors of a product given one by one. Powers of sums turned round are held
+// powers: multiplied back into a GiNaC product they would be evaluated again.
+std::vector<GiNaC::ex> ordered_factor_list(const std::vector<GiNaC::ex>& factors,
+                                           const TextOf& text_of);
 
 }  // namespace cas::detail

@@ -1,0 +1,168 @@
+#include "cas/detail/abs_forms.h"
+
+#include <string>
+#include <vector>
+
+namespace cas::detail {
+
+namespace {
+
+using GiNaC::ex;
+using GiNaC::is_a;
+using GiNaC::numeric;
+
+bool is_function_named(const ex& e, const char* name) {
+    return is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
+}
+
+// base**exponent without GiNaC's evaluation; base itself for exponent 1.
+ex held_power(const ex& base, const ex& exponent) {
+    if (exponent.is_equal(1))
+        return base;
+    return GiNaC::power(base, exponent).hold();
+}
+
+// A factor as base and integer exponent; false when its exponent is no integer.
+bool split_power(const ex& f, ex& base, numeric& exponent) {
+    if (is_a<numeric>(f))
+        return false;
+    if (is_a<GiNaC::power>(f)) {
+        if (!f.op(1).info(GiNaC::info_flags::integer))
+            return false;
+        base = f.op(0);
+        exponent = GiNaC::ex_to<numeric>(f.op(1));
+        return true;
+    }
+    base = f;
+    exponent = 1;
+    return true;
+}
+
+// The u whose conjugate e is, when u holds no conjugate: conjugate(x) - 1 is the conjugate
+// of x - 1. Nothing (e itself) otherwise.
+bool conjugate_of_plain(const ex& e, ex& u) {
+    if (!has_conjugate(e))
+        return false;
+    u = e.conjugate();
+    return !has_conjugate(u) && !u.is_equal(e);
+}
+
+}  // namespace
+
+bool has_conjugate(const ex& e) {
+    if (is_function_named(e, "conjugate"))
+        return true;
+    for (const ex& op : e) {
+        if (has_conjugate(op))
+            return true;
+    }
+    return false;
+}
+
+std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors) {
+    // conjugate(u)**m*u**n is abs(u)**(2*m)*u**(n - m).
+    struct Part {
+        ex base;
+        numeric exponent;
+        numeric conjugate_exponent;
+    };
+    std::vector<Part> parts;
+    std::vector<bool> used(factors.size(), false);
+    for (std::size_t i = 0; i < factors.size(); ++i) {
+        ex base, u;
+        numeric n;
+        if (split_power(factors[i], base, n) && conjugate_of_plain(base, u)) {
+            used[i] = true;
+            bool found = false;
+            for (Part& p : parts) {
+                if (p.base.is_equal(u)) {
+                    p.conjugate_exponent += n;
+                    found = true;
+                }
+            }
+            if (!found)
+                parts.push_back({u, 0, n});
+        }
+    }
+    if (parts.empty())
+        return factors;
+    std::vector<ex> out;
+    for (std::size_t i = 0; i < factors.size(); ++i) {
+        if (used[i])
+            continue;
+        ex base;
+        numeric n;
+        bool paired = false;
+        if (split_power(factors[i], base, n)) {
+            for (Part& p : parts) {
+                if (paired)
+                    break;
+                if (p.base.is_equal(base)) {
+                    p.exponent += n;
+                    paired = true;
+                } else if (is_a<GiNaC::add>(base) && (base + p.base).is_zero()) {
+                    // GiNaC may keep a - x beside the conjugate of x - a: (-u)**n is
+                    // (-1)**n*u**n.
+                    p.exponent += n;
+                    if (n.is_odd())
+                        out.push_back(-1);
+                    paired = true;
+                }
+            }
+        }
+        if (!paired)
+            out.push_back(factors[i]);
+    }
+    for (const Part& p : parts) {
+        out.push_back(held_power(GiNaC::abs(p.base), 2 * p.conjugate_exponent));
+        const numeric rest = p.exponent - p.conjugate_exponent;
+        if (!rest.is_zero())
+            out.push_back(held_power(p.base, rest));
+    }
+    return out;
+}
+
+const ex& AbsPlaceholders::placeholder_for(const ex& argument) {
+    auto found = by_argument_.find(argument);
+    if (found == by_argument_.end()) {
+        const GiNaC::possymbol a("abs_" + std::to_string(by_argument_.size()));
+        found = by_argument_.emplace(argument, a).first;
+        back_[a] = GiNaC::abs(argument);
+    }
+    return found->second;
+}
+
+ex AbsPlaceholders::hide(const ex& e) {
+    if (is_function_named(e, "abs"))
+        return placeholder_for(e.op(0));
+    // conjugate(u) is abs(u)**2/u; GiNaC writes abs(x - 1)**2 as (x - 1)*(conjugate(x) - 1).
+    // Products and powers are taken apart first, so that conjugate(x)**(-1) meets the same
+    // placeholder as abs(x).
+    ex u;
+    if (!is_a<GiNaC::mul>(e) && !is_a<GiNaC::power>(e) && conjugate_of_plain(e, u))
+        return GiNaC::pow(placeholder_for(u), 2) / hide(u);
+    if (e.nops() == 0)
+        return e;
+    struct Mapper : GiNaC::map_function {
+        AbsPlaceholders* self;
+        explicit Mapper(AbsPlaceholders* s) : self(s) {}
+        ex operator()(const ex& op) override { return self->hide(op); }
+    } mapper(this);
+    return e.map(mapper);
+}
+
+ex AbsPlaceholders::restore(const ex& e) const {
+    if (back_.empty())
+        return e;
+    // An abs inside another abs has its own placeholder inside the outer one's argument.
+    ex out = e;
+    for (std::size_t i = 0; i <= back_.size(); ++i) {
+        const ex next = out.subs(back_);
+        if (next.is_equal(out))
+            break;
+        out = next;
+    }
+    return out;
+}
+
+}  // namespace cas::detail

@@ -1,0 +1,16 @@
+#pragma once
+// The order of solutions that hold symbols, such as [-sqrt(a), sqrt(a)] or [a, b]. GiNaC finds
+// them in an order that follows its hash values, which change from run to run, so they are
+// sorted by a key of their own.
+#include <ginac/ginac.h>
+
+#include <vector>
+
+namespace cas::detail {
+
+// The positions of the items, sorted by their value with every symbol set to a fixed sample value
+// (the names in alphabetical order get 1.3, 2.1, 2.9, ...): ascending by real part, then imaginary
+// part; those without a value at the sample after them; equal keys by their printed text.
+std::vector<std::size_t> symbolic_order(const std::vector<GiNaC::ex>& items);
+
+}  // namespace cas::detail

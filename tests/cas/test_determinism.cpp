@@ -1,0 +1,135 @@
+// The printed forms and the order of solutions do not follow GiNaC's order of terms, which
+// depends on hash values that change from run to run. The sign forms that runs may produce are
+// built here (held where GiNaC keeps them so) and must print alike; the cross-process check is
+// in tests/workspace.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "cas/parser.h"
+#include "cas/printer.h"
+#include "cas/solve.h"
+#include "cas/symbols.h"
+
+namespace {
+
+using GiNaC::ex;
+
+const GiNaC::symbol& x = cas::x_symbol();
+const ex a = cas::symbol_named("a");
+const ex b = cas::symbol_named("b");
+const ex c = cas::symbol_named("c");
+
+ex held_power(const ex& base, int n) {
+    return GiNaC::power(base, n).hold();
+}
+
+// GiNaC evaluates the powers in a product again when it hands them out, so a product has the
+// signs this run's order gives it; lone powers and the terms of sums keep the held form.
+ex product(const GiNaC::exvector& factors) {
+    return GiNaC::mul(factors);
+}
+
+struct SignForms {
+    std::vector<ex> forms;  // one value, with the signs where different runs of GiNaC put them
+    const char* printed;
+    const char* latex;
+};
+
+// Each form prints alike, and the text reads back as the same value.
+TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
+    const SignForms cases[] = {
+        {{product({a, held_power(b - x, -1)}), product({-a, held_power(x - b, -1)})},
+         "-a/(x - b)",
+         "-\\frac{a}{x - b}"},
+        {{held_power(1 - x, -1), product({-1, held_power(x - 1, -1)})},
+         "-1/(x - 1)",
+         "-\\frac{1}{x - 1}"},
+        {{product({x - a, held_power(b - x, -1)}), product({a - x, held_power(x - b, -1)})},
+         "-(x - a)/(x - b)",
+         "-\\frac{x - a}{x - b}"},
+        {{held_power(b - a, 3), product({-1, held_power(a - b, 3)})},
+         "-(a - b)**3",
+         "-\\left(a - b\\right)^{3}"},
+        {{held_power(b - a, -3), product({-1, held_power(a - b, -3)})},
+         "-1/(a - b)**3",
+         "-\\frac{1}{\\left(a - b\\right)^{3}}"},
+        {{held_power(b - a, 2), held_power(a - b, 2)}, "(a - b)**2", "\\left(a - b\\right)^{2}"},
+        {{product({2, held_power(b - a * x, -1)}), product({-2, held_power(a * x - b, -1)})},
+         "-2/(a*x - b)",
+         "-\\frac{2}{a x - b}"},
+        // in a sum the sign of the fraction becomes the sign between the terms
+        {{x + held_power(1 - x, -1), x + product({-1, held_power(x - 1, -1)})},
+         "x - 1/(x - 1)",
+         "x - \\frac{1}{x - 1}"},
+        {{held_power(a - x, -1) + held_power(b - x, -1),
+          product({-1, held_power(x - a, -1)}) + product({-1, held_power(x - b, -1)})},
+         "-1/(x - a) - 1/(x - b)",
+         "-\\frac{1}{x - a} - \\frac{1}{x - b}"},
+        {{product({x - c, held_power(a - x, -1), held_power(b - x, -1)}),
+          product({c - x, held_power(x - a, -1), held_power(b - x, -1)})},
+         "(x - c)/((x - a)*(x - b))",
+         "\\frac{x - c}{\\left(x - a\\right) \\left(x - b\\right)}"},
+    };
+    const GiNaC::exmap sample{{x, GiNaC::numeric(3, 7)},
+                              {a, GiNaC::numeric(5, 3)},
+                              {b, GiNaC::numeric(-2, 9)},
+                              {c, GiNaC::numeric(11, 4)}};
+    for (const SignForms& s : cases) {
+        const ex value = s.forms.front().subs(sample).evalf();
+        for (const ex& form : s.forms) {
+            EXPECT_EQ(cas::print(form), s.printed) << form;
+            EXPECT_EQ(cas::latex(form), s.latex) << form;
+            // The forms are one value, and so is the text they print.
+            EXPECT_TRUE((form.subs(sample).evalf() - value).is_zero()) << form;
+            const ex back = cas::parse(cas::print(form));
+            EXPECT_TRUE((back.subs(sample).evalf() - value).is_zero()) << s.printed;
+        }
+    }
+}
+
+// Symbolic solutions come in the order of their values with the symbols set to fixed sample
+// values (a < b < c): the same order whichever GiNaC found first. Each is a root.
+TEST(SymbolicSolutions, OrderedByValueAtASamplePoint) {
+    struct Case {
+        const char* input;
+        const char* solutions;
+    };
+    const Case cases[] = {
+        {"(x - a)*(x - b)", "[a, b]"},
+        {"(x - b)*(x - a)", "[a, b]"},
+        {"(x - c)*(x - a)*(x - b)", "[a, b, c]"},
+        {"(x + a)*(x - b)", "[-a, b]"},
+        {"x**2 - a", "[-sqrt(a), sqrt(a)]"},
+        {"x**2 - a**2", "[-a, a]"},
+        {"x**2 + a", "[-sqrt(-a), sqrt(-a)]"},
+        {"(x - a)*(x - 1)", "[1, a]"},
+        {"(x - 2*a)*(x - b)", "[b, 2*a]"},
+    };
+    const GiNaC::exmap sample{
+        {a, GiNaC::numeric(13, 10)}, {b, GiNaC::numeric(21, 10)}, {c, GiNaC::numeric(29, 10)}};
+    for (const Case& k : cases) {
+        const ex f = cas::parse(k.input);
+        const std::vector<ex> solutions = cas::solve(f, x);
+        EXPECT_EQ(cas::print_list(solutions), k.solutions) << k.input;
+        for (const ex& s : solutions) {
+            EXPECT_TRUE(f.subs(x == s).normal().is_zero()) << k.input << " at " << cas::print(s);
+        }
+    }
+    // The general quadratic: at the sample its roots are complex with one real part, so the
+    // one with the negative imaginary part comes first.
+    const ex quadratic = cas::parse("a*x**2 + b*x + c");
+    const std::vector<ex> roots = cas::solve(quadratic, x);
+    ASSERT_EQ(roots.size(), 2u);
+    const ex first = roots[0].subs(sample).evalf();
+    const ex second = roots[1].subs(sample).evalf();
+    EXPECT_LT(GiNaC::ex_to<GiNaC::numeric>(GiNaC::imag_part(first)).to_double(),
+              GiNaC::ex_to<GiNaC::numeric>(GiNaC::imag_part(second)).to_double())
+        << cas::print_list(roots);
+    for (const ex& r : roots)
+        EXPECT_TRUE(quadratic.subs(x == r).normal().is_zero()) << cas::print(r);
+}
+
+}  // namespace
