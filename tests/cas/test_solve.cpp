@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,21 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NumericSearch, SolveTable,
-    testing::Values(
-        SolveCase{"cos(x) - x", {0.7390851332151607}},
-        SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
-        SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
-        SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
-        // Not periodic: searched beyond the window too.
-        SolveCase{"log(1 + 3/x) + log(x + 3) - 3",
-                  {0.670909423320876483578, 13.4146274998667912574}},
-        SolveCase{"x*exp(-x/20) - 1", {1.05411967103092695920, 89.9951057704697507195}},
-        SolveCase{"sqrt(x) - log(x) - 5", {0.00734069201006124320715, 90.3121864265859904968}},
-        // Far out both terms underflow to 0: no roots there.
-        SolveCase{"exp(-x**2) - exp(-2*x**2)", {0}},
-        SolveCase{
-            "tan(x) - x",
-            {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064, 7.725251836937707}}));
+    testing::Values(SolveCase{"cos(x) - x", {0.7390851332151607}},
+                    SolveCase{"sin(x) - x/2", {-1.895494267033981, 0, 1.895494267033981}},
+                    SolveCase{"x*exp(x) - 1", {0.5671432904097838}},
+                    SolveCase{"(x - 1)**2*exp(x) + (x - 1)**2*x", {1, -0.5671432904097838}},
+                    // Not periodic: searched beyond the window too.
+                    SolveCase{"log(1 + 3/x) + log(x + 3) - 3",
+                              {0.670909423320876483578, 13.4146274998667912574}},
+                    SolveCase{"x*exp(-x/20) - 1", {1.05411967103092695920, 89.9951057704697507195}},
+                    SolveCase{"sqrt(x) - log(x) - 5",
+                              {0.00734069201006124320715, 90.3121864265859904968}},
+                    // Far out both terms underflow to 0: no roots there.
+                    SolveCase{"exp(-x**2) - exp(-2*x**2)", {0}},
+                    SolveCase{"tan(x) - x",
+                              {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064,
+                               7.725251836937707}}));
 
 // A root lies where every part of the expression as written is defined: a pole of an inner
 // fraction, a negative power of 0 or a logarithm of 0 is no root even when the whole simplifies.
@@ -246,6 +249,52 @@ TEST(Solve, NumericSearchWidensForFunctionsThatDoNotRepeat) {
         const auto solutions = cas::solve(f, x, cas::SolveOptions{window});
         ASSERT_EQ(solutions.size(), 2u) << cas::print_list(solutions);
         EXPECT_EQ(cas::print(solutions.back()), "13.4146274998668");
+    }
+}
+
+// Every digit a numeric root shows is right: each printed root is the 15-digit rounding of the
+// root found again by Newton's method at 60 digits. The first two have a 16th digit near 5.
+TEST(Solve, NumericSearchRootsAreCorrectlyRounded) {
+    const struct {
+        const char* input;
+        const char* first_root;
+    } cases[] = {
+        {"log(1 + 3/x) + log(x + 3) - 3", "0.670909423320876"},
+        {"cos(x) - x", "0.739085133215161"},
+        {"exp(-x) - x", "0.567143290409784"},
+        {"sin(x) - x/2", "-1.89549426703398"},
+        {"exp(x) - 3*x", "0.619061286735945"},
+        {"atan(x) - cos(x)/3", nullptr},
+        {"x*log(x + 2) - 1/3", nullptr},
+    };
+    for (const auto& c : cases) {
+        const ex f = cas::parse(c.input);
+        const auto solutions = cas::solve(f, x);
+        ASSERT_FALSE(solutions.empty()) << c.input;
+        if (c.first_root) {
+            EXPECT_EQ(cas::print(solutions.front()), c.first_root) << c.input;
+        }
+        for (const ex& root : solutions) {
+            if (!GiNaC::is_a<GiNaC::numeric>(root) || !root.info(GiNaC::info_flags::real) ||
+                root.info(GiNaC::info_flags::rational))
+                continue;
+            const long saved = GiNaC::Digits;
+            GiNaC::Digits = 60;
+            GiNaC::numeric v = GiNaC::ex_to<GiNaC::numeric>(root);
+            for (int step = 0; step < 8; ++step)
+                v -=
+                    GiNaC::ex_to<GiNaC::numeric>((f.subs(x == v) / f.diff(x).subs(x == v)).evalf());
+            std::ostringstream reference;
+            reference << GiNaC::ex(v);
+            GiNaC::Digits = saved;
+            char rounded[40];
+            std::snprintf(rounded, sizeof rounded, "%.14Le",
+                          std::strtold(reference.str().c_str(), nullptr));
+            char shown[40];
+            std::snprintf(shown, sizeof shown, "%.14e",
+                          GiNaC::ex_to<GiNaC::numeric>(root).to_double());
+            EXPECT_STREQ(shown, rounded) << c.input << ": " << reference.str();
+        }
     }
 }
 

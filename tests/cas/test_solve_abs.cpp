@@ -12,6 +12,7 @@
 #include "cas/solve.h"
 #include "cas/step_by_step.h"
 #include "cas/symbols.h"
+#include "real_root_table.h"
 
 namespace {
 
@@ -19,42 +20,13 @@ using GiNaC::ex;
 
 const GiNaC::symbol& x = cas::x_symbol();
 
-double real_value(const ex& e) {
-    ex v = e.evalf();
-    EXPECT_TRUE(GiNaC::is_a<GiNaC::numeric>(v)) << cas::print(e);
-    if (!GiNaC::is_a<GiNaC::numeric>(v))
-        return NAN;
-    const auto& n = GiNaC::ex_to<GiNaC::numeric>(v);
-    EXPECT_EQ(n.imag().to_double(), 0.0) << cas::print(e) << " is not real";
-    return n.real().to_double();
-}
-
-struct AbsCase {
-    const char* input;
-    std::vector<double> roots;  // every real root, ascending
-    const char* printed;        // nullptr: only the values are checked
-};
+using AbsCase = test_support::RealRootCase;
 
 class AbsTable : public testing::TestWithParam<AbsCase> {};
 
+// Roots of abs equations are real numbers, with no imaginary part at all.
 TEST_P(AbsTable, RootsAreRealVanishAndNoneIsMissing) {
-    const auto& c = GetParam();
-    const ex f = cas::parse(c.input);
-    const auto solutions = cas::solve(f, x);
-    ASSERT_EQ(solutions.size(), c.roots.size())
-        << c.input << " gave " << cas::print_list(solutions);
-    for (std::size_t i = 0; i < solutions.size(); ++i) {
-        const double r = real_value(solutions[i]);
-        EXPECT_NEAR(r, c.roots[i], 1e-12 * std::max(1.0, std::abs(c.roots[i])))
-            << c.input << ": root " << i << " of " << cas::print_list(solutions);
-        const ex residual = f.subs(x == solutions[i]).evalf();
-        ASSERT_TRUE(GiNaC::is_a<GiNaC::numeric>(residual)) << c.input;
-        EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(residual)).to_double(), 1e-9)
-            << c.input << " at " << cas::print(solutions[i]);
-    }
-    if (c.printed) {
-        EXPECT_EQ(cas::print_list(solutions), c.printed) << c.input;
-    }
+    test_support::expect_real_roots(GetParam(), 0.0);
 }
 
 const double S61 = std::sqrt(61.0), S69 = std::sqrt(69.0);

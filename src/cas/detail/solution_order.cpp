@@ -1,6 +1,7 @@
 #include "cas/detail/solution_order.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,8 +35,12 @@ void collect_symbols(const ex& e, GiNaC::exmap& sample, const std::set<std::stri
         collect_symbols(op, sample, names);
 }
 
+// An imaginary part this small at the sample is rounding of a real value.
+constexpr double SAMPLE_IMAGINARY_TOLERANCE = 1e-20;
+
 struct Key {
     bool has_value = false;
+    bool real = false;
     double re = 0, im = 0;
     std::string text;
     std::size_t index = 0;
@@ -62,6 +67,10 @@ std::vector<std::size_t> symbolic_order(const std::vector<ex>& items) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
+                key.real = std::abs(key.im) <=
+                           SAMPLE_IMAGINARY_TOLERANCE * std::max(1.0, std::abs(key.re));
+                if (key.real)
+                    key.im = 0;
             }
         } catch (const std::exception&) {
             // A pole at the sample point: the item sorts by its text after the others.
@@ -72,6 +81,9 @@ std::vector<std::size_t> symbolic_order(const std::vector<ex>& items) {
         // Items without a value come after those with one.
         if (a.has_value != b.has_value)
             return a.has_value;
+        // Real ones before complex ones, as for numbers.
+        if (a.real != b.real)
+            return a.real;
         if (a.has_value && (a.re != b.re || a.im != b.im))
             return std::tie(a.re, a.im) < std::tie(b.re, b.im);
         return a.text < b.text;

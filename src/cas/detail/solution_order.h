@@ -9,8 +9,9 @@
 namespace cas::detail {
 
 // The positions of the items, sorted by their value with every symbol set to a fixed sample value
-// (the names in alphabetical order get 1.3, 2.1, 2.9, ...): ascending by real part, then imaginary
-// part; those without a value at the sample after them; equal keys by their printed text.
+// (the names in alphabetical order get 1.3, 2.1, 2.9, ...): the real ones ascending, then the
+// complex ones by real part, then imaginary part; those without a value at the sample after them;
+// equal keys by their printed text.
 std::vector<std::size_t> symbolic_order(const std::vector<GiNaC::ex>& items);
 
 }  // namespace cas::detail

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cas/detail/numeric_roots.h"
+#include "cas/detail/precision.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/functions.h"
@@ -171,6 +173,53 @@ bool may_be_multiple(const NumericFunction& function, const NumericFunction& der
     return !std::isfinite(slope) || !std::isfinite(growth) || slope < 0.1 * growth;
 }
 
+// A simple root's double r is within a few units in the last place of the root. When the 15
+// digits the printer shows are the same across that margin, they are right; otherwise Newton's
+// method at POLISH_DIGITS digits decides them, and the root is the double of those digits.
+constexpr int DOUBT_ULPS = 8;
+constexpr long POLISH_DIGITS = 40;
+constexpr int POLISH_STEPS = 4;
+
+std::string digits15(double d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14e", d);
+    return buffer;
+}
+
+double correctly_rounded_root(const ex& f, const ex& df, const GiNaC::symbol& s, double r) {
+    double below = r, above = r;
+    for (int i = 0; i < DOUBT_ULPS; ++i) {
+        below = std::nextafter(below, -INFINITY);
+        above = std::nextafter(above, INFINITY);
+    }
+    if (digits15(below) == digits15(above))
+        return r;
+    try {
+        Precision precision(POLISH_DIGITS);
+        numeric v(r);
+        for (int step = 0; step < POLISH_STEPS; ++step) {
+            const ex fv = f.subs(s == v).evalf();
+            const ex dv = df.subs(s == v).evalf();
+            if (!GiNaC::is_a<numeric>(fv) || !GiNaC::is_a<numeric>(dv) || dv.is_zero())
+                return r;
+            v = (v - GiNaC::ex_to<numeric>(fv) / GiNaC::ex_to<numeric>(dv)).real();
+        }
+        // Newton must stay beside r: far away it found another root or none.
+        if (abs(v - numeric(r)) > numeric(DOUBT_ULPS) * numeric(above - r))
+            return r;
+        // The 15 digits of the polished value, read back as the double the printer shows.
+        std::ostringstream text;
+        text << GiNaC::ex(v);
+        const long double precise = std::strtold(text.str().c_str(), nullptr);
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.14Le", precise);
+        return std::strtod(buffer, nullptr);
+    } catch (const std::exception&) {
+        // Undefined beside r at the higher precision: the digits found stay.
+        return r;
+    }
+}
+
 // r printed with only the digits that every number within `uncertainty` of it shares.
 double certain_digits(double r, double uncertainty) {
     if (uncertainty <= FULL_ACCURACY * std::max(1.0, std::abs(r)))
@@ -214,7 +263,8 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
                        ", so it vanishes on a whole interval and its roots are not single points");
     }
     const NumericFunction function(f, {s});
-    const NumericFunction derivative(f.diff(s), {s});
+    const ex df = f.diff(s);
+    const NumericFunction derivative(df, {s});
     std::vector<double> found = detail::real_roots(function, derivative, lo, hi);
     if (!periodic_in(f, s)) {
         const double centre = (lo + hi) / 2, half = (hi - lo) / 2;
@@ -247,6 +297,8 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
             }
             if (scale)
                 root = numeric(certain_digits(r, root_uncertainty(function, *scale, r)));
+        } else if (!root.info(GiNaC::info_flags::integer)) {
+            root = numeric(correctly_rounded_root(f, df, s, r));
         }
         roots.push_back(root);
     }
