@@ -353,7 +353,11 @@ class FormBuilder {
 
     // piece**k where piece is a sum: numerator and denominator of its normal form factored.
     void multiply_sum(const GiNaC::ex& piece, long k) {
-        const GiNaC::ex fraction = piece.normal().numer_denom();
+        // A polynomial with integer coefficients is its own numerator; normal() would only
+        // spend time finding that.
+        const GiNaC::ex fraction = piece.info(GiNaC::info_flags::integer_polynomial)
+                                       ? GiNaC::ex(GiNaC::lst{piece, 1})
+                                       : piece.normal().numer_denom();
         if (!fraction.op(1).is_equal(1))
             divided_ = true;
         PolynomialFactors top = factor_polynomial(fraction.op(0));

@@ -81,12 +81,27 @@ bool is_function_named(const ex& e, const char* name) {
     return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
 }
 
-// Whether e holds sin or cos of some argument.
-bool has_sine_or_cosine(const ex& e) {
-    if (is_function_named(e, "sin") || is_function_named(e, "cos"))
+bool is_sine_or_cosine(const ex& e) {
+    return is_function_named(e, "sin") || is_function_named(e, "cos");
+}
+
+// Whether e holds what a double-angle form rewrites: a power of sin or cos, or a product with
+// sines or cosines in two of its factors. A lone sin(x) has none, and is spared the rewriting.
+bool has_double_angle_parts(const ex& e) {
+    if (GiNaC::is_a<GiNaC::power>(e) && is_sine_or_cosine(e.op(0)))
         return true;
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        int trigonometric = 0;
+        for (const auto& f : e) {
+            if (is_sine_or_cosine(f) ||
+                (GiNaC::is_a<GiNaC::power>(f) && is_sine_or_cosine(f.op(0))))
+                ++trigonometric;
+        }
+        if (trigonometric >= 2)
+            return true;
+    }
     for (const auto& op : e) {
-        if (has_sine_or_cosine(op))
+        if (has_double_angle_parts(op))
             return true;
     }
     return false;
@@ -160,6 +175,8 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     if (!factored_form || node_count(expanded) + 2 < node_count(current))
         candidates.push_back(expanded);
     for (bool sine_to_cosine : {true, false}) {
+        if (!has_double_angle_parts(current))
+            break;
         ex rewritten = pythagorean(current, sine_to_cosine);
         if (!rewritten.is_equal(current) && expandable(rewritten)) {
             candidates.push_back(rewritten.expand());
@@ -199,8 +216,9 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     };
     for (const auto& c : candidates)
         consider(c);
-    // Double angles only where sines or cosines are left: sin(x)**2 + cos(x)**2 is 1 already.
-    if (has_sine_or_cosine(best)) {
+    // Double angles only where products or powers of sines and cosines are left:
+    // sin(x)**2 + cos(x)**2 is 1 already.
+    if (has_double_angle_parts(best) && has_double_angle_parts(expanded)) {
         for (bool squares : {false, true}) {
             ex rewritten = double_angles(expanded, squares);
             if (!rewritten.is_equal(expanded) && expandable(rewritten))
