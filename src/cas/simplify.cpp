@@ -69,8 +69,11 @@ ex combine_exponentials(const ex& e) {
     return GiNaC::mul(rest);
 }
 
+enum class Pythagorean { sine_to_cosine, cosine_to_sine };
+
 // sin(u)**2 written as 1 - cos(u)**2, or the other way round; expanding then cancels.
-ex pythagorean(const ex& e, bool sine_to_cosine) {
+ex pythagorean(const ex& e, Pythagorean direction) {
+    const bool sine_to_cosine = direction == Pythagorean::sine_to_cosine;
     ex u = GiNaC::wild();
     ex from = sine_to_cosine ? GiNaC::sin(u) : GiNaC::cos(u);
     ex to = sine_to_cosine ? GiNaC::cos(u) : GiNaC::sin(u);
@@ -109,11 +112,13 @@ bool has_double_angle_parts(const ex& e) {
 
 // The double-angle forms: sin(u)*cos(u) is sin(2*u)/2, and with the squares written as
 // (1 -+ cos(2*u))/2 the sum cos(u)**2 - sin(u)**2 collapses to cos(2*u) on expanding.
-ex double_angles(const ex& e, bool squares) {
+enum class Squares { kept, halved };
+
+ex double_angles(const ex& e, Squares squares) {
     const ex u = GiNaC::wild();
     GiNaC::exmap rules;
     rules[GiNaC::sin(u) * GiNaC::cos(u)] = GiNaC::sin(2 * u) / 2;
-    if (squares) {
+    if (squares == Squares::halved) {
         rules[GiNaC::pow(GiNaC::sin(u), 2)] = (1 - GiNaC::cos(2 * u)) / 2;
         rules[GiNaC::pow(GiNaC::cos(u), 2)] = (1 + GiNaC::cos(2 * u)) / 2;
     }
@@ -174,10 +179,10 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
         GiNaC::is_a<GiNaC::mul>(current) || GiNaC::is_a<GiNaC::power>(current);
     if (!factored_form || node_count(expanded) + 2 < node_count(current))
         candidates.push_back(expanded);
-    for (bool sine_to_cosine : {true, false}) {
+    for (Pythagorean direction : {Pythagorean::sine_to_cosine, Pythagorean::cosine_to_sine}) {
         if (!has_double_angle_parts(current))
             break;
-        ex rewritten = pythagorean(current, sine_to_cosine);
+        ex rewritten = pythagorean(current, direction);
         if (!rewritten.is_equal(current) && expandable(rewritten)) {
             candidates.push_back(rewritten.expand());
             candidates.push_back(rewritten.normal());
@@ -219,7 +224,7 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     // Double angles only where products or powers of sines and cosines are left:
     // sin(x)**2 + cos(x)**2 is 1 already.
     if (has_double_angle_parts(best) && has_double_angle_parts(expanded)) {
-        for (bool squares : {false, true}) {
+        for (Squares squares : {Squares::kept, Squares::halved}) {
             ex rewritten = double_angles(expanded, squares);
             if (!rewritten.is_equal(expanded) && expandable(rewritten))
                 consider(rewritten.expand());

@@ -61,8 +61,11 @@ ex with_signs(const ex& e, const std::vector<ex>& absolutes, unsigned pattern) {
     return e.map(mapper);
 }
 
+enum class Sign { nonnegative, negative };
+
 // The argument of abs is real at value and has the sign the pattern gives it; 0 fits both signs.
-bool sign_holds(const ex& argument, bool negative, const GiNaC::symbol& s, const ex& value) {
+bool sign_holds(const ex& argument, Sign sign, const GiNaC::symbol& s, const ex& value) {
+    const bool negative = sign == Sign::negative;
     std::optional<numeric> v;
     try {
         v = numeric_value(argument.subs(s == value), EXACT_DIGITS);
@@ -174,7 +177,8 @@ std::optional<Solutions> solve_absolute_values(const ex& f, const GiNaC::symbol&
                 continue;
             bool holds = true;
             for (std::size_t i = 0; i < absolutes.size() && holds; ++i)
-                holds = sign_holds(absolutes[i].op(0), pattern >> i & 1U, s, c);
+                holds = sign_holds(absolutes[i].op(0),
+                                   (pattern >> i & 1U) ? Sign::negative : Sign::nonnegative, s, c);
             if (holds && vanishes_at(f, s, c))
                 roots.push_back(c);
         }
