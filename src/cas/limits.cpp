@@ -159,7 +159,35 @@ GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
         throw CasError(
             "the power is too large: its exact value would have more than 100,000 digits");
     }
-    return detail::real_if_real(GiNaC::pow(base, exponent));
+    GiNaC::ex result = detail::real_if_real(GiNaC::pow(base, exponent));
+    check_symbolic_exponents(result);
+    return result;
+}
+
+void check_symbolic_exponents(const GiNaC::ex& e) {
+    auto check = [](const GiNaC::ex& f) {
+        if (!GiNaC::is_a<GiNaC::power>(f) || !GiNaC::is_a<GiNaC::numeric>(f.op(1)))
+            return;
+        const GiNaC::ex& base = f.op(0);
+        if (std::none_of(base.preorder_begin(), base.preorder_end(),
+                         [](const GiNaC::ex& part) { return GiNaC::is_a<GiNaC::symbol>(part); }))
+            return;
+        const auto& n = GiNaC::ex_to<GiNaC::numeric>(f.op(1));
+        if (!n.is_rational())
+            return;
+        const GiNaC::numeric limit(MAX_SYMBOLIC_EXPONENT);
+        if (GiNaC::abs(n.numer()) > limit || n.denom() > limit) {
+            throw CasError(
+                "the exponent is too large: a power of an expression with symbols "
+                "may have an exponent of at most 2147483647");
+        }
+    };
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& f : e)
+            check(f);
+    } else {
+        check(e);
+    }
 }
 
 }  // namespace cas

@@ -17,6 +17,10 @@ inline constexpr int MAX_NESTING_DEPTH = 200;
 // Most decimal digits an exact power may produce (numerator and denominator each).
 inline constexpr double MAX_POWER_DIGITS = 100'000;
 
+// Largest exponent, numerator and denominator alike, of a power of an expression with symbols:
+// GiNaC counts degrees in 32-bit integers.
+inline constexpr long MAX_SYMBOLIC_EXPONENT = 2'147'483'647;
+
 // Polynomials of higher degree are refused by expand, factor and solve.
 inline constexpr int MAX_POLYNOMIAL_DEGREE = 1000;
 // Expansions estimated to give more terms than this are refused before they start.
@@ -39,6 +43,9 @@ double estimated_power_digits(const GiNaC::ex& base, const GiNaC::ex& exponent);
 // base**exponent; throws CasError when the exact result would have more than MAX_POWER_DIGITS
 // digits, instead of computing it.
 GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent);
+// Throws CasError when e, or a factor of the product e, is a power of an expression with symbols
+// whose exponent is beyond MAX_SYMBOLIC_EXPONENT, such as (2*x + 1)**999987627361.
+void check_symbolic_exponents(const GiNaC::ex& e);
 // Throws CasError when the product or quotient of two exact numbers would have more than
 // MAX_POWER_DIGITS digits (a product of many large powers).
 void check_product_size(const GiNaC::ex& a, const GiNaC::ex& b);

@@ -222,7 +222,11 @@ class Compiler {
                 binary(negated ? k_.subtract : k_.add);
             }
         }
-        if (constant != 0 || std::isnan(constant))
+        // Every term folded although the whole sum did not (its exact value lies beyond
+        // GiNaC's floats): the sum is the one number of the doubles.
+        if (first)
+            push_constant(constant);
+        else if (constant != 0 || std::isnan(constant))
             scalar(k_.add_scalar, constant);
     }
 
@@ -256,7 +260,9 @@ class Compiler {
                 binary(k_.multiply);
             }
         }
-        if (constant != 1)
+        if (first)
+            push_constant(constant);
+        else if (constant != 1)
             scalar(k_.multiply_scalar, constant);
     }
 

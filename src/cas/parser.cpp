@@ -128,6 +128,7 @@ class Parser {
                     check_product_size(result, factor);
                     result = result / factor;
                 }
+                check_symbolic_exponents(result);
                 detail::check_float_range(result);
             } else if (t.kind == TokenKind::Integer || t.kind == TokenKind::Float ||
                        t.kind == TokenKind::Name || t.kind == TokenKind::LeftParen) {

@@ -167,7 +167,20 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Latex, "sin(exp(1e13))", TOO_LARGE},
         BoundCase{Operation::Factor, "10**(x*cosh(1e13))", TOO_LARGE},
         BoundCase{Operation::Latex, "sqrt(0.5**(10**30))", TOO_SMALL},
-        BoundCase{Operation::Factor, "exp(1e13) + x", "x + exp(10000000000000.0)"}));
+        BoundCase{Operation::Factor, "exp(1e13) + x", "x + exp(10000000000000.0)"},
+        // GiNaC counts degrees in 32-bit integers: larger exponents of expressions with symbols
+        // are refused as read, however the power comes about.
+        BoundCase{Operation::Evaluate, "((2*x + 1)**999987627361 - x)**3",
+                  "error: the exponent is too large"},
+        BoundCase{Operation::Latex, "x**(1/3000000000)", "error: the exponent is too large"},
+        BoundCase{Operation::Latex, "(x**2000000)**2000000", "error: the exponent is too large"},
+        BoundCase{Operation::Latex, "x**2000000000*x**2000000000",
+                  "error: the exponent is too large"},
+        BoundCase{Operation::Latex, "x**2147483647", "x^{2147483647}"},
+        // Roots of a huge index are kept as they are instead of raising the radicand.
+        BoundCase{Operation::Simplify, "(12354321)**97⁻¹1", "12354321**(1/7153014030880804126753)"},
+        BoundCase{Operation::Simplify, "3**(5/200001)", "3**(5/200001)"},
+        BoundCase{Operation::Simplify, "(2**100000)**(1/100000)", "2"}));
 
 std::string repeated(const std::string& part, int times) {
     std::string text;

@@ -124,6 +124,17 @@ TEST(NumericFunction, ConstantExpressionsGiveOneValuePerSample) {
         for (double v : values)
             expect_same(v, c.expected, c.text);
     }
+    // Products and sums of numbers whose exact value lies beyond GiNaC's floats, although each
+    // term is a double: the doubles' result at every sample and every grid point.
+    for (const Case& c :
+         {Case{"E**40000*1e100000", INFINITY}, Case{"E**40000 + 1e100000", INFINITY},
+          Case{"E**(-40000)*1e-100000", 0}}) {
+        const cas::NumericFunction f(cas::parse(c.text), {x, y});
+        for (double v : f.evaluate_grid(cas::linspace(1, 5, 5), cas::linspace(1, 5, 5)))
+            expect_same(v, c.expected, c.text);
+        for (double v : cas::NumericFunction(cas::parse(c.text), {x}).evaluate(xs))
+            expect_same(v, c.expected, c.text);
+    }
     // A constant over a grid fills the grid.
     const cas::NumericFunction g(cas::parse("E"), {x, y});
     const auto grid = g.evaluate_grid(cas::linspace(0, 1, 7), cas::linspace(0, 1, 5));

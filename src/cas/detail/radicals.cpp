@@ -1,18 +1,24 @@
 #include "cas/detail/radicals.h"
 
+#include <cmath>
 #include <utility>
 
 #include "cas/detail/float_range.h"
+#include "cas/limits.h"
 
 namespace cas::detail {
 
 namespace {
+
+// Roots of a higher index are kept as they are.
+constexpr long MAX_RADICAL_INDEX = 100'000;
 
 // m = outer**q * inner for a positive integer m, with outer as large as trial division by the
 // small primes and one perfect-power test of the rest can make it.
 std::pair<GiNaC::numeric, GiNaC::numeric> split_root(GiNaC::numeric m, long q) {
     GiNaC::numeric outer = 1;
     GiNaC::numeric inner = 1;
+    const double log_m = GiNaC::log(m).to_double();
     for (long p = 2; p < 5000; ++p) {
         bool prime = true;
         for (long d = 2; d * d <= p; ++d) {
@@ -24,6 +30,9 @@ std::pair<GiNaC::numeric, GiNaC::numeric> split_root(GiNaC::numeric m, long q) {
         if (!prime)
             continue;
         GiNaC::numeric np(p);
+        // p**q > m decided by logarithms first: p**q itself may be enormous.
+        if (static_cast<double>(q) * std::log(static_cast<double>(p)) > log_m + 1)
+            break;
         if (np.power(GiNaC::numeric(q)) > m)
             break;
         long count = 0;
@@ -60,6 +69,10 @@ GiNaC::ex rational_power(const GiNaC::numeric& n, const GiNaC::numeric& exponent
         }
         return GiNaC::pow(GiNaC::ex(n), GiNaC::ex(exponent));
     }
+    // A root of a higher index is left as it is: taking out its whole powers would need
+    // numbers of more digits than the layer computes.
+    if (exponent.denom() > GiNaC::numeric(MAX_RADICAL_INDEX))
+        return GiNaC::pow(GiNaC::ex(n), GiNaC::ex(exponent));
     long q = exponent.denom().to_long();
     GiNaC::numeric p = exponent.numer();
     // Whole powers first: n**(p/q) = n**k * n**(r/q) with 0 < r < q.
@@ -72,6 +85,9 @@ GiNaC::ex rational_power(const GiNaC::numeric& n, const GiNaC::numeric& exponent
     // n**(r/q) = (num**r * den**(q - r))**(1/q) / den.
     GiNaC::numeric num = n.numer();
     GiNaC::numeric den = n.denom();
+    if (estimated_power_digits(num, r) + estimated_power_digits(den, GiNaC::numeric(q) - r) >
+        MAX_POWER_DIGITS)
+        return GiNaC::pow(GiNaC::ex(n), GiNaC::ex(exponent));
     GiNaC::numeric radicand = num.power(r) * den.power(q - r);
     auto [outer, inner] = split_root(radicand, q);
     GiNaC::ex root = GiNaC::ex(outer / den);
