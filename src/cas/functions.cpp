@@ -114,6 +114,10 @@ bool is_function_name(std::string_view name) {
                        [&](const ElementaryFunction& f) { return f.name == name; });
 }
 
+bool is_call_of(const GiNaC::ex& e, std::string_view name) {
+    return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
+}
+
 const ElementaryFunction* kernel_function(const GiNaC::ex& e) {
     if (!GiNaC::is_a<GiNaC::function>(e) || e.nops() != 1)
         return nullptr;

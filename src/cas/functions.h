@@ -50,5 +50,7 @@ const ElementaryFunction* find_function(std::string_view name, int arity);
 bool is_function_name(std::string_view name);
 // The entry for a function GiNaC holds, with its kernel and inverse; nullptr for any other.
 const ElementaryFunction* kernel_function(const GiNaC::ex& e);
+// e is a call of GiNaC's function of this name ("abs", "conjugate", "exp", ...).
+bool is_call_of(const GiNaC::ex& e, std::string_view name);
 
 }  // namespace cas

@@ -8,6 +8,7 @@
 #include "cas/detail/guard.h"
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
+#include "cas/functions.h"
 #include "cas/printer.h"
 
 namespace cas {
@@ -30,10 +31,6 @@ std::size_t node_count(const ex& e) {
     return n;
 }
 
-bool is_exp(const ex& e) {
-    return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == "exp";
-}
-
 // exp(a)*exp(b) is exp(a + b) and exp(a)**n is exp(n*a).
 ex combine_exponentials(const ex& e) {
     if (e.nops() == 0)
@@ -42,7 +39,7 @@ ex combine_exponentials(const ex& e) {
         ex operator()(const ex& op) override { return combine_exponentials(op); }
     } mapper;
     ex inner = e.map(mapper);
-    if (GiNaC::is_a<GiNaC::power>(inner) && is_exp(inner.op(0)) &&
+    if (GiNaC::is_a<GiNaC::power>(inner) && is_call_of(inner.op(0), "exp") &&
         inner.op(1).info(GiNaC::info_flags::integer)) {
         return GiNaC::exp(inner.op(1) * inner.op(0).op(0));
     }
@@ -52,10 +49,10 @@ ex combine_exponentials(const ex& e) {
     ex exponent = 0;
     int count = 0;
     for (const auto& f : inner) {
-        if (is_exp(f)) {
+        if (is_call_of(f, "exp")) {
             exponent += f.op(0);
             ++count;
-        } else if (GiNaC::is_a<GiNaC::power>(f) && is_exp(f.op(0)) &&
+        } else if (GiNaC::is_a<GiNaC::power>(f) && is_call_of(f.op(0), "exp") &&
                    f.op(1).info(GiNaC::info_flags::integer)) {
             exponent += f.op(1) * f.op(0).op(0);
             ++count;
@@ -80,12 +77,8 @@ ex pythagorean(const ex& e, Pythagorean direction) {
     return e.subs(GiNaC::pow(from, 2) == 1 - GiNaC::pow(to, 2), GiNaC::subs_options::algebraic);
 }
 
-bool is_function_named(const ex& e, const char* name) {
-    return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
-}
-
 bool is_sine_or_cosine(const ex& e) {
-    return is_function_named(e, "sin") || is_function_named(e, "cos");
+    return is_call_of(e, "sin") || is_call_of(e, "cos");
 }
 
 // Whether e holds what a double-angle form rewrites: a power of sin or cos, or a product with

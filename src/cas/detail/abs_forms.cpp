@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cas/functions.h"
+
 namespace cas::detail {
 
 namespace {
@@ -10,10 +12,6 @@ namespace {
 using GiNaC::ex;
 using GiNaC::is_a;
 using GiNaC::numeric;
-
-bool is_function_named(const ex& e, const char* name) {
-    return is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
-}
 
 // base**exponent without GiNaC's evaluation; base itself for exponent 1.
 ex held_power(const ex& base, const ex& exponent) {
@@ -50,7 +48,7 @@ bool conjugate_of_plain(const ex& e, ex& u) {
 }  // namespace
 
 bool has_conjugate(const ex& e) {
-    if (is_function_named(e, "conjugate"))
+    if (is_call_of(e, "conjugate"))
         return true;
     for (const ex& op : e) {
         if (has_conjugate(op))
@@ -133,7 +131,7 @@ const ex& AbsPlaceholders::placeholder_for(const ex& argument) {
 }
 
 ex AbsPlaceholders::hide(const ex& e) {
-    if (is_function_named(e, "abs"))
+    if (is_call_of(e, "abs"))
         return placeholder_for(e.op(0));
     // conjugate(u) is abs(u)**2/u; GiNaC writes abs(x - 1)**2 as (x - 1)*(conjugate(x) - 1).
     // Products and powers are taken apart first, so that conjugate(x)**(-1) meets the same

@@ -10,6 +10,7 @@
 
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
+#include "cas/functions.h"
 #include "cas/numeric_function.h"
 #include "cas/printer.h"
 
@@ -25,17 +26,13 @@ constexpr std::size_t MAX_ABSOLUTE_VALUES = 6;
 // Samples of the search window that look for an interval where a whole case vanishes.
 constexpr int CASE_SAMPLES = 2000;
 
-bool is_function(const ex& e, const char* name) {
-    return GiNaC::is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_name() == name;
-}
-
 bool is_absolute_value(const ex& e) {
-    return is_function(e, "abs");
+    return is_call_of(e, "abs");
 }
 
 // GiNaC writes abs(u)**2 as u*conjugate(u).
 bool is_conjugate(const ex& e) {
-    return is_function(e, "conjugate");
+    return is_call_of(e, "conjugate");
 }
 
 // e with abs(u_i) as u_i or -u_i, bit i of the pattern set meaning -u_i, and conjugate(u) as u.
