@@ -23,6 +23,7 @@ struct ExpansionSize {
     double symbol_degree = 0;
     double generator_degree = 0;
     double coefficient_digits = 0;  // decimal digits of the largest coefficient
+    double factors = 0;             // most factors in one term
 };
 
 constexpr double HUGE_SIZE = 1e300;
@@ -38,19 +39,30 @@ double multiset_count(double t, double k) {
     return capped(std::exp(std::lgamma(t + k) - std::lgamma(k + 1) - std::lgamma(t)) + 0.5);
 }
 
+// What expanding a whole expression costs: its size and the work spent on the way.
+struct ExpansionCost {
+    ExpansionSize size;
+    double terms = 1;         // size.terms bounded by the dense polynomial
+    double term_factors = 0;  // factors in all terms together
+    double work = 0;          // term operations of multiplying sums together
+};
+
+ExpansionCost expansion_cost(const GiNaC::ex& e);
+void check_cost(const ExpansionCost& cost);
+
 class ExpansionEstimator {
   public:
     ExpansionSize estimate(const GiNaC::ex& e) {
         if (GiNaC::is_a<GiNaC::symbol>(e)) {
             generators_.insert(e);
-            return {1, 1, 1, 0};
+            return {1, 1, 1, 0, 1};
         }
         if (GiNaC::is_a<GiNaC::numeric>(e))
-            return {1, 0, 0, number_digits(GiNaC::ex_to<GiNaC::numeric>(e))};
+            return {1, 0, 0, number_digits(GiNaC::ex_to<GiNaC::numeric>(e)), 0};
         if (GiNaC::is_a<GiNaC::constant>(e))
-            return {1, 0, 0, 0};
+            return {1, 0, 0, 0, 1};
         if (GiNaC::is_a<GiNaC::add>(e)) {
-            ExpansionSize total{0, 0, 0, 0};
+            ExpansionSize total{0, 0, 0, 0, 0};
             for (const auto& op : e) {
                 ExpansionSize part = estimate(op);
                 total.terms = capped(total.terms + part.terms);
@@ -58,13 +70,22 @@ class ExpansionEstimator {
                 total.generator_degree = std::max(total.generator_degree, part.generator_degree);
                 total.coefficient_digits =
                     std::max(total.coefficient_digits, part.coefficient_digits);
+                total.factors = std::max(total.factors, part.factors);
             }
             return total;
         }
         if (GiNaC::is_a<GiNaC::mul>(e)) {
-            ExpansionSize total{1, 0, 0, 0};
+            ExpansionSize total{1, 0, 0, 0, 0};
             for (const auto& op : e) {
                 ExpansionSize part = estimate(op);
+                // GiNaC multiplies two sums by adding the products with one term to a growing
+                // sum, each time copying it: the larger count times the terms of the result.
+                if (total.terms > 1 && part.terms > 1) {
+                    const double result =
+                        std::min(capped(total.terms * part.terms),
+                                 dense_terms(total.generator_degree + part.generator_degree));
+                    work_ = capped(work_ + std::max(total.terms, part.terms) * result);
+                }
                 // A coefficient of the product sums up to terms of products of coefficients.
                 total.coefficient_digits =
                     capped(total.coefficient_digits + part.coefficient_digits +
@@ -72,6 +93,7 @@ class ExpansionEstimator {
                 total.terms = capped(total.terms * part.terms);
                 total.symbol_degree = capped(total.symbol_degree + part.symbol_degree);
                 total.generator_degree = capped(total.generator_degree + part.generator_degree);
+                total.factors = capped(total.factors + part.factors);
             }
             return total;
         }
@@ -88,23 +110,37 @@ class ExpansionEstimator {
                 // The multinomial coefficients are at most terms**k.
                 result.coefficient_digits =
                     capped(k * (base.coefficient_digits + std::log10(std::max(1.0, base.terms))));
+                // A term multiplies at most k terms of the base, and no more than there are.
+                result.factors = capped(base.factors * std::min(k, base.terms));
                 return result;
             }
         }
         // Any other atom: functions and powers with other exponents; their insides expand too.
-        for (const auto& op : e)
-            check_expansion_limits(op);
+        double factors = 1;
+        for (const auto& op : e) {
+            const ExpansionCost inside = expansion_cost(op);
+            check_cost(inside);
+            work_ = capped(work_ + inside.work);
+            // a**(b + c) expands to a**b*a**c: one factor for every term of the exponent.
+            if (GiNaC::is_a<GiNaC::power>(e) && op.is_equal(e.op(1)))
+                factors = std::max(1.0, inside.term_factors);
+        }
         generators_.insert(e);
-        return {1, 0, 1, 0};
+        return {1, 0, 1, 0, factors};
     }
 
     // Fewer terms than the dense polynomial in all generators of the given degree can have.
     double bounded_terms(const ExpansionSize& size) const {
-        double dense = std::pow(size.generator_degree + 1, static_cast<double>(generators_.size()));
-        return std::min(size.terms, capped(dense));
+        return std::min(size.terms, dense_terms(size.generator_degree));
     }
 
+    double work() const { return work_; }
+
   private:
+    double dense_terms(double generator_degree) const {
+        return capped(std::pow(generator_degree + 1, static_cast<double>(generators_.size())));
+    }
+
     static double number_digits(const GiNaC::numeric& n) {
         if (!n.is_crational())
             return 0;
@@ -115,25 +151,62 @@ class ExpansionEstimator {
     }
 
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
+    double work_ = 0;
 };
+
+ExpansionCost expansion_cost(const GiNaC::ex& e) {
+    ExpansionEstimator estimator;
+    ExpansionCost cost;
+    cost.size = estimator.estimate(e);
+    cost.terms = estimator.bounded_terms(cost.size);
+    cost.term_factors = capped(cost.terms * std::max(1.0, cost.size.factors));
+    cost.work = estimator.work();
+    return cost;
+}
+
+void check_cost(const ExpansionCost& cost) {
+    check_polynomial_degree(cost.size.symbol_degree);
+    check_expanded_terms(cost.terms);
+    // GiNaC forms every multinomial term of a power of a sum before it collects them: the
+    // work grows with their count, not only with the terms that remain.
+    check_expanded_digits(
+        std::max(cost.terms * cost.size.coefficient_digits,
+                 cost.size.terms * std::max(1.0, cost.size.coefficient_digits) / 5));
+    check_expanded_factors(cost.term_factors);
+    check_expansion_work(cost.work);
+}
 
 }  // namespace
 
 void check_expansion_limits(const GiNaC::ex& e) {
-    ExpansionEstimator estimator;
-    ExpansionSize size = estimator.estimate(e);
-    check_polynomial_degree(size.symbol_degree);
-    const double terms = estimator.bounded_terms(size);
-    check_expanded_terms(terms);
-    // GiNaC forms every multinomial term of a power of a sum before it collects them: the
-    // work grows with their count, not only with the terms that remain.
-    check_expanded_digits(std::max(terms * size.coefficient_digits,
-                                   size.terms * std::max(1.0, size.coefficient_digits) / 5));
+    check_cost(expansion_cost(e));
 }
 
 GiNaC::ex expand(const GiNaC::ex& e) {
     check_expansion_limits(e);
     return e.expand();
+}
+
+void check_normal_limits(const GiNaC::ex& e) {
+    // normal() keeps products and powers as they are and expands sums: a huge power of a
+    // small base is no work.
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& f : e)
+            check_normal_limits(f);
+        return;
+    }
+    if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1))) {
+        check_normal_limits(e.op(0));
+        return;
+    }
+    const ExpansionCost cost = expansion_cost(e);
+    check_cost(cost);
+    check_normal_terms(cost.terms);
+}
+
+GiNaC::ex normal(const GiNaC::ex& e) {
+    check_normal_limits(e);
+    return e.normal();
 }
 
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s) {

@@ -14,9 +14,16 @@ namespace cas {
 // MAX_EXPANDED_DIGITS.
 void check_expansion_limits(const GiNaC::ex& e);
 
+// Throws CasError when e is beyond the expansion limits or, expanded, would have more than
+// MAX_NORMAL_TERMS terms to bring over one denominator.
+void check_normal_limits(const GiNaC::ex& e);
+
 // The input unchanged when nothing is simpler.
 GiNaC::ex simplify(const GiNaC::ex& e);
 GiNaC::ex expand(const GiNaC::ex& e);
+// e over one denominator, with common factors cancelled (GiNaC's normal()), after
+// check_normal_limits.
+GiNaC::ex normal(const GiNaC::ex& e);
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s);
 
 // e as a polynomial in s; coefficients may hold other symbols.

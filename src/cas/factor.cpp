@@ -153,6 +153,12 @@ class GeneratorReplacer {
             if (group.size() < 2 && whole.is_equal(1))
                 continue;
             const GiNaC::numeric g = common / whole;
+            // exp(10**9) stays one generator: as exp(1)**(10**9) it would be of a degree far
+            // beyond the limit.
+            if (std::any_of(group.begin(), group.end(), [&](const auto& member) {
+                    return member.second / g > GiNaC::numeric(MAX_POLYNOMIAL_DEGREE);
+                }))
+                continue;
             const GiNaC::ex u = (exponents[i] * g).expand();
             for (const auto& [j, r] : group) {
                 done[j] = true;
@@ -240,6 +246,7 @@ PolynomialFactors factor_polynomial(const GiNaC::ex& p) {
     auto replaced = replacer.replace(as_exp(expanded));
     if (!replaced)
         return {1, {{p, 1}}};
+    check_factor_variables(replacer.variables().size());
     for (const auto& v : replacer.variables()) {
         check_polynomial_degree(replaced->degree(v));
     }
@@ -357,7 +364,7 @@ class FormBuilder {
         // spend time finding that.
         const GiNaC::ex fraction = piece.info(GiNaC::info_flags::integer_polynomial)
                                        ? GiNaC::ex(GiNaC::lst{piece, 1})
-                                       : piece.normal().numer_denom();
+                                       : cas::normal(piece).numer_denom();
         if (!fraction.op(1).is_equal(1))
             divided_ = true;
         PolynomialFactors top = factor_polynomial(fraction.op(0));

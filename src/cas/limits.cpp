@@ -45,6 +45,13 @@ void check_input_length(std::string_view text) {
     }
 }
 
+void check_factor_variables(std::size_t count) {
+    if (count > MAX_FACTOR_VARIABLES)
+        throw CasError("cannot factor: the polynomial has " + std::to_string(count) +
+                       " different symbols and function terms, above the limit of " +
+                       std::to_string(MAX_FACTOR_VARIABLES));
+}
+
 void check_polynomial_degree(double degree) {
     if (degree > MAX_POLYNOMIAL_DEGREE) {
         const std::string text =
@@ -54,19 +61,44 @@ void check_polynomial_degree(double degree) {
     }
 }
 
-void check_expanded_terms(double terms) {
-    if (terms > MAX_EXPANDED_TERMS) {
-        throw CasError("the expression is too large to expand: it would have more than " +
-                       std::to_string(static_cast<long>(MAX_EXPANDED_TERMS)) + " terms");
+namespace {
+
+// Throws "{what}: {middle}{limit}{unit}" when value is above limit.
+void check_size(double value, double limit, const char* what, const char* middle,
+                const char* unit) {
+    if (value > limit) {
+        throw CasError(std::string(what) + ": " + middle +
+                       std::to_string(static_cast<long>(limit)) + unit);
     }
 }
 
+constexpr const char* TOO_LARGE_TO_EXPAND = "the expression is too large to expand";
+
+}  // namespace
+
+void check_expanded_terms(double terms) {
+    check_size(terms, MAX_EXPANDED_TERMS, TOO_LARGE_TO_EXPAND, "it would have more than ",
+               " terms");
+}
+
 void check_expanded_digits(double digits) {
-    if (digits > MAX_EXPANDED_DIGITS) {
-        throw CasError(
-            "the expression is too large to expand: its coefficients would have more than " +
-            std::to_string(static_cast<long>(MAX_EXPANDED_DIGITS)) + " digits in all");
-    }
+    check_size(digits, MAX_EXPANDED_DIGITS, TOO_LARGE_TO_EXPAND,
+               "its coefficients would have more than ", " digits in all");
+}
+
+void check_expanded_factors(double factors) {
+    check_size(factors, MAX_EXPANDED_FACTORS, TOO_LARGE_TO_EXPAND,
+               "its terms would have more than ", " factors in all");
+}
+
+void check_expansion_work(double work) {
+    check_size(work, MAX_EXPANSION_WORK, TOO_LARGE_TO_EXPAND,
+               "multiplying out its products would take more than ", " term operations");
+}
+
+void check_normal_terms(double terms) {
+    check_size(terms, MAX_NORMAL_TERMS, "the expression is too large to bring over one denominator",
+               "it would have more than ", " terms");
 }
 
 void check_nesting_depth(int depth) {

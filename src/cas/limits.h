@@ -27,6 +27,19 @@ inline constexpr int MAX_POLYNOMIAL_DEGREE = 1000;
 inline constexpr double MAX_EXPANDED_TERMS = 100000;
 // Expansions whose coefficients are estimated to have more decimal digits in all are refused.
 inline constexpr double MAX_EXPANDED_DIGITS = 2'000'000;
+// Expansions whose terms are estimated to hold more factors in all are refused: powers of
+// powers with sums in the exponent, such as X**((x + y + 1)**40), multiply them.
+inline constexpr double MAX_EXPANDED_FACTORS = 500'000;
+// Products of sums whose multiplication GiNaC is estimated to take more term operations for
+// are refused: (a + 1)*(b + 1)*...*(m + 1) costs about the square of its 2**13 terms.
+inline constexpr double MAX_EXPANSION_WORK = 20'000'000;
+// normal() is refused for expressions estimated to have more terms once expanded: GiNaC adds
+// the terms' fractions one at a time, in time that grows with the square of their number
+// (0.3 s for 5,000 terms, 1.8 s for 10,000).
+inline constexpr double MAX_NORMAL_TERMS = 4000;
+// Most variables (symbols, and functions or powers standing in as variables) a polynomial may
+// have for factor: FLINT's work to pack the exponents grows with their count times the terms.
+inline constexpr std::size_t MAX_FACTOR_VARIABLES = 64;
 
 // Throws CasError when a polynomial degree is above MAX_POLYNOMIAL_DEGREE.
 void check_polynomial_degree(double degree);
@@ -34,6 +47,17 @@ void check_polynomial_degree(double degree);
 void check_expanded_terms(double terms);
 // Throws CasError when an expansion is estimated to give more than MAX_EXPANDED_DIGITS digits.
 void check_expanded_digits(double digits);
+// Throws CasError when an expression to put over one denominator is estimated to have more
+// than MAX_NORMAL_TERMS terms once expanded.
+void check_normal_terms(double terms);
+// Throws CasError when a polynomial to factor has more than MAX_FACTOR_VARIABLES variables.
+void check_factor_variables(std::size_t count);
+// Throws CasError when expanded terms are estimated to hold more than MAX_EXPANDED_FACTORS
+// factors in all.
+void check_expanded_factors(double factors);
+// Throws CasError when an expansion is estimated to take more than MAX_EXPANSION_WORK term
+// operations.
+void check_expansion_work(double work);
 // Throws CasError when text is longer than MAX_INPUT_LENGTH characters.
 void check_input_length(std::string_view text);
 // Throws CasError when depth exceeds MAX_NESTING_DEPTH.

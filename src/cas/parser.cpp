@@ -107,6 +107,8 @@ class Parser {
         while (peek().kind == TokenKind::Plus || peek().kind == TokenKind::Minus) {
             const bool minus = take().kind == TokenKind::Minus;
             GiNaC::ex term = product();
+            if (minus)
+                check_factor(term);
             result = minus ? result - term : result + term;
         }
         return result;
@@ -119,6 +121,8 @@ class Parser {
             if (t.kind == TokenKind::Star || t.kind == TokenKind::Slash) {
                 take();
                 GiNaC::ex factor = unary();
+                check_factor(result);
+                check_factor(factor);
                 if (t.kind == TokenKind::Star) {
                     check_product_size(result, factor);
                     result = result * factor;
@@ -146,6 +150,8 @@ class Parser {
                 negative = !negative;
         }
         GiNaC::ex result = power();
+        if (negative)
+            check_factor(result);
         return negative ? -result : result;
     }
 
@@ -341,6 +347,18 @@ class Parser {
                 detail::bounded_evalf(kept);
                 throw CasError("the value is too large to compute: its size would be beyond 1e" +
                                std::to_string(MAX_FLOAT_EXPONENT));
+            }
+        }
+    }
+
+    // Refuses a factor that holds a power to a numeric exponent kept beyond the range: a GiNaC
+    // product takes such a power apart and builds it again, which computes it (CLN then gives
+    // a wrong value, 1.0 for 21e308**3**400, or fails).
+    void check_factor(const GiNaC::ex& factor) const {
+        for (const GiNaC::ex& kept : beyond_range_) {
+            if (GiNaC::is_a<GiNaC::power>(kept) && GiNaC::is_a<GiNaC::numeric>(kept.op(1)) &&
+                factor.has(kept)) {
+                check_operand(factor);
             }
         }
     }

@@ -204,7 +204,7 @@ class Printer {
                 return {false, function(ex_to<GiNaC::function>(e))};
             if (!is_a<GiNaC::power>(e))
                 return {false, node(e)};
-            if (is_a<GiNaC::add>(e.op(0)) && e.op(1).info(GiNaC::info_flags::odd) &&
+            if (is_a<GiNaC::add>(e.op(0)) && detail::has_parity(e.op(1), detail::Parity::odd) &&
                 detail::leads_with_minus(e.op(0), text_of())) {
                 return {true, power(-e.op(0), e.op(1))};
             }
@@ -455,7 +455,7 @@ class Printer {
         // values that change from run to run; (-a)**2 is a**2, printed with a leading plus.
         // Odd powers of such sums are printed as negative (signed_node), so they get here with
         // a leading plus already.
-        if (is_a<GiNaC::add>(base) && exponent.info(GiNaC::info_flags::even) &&
+        if (is_a<GiNaC::add>(base) && detail::has_parity(exponent, detail::Parity::even) &&
             detail::leads_with_minus(base, text_of())) {
             base = -base;
         }

@@ -1,5 +1,6 @@
 // simplify: a few rewritings are tried and the smallest result is kept; the input itself wins
 // every tie, so an expression that nothing improves comes back unchanged.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,21 @@ bool is_sine_or_cosine(const ex& e) {
 
 // Whether e holds what a double-angle form rewrites: a power of sin or cos, or a product with
 // sines or cosines in two of its factors. A lone sin(x) has none, and is spared the rewriting.
-bool has_double_angle_parts(const ex& e) {
+// A power of sin or cos whose exponent is beyond the degree limit: substituting into it,
+// GiNaC raises the substitute to that power, (1/2)**(37**30/2) for cos(1)**(-37**30).
+bool has_huge_trigonometric_power(const ex& e) {
+    return std::any_of(e.preorder_begin(), e.preorder_end(), [](const ex& f) {
+        if (!GiNaC::is_a<GiNaC::power>(f) || !is_sine_or_cosine(f.op(0)))
+            return false;
+        if (!GiNaC::is_a<GiNaC::numeric>(f.op(1)))
+            return true;
+        const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(f.op(1));
+        return !n.is_rational() || GiNaC::abs(n.numer()) > MAX_POLYNOMIAL_DEGREE ||
+               n.denom() > MAX_POLYNOMIAL_DEGREE;
+    });
+}
+
+bool has_double_angle_parts_within(const ex& e) {
     if (GiNaC::is_a<GiNaC::power>(e) && is_sine_or_cosine(e.op(0)))
         return true;
     if (GiNaC::is_a<GiNaC::mul>(e)) {
@@ -97,10 +112,16 @@ bool has_double_angle_parts(const ex& e) {
             return true;
     }
     for (const auto& op : e) {
-        if (has_double_angle_parts(op))
+        if (has_double_angle_parts_within(op))
             return true;
     }
     return false;
+}
+
+// Whether e has squares or products of sin and cos for the double-angle and Pythagorean
+// rewritings, and no power too large to rewrite.
+bool has_double_angle_parts(const ex& e) {
+    return has_double_angle_parts_within(e) && !has_huge_trigonometric_power(e);
 }
 
 // The double-angle forms: sin(u)*cos(u) is sin(2*u)/2, and with the squares written as
@@ -118,9 +139,11 @@ ex double_angles(const ex& e, Squares squares) {
     return e.subs(rules, GiNaC::subs_options::algebraic);
 }
 
+// Whether e may be expanded and brought over one denominator.
 bool expandable(const ex& e) {
     try {
         check_expansion_limits(e);
+        check_normal_limits(e);
         return true;
     } catch (const CasError&) {
         return false;

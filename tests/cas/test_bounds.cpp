@@ -18,9 +18,14 @@
 
 namespace {
 
-enum class Operation { Latex, Evaluate, Simplify, Expand, Factor };
+enum class Operation { Latex, Evaluate, Simplify, Expand, Factor, Solve, Steps };
 
 std::string run(Operation operation, const std::string& input) {
+    if (operation == Operation::Steps) {
+        const cas::StepOutcome outcome = cas::step_by_step(input);
+        return outcome.kind == cas::StepOutcome::Kind::Failed ? "error: " + outcome.message
+                                                              : outcome.text();
+    }
     try {
         const GiNaC::ex e = cas::parse(input);
         switch (operation) {
@@ -34,6 +39,10 @@ std::string run(Operation operation, const std::string& input) {
                 return cas::print(cas::expand(e));
             case Operation::Factor:
                 return cas::print(cas::factor(e));
+            case Operation::Solve:
+                return cas::print_list(cas::solve(e, cas::x_symbol()));
+            case Operation::Steps:
+                break;
         }
     } catch (const cas::CasError& error) {
         return std::string("error: ") + error.what();
@@ -135,6 +144,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "(s+t)*(u+v)*(w+y)*(z+a1)*(b1+c1)*(d1+e1)*(f1+g1)*(h1+i1)",
                   TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Factor, "(x + 10)**1000", "(x + 10)**1000"},
+        // A power with a sum in its exponent expands to one factor per term of the exponent,
+        // and a product of many sums costs GiNaC about the square of its terms.
+        BoundCase{Operation::Factor, "33*X**(33*X**(3*x + A)**493*x + 5*x + A)**49 + 2",
+                  "error: the expression is too large to expand: its terms would have more than "
+                  "500000 factors in all"},
+        BoundCase{Operation::Simplify, "X**(X**(3*x + A)**493*x + A)**49 + 2",
+                  "X**(X**(3*x + A)**493*x + A)**49 + 2"},
+        BoundCase{Operation::Steps,
+                  "(a+1)*(b+1)*(c+1)*(d+1)*(f+1)*(g+1)*(h+1)*(k+1)*(l+1)*(m+1)*(n+1)*(p+1)*(q+1)",
+                  "error: the expression is too large to expand: multiplying out its products "
+                  "would take more than 20000000 term operations"},
+        BoundCase{Operation::Simplify,
+                  "(a+1)*(b+1)*(c+1)*(d+1)*(f+1)*(g+1)*(h+1)*(k+1)*(l+1)*(m+1)*(n+1)*(p+1)*(q+1)*"
+                  "(r+1)*(s+1)*(t+1)",
+                  "(a + 1)*(b + 1)*(c + 1)*(d + 1)*(f + 1)*(g + 1)*(h + 1)*(k + 1)*(l + 1)*(m + 1)*"
+                  "(n + 1)*(p + 1)*(q + 1)*(r + 1)*(s + 1)*(t + 1)"},
+        BoundCase{Operation::Steps, "(x + y + z + 1)**20*(a + b + c + d + f + g + h + k + l + m)",
+                  TOO_LARGE_TO_EXPAND},
+        // FLINT's multivariate factoring slows down with many variables.
+        BoundCase{Operation::Factor, "X**((3*x + A + 5*y)**49) + 2",
+                  "error: cannot factor: the polynomial has 1275 different symbols and function "
+                  "terms, above the limit of 64"},
         // Found by fuzzing. A float is held to the exponent it prints with, so that the text
         // reads back: 2.9e+100001 would not.
         BoundCase{Operation::Latex, "1e100000*29", TOO_LARGE},
@@ -168,6 +199,24 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Factor, "10**(x*cosh(1e13))", TOO_LARGE},
         BoundCase{Operation::Latex, "sqrt(0.5**(10**30))", TOO_SMALL},
         BoundCase{Operation::Factor, "exp(1e13) + x", "x + exp(10000000000000.0)"},
+        // A product computes a power of a number as it is built; CLN gave 1.0 for these.
+        BoundCase{Operation::Evaluate, "-21e308**3**+400", TOO_LARGE},
+        BoundCase{Operation::Latex, "x*21e308**3**400", TOO_LARGE},
+        BoundCase{Operation::Solve, "x - 21e308**3**400", TOO_LARGE},
+        BoundCase{Operation::Simplify, "x**-21e308**3**+400", TOO_LARGE},
+        BoundCase{Operation::Latex, "-1e308**1e308", TOO_LARGE},
+        BoundCase{Operation::Latex, "x + 0.5**(10**30)",
+                  "x + 0.5^{1000000000000000000000000000000}"},
+        // Solving reads floats as exact numbers: this one would have 10**29 digits.
+        BoundCase{Operation::Solve, "0.5**(10**30) + x", TOO_SMALL},
+        BoundCase{Operation::Solve, "x + 2.0**(10**30)", TOO_LARGE},
+        // exp of a huge integer stays one exact number, not exp(1) to a huge degree.
+        BoundCase{Operation::Solve, "x - exp(10**20)", "[exp(100000000000000000000)]"},
+        BoundCase{Operation::Factor, "x**2 - exp(10**10)", "x**2 - exp(10000000000)"},
+        BoundCase{Operation::Factor, "exp(2) - 1", "(E - 1)*(E + 1)"},
+        // The double-angle rules would raise their substitute to the power 37**30.
+        BoundCase{Operation::Simplify, "cos(1)**(-37**30)",
+                  "1/cos(1)**111186413610993811950185637819224232932533011049"},
         // GiNaC counts degrees in 32-bit integers: larger exponents of expressions with symbols
         // are refused as read, however the power comes about.
         BoundCase{Operation::Evaluate, "((2*x + 1)**999987627361 - x)**3",

@@ -105,6 +105,19 @@ TEST(PrintList, SquareBracketsCommaAndBlank) {
     EXPECT_EQ(cas::print_list({-GiNaC::I, GiNaC::I, numeric(1, 2) - x}), "[-I, I, -x + 1/2]");
 }
 
+// A float exponent with an integer value reads back as the integer when it prints as a
+// quotient, so both take the signs of a sum the same way and the text stays as it is.
+TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
+    for (const PrintCase& c : {PrintCase{"(7 - x)**(-1.0)", "-1/(x - 7)"},
+                               PrintCase{"2*(7 - x)**(-3.0)", "-2/(x - 7)**3.0"},
+                               PrintCase{"(7 - x)**3.0", "-(x - 7)**3.0"},
+                               PrintCase{"(7 - x)**2.0", "(x - 7)**2.0"},
+                               PrintCase{"(7 - x)**2.5", "(-x + 7)**2.5"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
 class RoundTrip : public testing::TestWithParam<ex> {};
 
 TEST_P(RoundTrip, PrintedTextParsesBackToAnEqualExpression) {

@@ -203,8 +203,9 @@ ex evaluated_power(const ex& e) {
     // Exact exponents stay exact, as GiNaC's evalf keeps them: x**2 stays x**2, and sqrt(-2)
     // is computed as a square root.
     const ex exponent = GiNaC::is_a<numeric>(e.op(1)) ? e.op(1) : bounded_evalf(e.op(1));
-    if (GiNaC::is_a<numeric>(base) && GiNaC::is_a<numeric>(exponent)) {
+    if (GiNaC::is_a<numeric>(exponent))
         check_float_power(base, exponent);
+    if (GiNaC::is_a<numeric>(base) && GiNaC::is_a<numeric>(exponent)) {
         if (base.is_zero() && !exponent.info(GiNaC::info_flags::positive))
             throw CasError("the expression is undefined: it divides by zero");
     }
@@ -318,12 +319,15 @@ void check_float_power(const GiNaC::ex& base_in, const GiNaC::ex& exponent_in) {
             GiNaC::is_a<numeric>(base.op(1))) {
             check_float_power(base.op(0), base.op(1) * exponent);
         }
-        // ... and raises the coefficient of a product to an integer power: (2.0*x)**n is
-        // 2.0**n*x**n.
-        if (GiNaC::is_a<GiNaC::mul>(base) && exponent.info(GiNaC::info_flags::integer)) {
+        // ... and raises the coefficient of a product on its own: (2.0*x)**n is 2.0**n*x**n,
+        // and for other exponents a real coefficient's size is raised, (-c*x)**a is
+        // c**a*(-x)**a.
+        if (GiNaC::is_a<GiNaC::mul>(base)) {
             const ex c = base.op(base.nops() - 1);
-            if (GiNaC::is_a<numeric>(c))
+            if (GiNaC::is_a<numeric>(c) && exponent.info(GiNaC::info_flags::integer))
                 check_float_power(c, exponent);
+            else if (GiNaC::is_a<numeric>(c) && GiNaC::ex_to<numeric>(c).is_real())
+                check_float_power(GiNaC::abs(GiNaC::ex_to<numeric>(c)), exponent);
         }
     }
     if (is_float(exponent))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cas/algebra.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/functions.h"
@@ -166,7 +167,7 @@ std::optional<Solutions> solve_absolute_values(const ex& f, const GiNaC::symbol&
     Solutions roots;
     for (unsigned pattern = 0; pattern < (1U << absolutes.size()); ++pattern) {
         const ex equation = with_signs(f, absolutes, pattern);
-        const Solutions candidates = equation.normal().is_zero()
+        const Solutions candidates = cas::normal(equation).is_zero()
                                          ? identically_zero_case(f, s, absolutes, pattern, options)
                                          : solve_equation(equation, s, options);
         for (const auto& c : candidates) {

@@ -172,7 +172,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
             if (in_t.has(s))
                 return std::nullopt;
         }
-        ex top = in_t.normal().numer_denom().op(0);
+        ex top = cas::normal(in_t).numer_denom().op(0);
         if (!top.is_polynomial(t))
             return std::nullopt;
         for (const auto& value : polynomial_roots(top.expand(), t)) {
@@ -218,7 +218,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
             ex in_t = numerator.subs(to_t);
             if (in_t.has(s))
                 return std::nullopt;
-            ex top = in_t.normal().numer_denom().op(0);
+            ex top = cas::normal(in_t).numer_denom().op(0);
             if (!top.is_polynomial(t))
                 return std::nullopt;
             for (const auto& value : polynomial_roots(top.expand(), t)) {
@@ -237,7 +237,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
     ex in_t = numerator.subs(kernel == t);
     if (in_t.has(s))
         return std::nullopt;
-    ex top = in_t.normal().numer_denom().op(0);
+    ex top = cas::normal(in_t).numer_denom().op(0);
     if (!top.is_polynomial(t))
         return std::nullopt;
     for (const auto& value : polynomial_roots(top.expand(), t)) {

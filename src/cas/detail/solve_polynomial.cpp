@@ -165,7 +165,7 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
     ex g = f.subs(*part == t);
     if (g.has(s))
         return std::nullopt;
-    ex top = g.normal().numer_denom().op(0);
+    ex top = cas::normal(g).numer_denom().op(0);
     if (!top.is_polynomial(t) || top.degree(t) < 3)
         return std::nullopt;
     auto integers = GiNaC::is_a<numeric>(a) && GiNaC::is_a<numeric>(b) &&

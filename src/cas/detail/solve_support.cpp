@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/precision.h"
 #include "cas/error.h"
 #include "cas/printer.h"
@@ -79,6 +80,10 @@ ex rationalize_floats(const ex& e) {
     }
     if (e.nops() == 0)
         return e;
+    // A value kept unevaluated because it lies beyond the range (0.5**(10**30)) is refused
+    // here: as an exact number it would take forever to compute.
+    if (!has_symbol(e) && has_float(e))
+        return rationalize_floats(bounded_evalf(e));
     struct Mapper : GiNaC::map_function {
         ex operator()(const ex& op) override { return rationalize_floats(op); }
     } mapper;

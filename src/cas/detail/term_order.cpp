@@ -260,11 +260,30 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
     return false;
 }
 
+std::optional<numeric> integer_value(const ex& exponent) {
+    if (!is_a<numeric>(exponent))
+        return std::nullopt;
+    const numeric& n = GiNaC::ex_to<numeric>(exponent);
+    if (n.is_integer())
+        return n;
+    if (!n.is_real() || n.is_rational())
+        return std::nullopt;
+    const double v = n.to_double();
+    if (!std::isfinite(v) || std::fabs(v) > 1e15 || v != std::trunc(v))
+        return std::nullopt;
+    return numeric(static_cast<long>(v));
+}
+
+bool has_parity(const ex& exponent, Parity parity) {
+    const auto n = integer_value(exponent);
+    return n && (parity == Parity::odd ? n->is_odd() : n->is_even());
+}
+
 std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
     // An odd power of a sum with a leading minus prints as a product, -(x - a)**3: GiNaC keeps
     // either form, by its own order.
-    if (is_a<GiNaC::power>(e) && is_a<GiNaC::add>(e.op(0)) &&
-        e.op(1).info(GiNaC::info_flags::odd) && leads_with_minus(e.op(0), text_of))
+    if (is_a<GiNaC::power>(e) && is_a<GiNaC::add>(e.op(0)) && has_parity(e.op(1), Parity::odd) &&
+        leads_with_minus(e.op(0), text_of))
         return ordered_factor_list({e}, text_of);
     if (!is_a<GiNaC::mul>(e))
         return {e};
@@ -286,7 +305,7 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
         // Denominators too: GiNaC's normal() picks the signs of a fraction's parts by hash
         // order, so a/(b - x) and -a/(x - b) must print alike.
         const bool power_of_sum = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) &&
-                                  f.op(1).info(GiNaC::info_flags::integer);
+                                  integer_value(f.op(1)).has_value();
         if (sum && leads_with_minus(f, text_of)) {
             factors.push_back(-f);
             coefficient = -coefficient;
@@ -295,7 +314,7 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
             // Held, since GiNaC would turn the signs round again by its own order; the factors
             // are printed one by one and never multiplied back into a GiNaC product.
             factors.push_back(GiNaC::power(-f.op(0), f.op(1)).hold());
-            if (f.op(1).info(GiNaC::info_flags::odd))
+            if (has_parity(f.op(1), Parity::odd))
                 coefficient = -coefficient;
         } else {
             factors.push_back(f);

@@ -5,6 +5,7 @@
 #include <ginac/ginac.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ std::vector<GiNaC::ex> ordered_terms(const GiNaC::ex& e, const TextOf& text_of);
 
 // The term a sum is printed with first carries a minus sign.
 bool leads_with_minus(const GiNaC::ex& sum, const TextOf& text_of);
+
+// The integer an exponent stands for: an integer, or a float with an integer value such as
+// -1.0, which prints as 1/(...) and reads back as the integer.
+std::optional<GiNaC::numeric> integer_value(const GiNaC::ex& exponent);
+
+enum class Parity { odd, even };
+// Whether integer_value(exponent) exists and is odd or even.
+bool has_parity(const GiNaC::ex& exponent, Parity parity);
 
 // Factors of a product: the numeric coefficient first (when it is not 1), then powers of
 // numbers, constants, symbols alphabetically, functions, and sums last (linear factors x - c
