@@ -42,7 +42,9 @@ for t in "${targets[@]}"; do
     # New inputs go to a corpus of the build folder; the seeds in the repository stay as they are.
     mkdir -p "$build/corpus/$t"
     echo "== fuzz_$t for ${seconds}s"
-    if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 "${extra[@]}" \
+    # libFuzzer's timeout signal can deadlock inside the sanitizer's allocator; the outer
+    # limit ends such a run instead of letting it wait for ever.
+    if ! timeout -s KILL $((seconds * 2 + 120)) "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 "${extra[@]}" \
         -max_len=1000 -dict="$root/fuzz/orvane.dict" -artifact_prefix="$build/findings/$t-" \
         -print_final_stats=1 "$build/corpus/$t" "$seeds" 2>"$build/findings/$t.log"; then
         echo "fuzz_$t found a failing input:"
