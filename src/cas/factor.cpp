@@ -57,6 +57,8 @@ class GeneratorReplacer {
         return ordered;
     }
     const GiNaC::exmap& back() const { return back_; }
+    // Whether exponentials were turned into powers of a common one.
+    bool grouped_exponentials() const { return !exponential_power_.empty(); }
 
   private:
     GiNaC::ex walk(const GiNaC::ex& e) {
@@ -255,8 +257,15 @@ PolynomialFactors factor_polynomial(const GiNaC::ex& p) {
         return {1, {{p, 1}}};
     PolynomialFactors result{factorization->content, {}};
     JoinExponentials join;
-    for (const auto& f : factorization->factors)
-        result.factors.emplace_back(join(f.polynomial.subs(replacer.back())), f.multiplicity);
+    for (const auto& f : factorization->factors) {
+        // Most polynomials have no atoms to put back; rebuilding every factor costs as much
+        // as the factoring.
+        GiNaC::ex factor =
+            replacer.back().empty() ? f.polynomial : f.polynomial.subs(replacer.back());
+        if (replacer.grouped_exponentials())
+            factor = join(factor);
+        result.factors.emplace_back(factor, f.multiplicity);
+    }
     return result;
 }
 
@@ -368,7 +377,8 @@ class FormBuilder {
         if (!fraction.op(1).is_equal(1))
             divided_ = true;
         PolynomialFactors top = factor_polynomial(fraction.op(0));
-        PolynomialFactors bottom = factor_polynomial(fraction.op(1));
+        PolynomialFactors bottom =
+            fraction.op(1).is_equal(1) ? PolynomialFactors{} : factor_polynomial(fraction.op(1));
         if (top.content.is_zero()) {
             if (k < 0)
                 throw CasError("the expression is undefined: it divides by zero");

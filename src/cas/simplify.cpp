@@ -1,6 +1,7 @@
 // simplify: a few rewritings are tried and the smallest result is kept; the input itself wins
 // every tie, so an expression that nothing improves comes back unchanged.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,9 @@ ex double_angles(const ex& e, Squares squares) {
 // Whether e may be expanded and brought over one denominator.
 bool expandable(const ex& e) {
     try {
-        check_expansion_limits(e);
+        // For a sum or an atom the second check estimates the same expansion again.
+        if (GiNaC::is_a<GiNaC::mul>(e) || GiNaC::is_a<GiNaC::power>(e))
+            check_expansion_limits(e);
         check_normal_limits(e);
         return true;
     } catch (const CasError&) {
@@ -220,20 +223,28 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
         }
     }
 
+    // The smallest candidate wins, and among equally small ones the shortest printed; lengths
+    // are printed only for such ties.
     ex best = tidied;
     std::size_t best_size = node_count(tidied);
-    std::size_t best_length = print(tidied).size();
+    std::optional<std::size_t> best_length;
     auto consider = [&](const ex& c) {
         ex tidy = combine_exponentials(detail::simplify_radicals(placeholders.restore(c)));
         std::size_t size = node_count(tidy);
         if (size > best_size)
             return;
-        std::size_t length = print(tidy).size();
-        if (size < best_size || length < best_length) {
-            best = tidy;
-            best_size = size;
+        if (size == best_size) {
+            if (!best_length)
+                best_length = print(best).size();
+            const std::size_t length = print(tidy).size();
+            if (length >= *best_length)
+                return;
             best_length = length;
+        } else {
+            best_length.reset();
         }
+        best = tidy;
+        best_size = size;
     };
     for (const auto& c : candidates)
         consider(c);

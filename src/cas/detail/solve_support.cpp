@@ -198,6 +198,9 @@ bool zero_at(const ex& part, const GiNaC::symbol& s, const ex& value) {
 }  // namespace
 
 bool in_domain(const ex& e, const GiNaC::symbol& s, const ex& value) {
+    // A polynomial in s is defined everywhere.
+    if (e.is_polynomial(s))
+        return true;
     for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
         const ex& part = *it;
         if (!part.has(s))
