@@ -210,6 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Solving reads floats as exact numbers: this one would have 10**29 digits.
         BoundCase{Operation::Solve, "0.5**(10**30) + x", TOO_SMALL},
         BoundCase{Operation::Solve, "x + 2.0**(10**30)", TOO_LARGE},
+        // Found by fuzzing: checking a root put a small float into x**(-1/x**8), and the
+        // power of it took all memory; in doubles the value underflows to 0 on an interval.
+        BoundCase{Operation::Solve, "x**x**(-1/x**8)", "[]"},
         // exp of a huge integer stays one exact number, not exp(1) to a huge degree.
         BoundCase{Operation::Solve, "x - exp(10**20)", "[exp(100000000000000000000)]"},
         BoundCase{Operation::Factor, "x**2 - exp(10**10)", "x**2 - exp(10000000000)"},

@@ -372,4 +372,53 @@ GiNaC::ex bounded_evalf(const GiNaC::ex& e) {
     return result;
 }
 
+namespace {
+
+class Substitution : public GiNaC::map_function {
+  public:
+    explicit Substitution(const GiNaC::exmap& values) : values_(values) {}
+
+    ex operator()(const ex& e) override {
+        if (GiNaC::is_a<GiNaC::symbol>(e)) {
+            const auto found = values_.find(e);
+            return found == values_.end() ? e : found->second;
+        }
+        if (e.nops() == 0)
+            return e;
+        if (GiNaC::is_a<GiNaC::power>(e)) {
+            const ex base = (*this)(e.op(0));
+            const ex exponent = (*this)(e.op(1));
+            check_float_power(base, exponent);
+            const ex result = checked_power(base, exponent);
+            check_float_range(result);
+            return result;
+        }
+        if (GiNaC::is_a<GiNaC::function>(e) && e.nops() == 1) {
+            const ex argument = (*this)(e.op(0));
+            if (GiNaC::is_a<numeric>(argument) && !argument.info(GiNaC::info_flags::crational))
+                check_function_call(GiNaC::ex_to<GiNaC::function>(e).get_name(), argument);
+            const GiNaC::exvector arguments{argument};
+            Operands rebuild(arguments);
+            const ex result = e.map(rebuild);
+            check_float_range(result);
+            return result;
+        }
+        return e.map(*this);
+    }
+
+  private:
+    const GiNaC::exmap& values_;
+};
+
+}  // namespace
+
+GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values) {
+    Substitution substitution(values);
+    return substitution(e);
+}
+
+GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value) {
+    return substitute(e, GiNaC::exmap{{s, value}});
+}
+
 }  // namespace cas::detail

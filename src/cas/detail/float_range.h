@@ -41,4 +41,11 @@ GiNaC::ex with_precision(const GiNaC::ex& e, long digits);
 // it is computed. Throws CasError for values beyond the range.
 GiNaC::ex bounded_evalf(const GiNaC::ex& e);
 
+// e with its symbols replaced by the values in `values`, built bottom up: each power and each
+// function of numbers is checked before GiNaC computes it, where subs() would compute
+// x**x**(-1/x**8) at a small float without bound. Throws CasError for values beyond the range
+// or too large to compute exactly.
+GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values);
+GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
+
 }  // namespace cas::detail

@@ -411,9 +411,20 @@ std::vector<double> real_roots(const NumericFunction& function, const NumericFun
             return;
         found.push_back(r);
     };
+    // Three or more samples in a row that are exactly 0 are an underflow (x**x**(-1/x**8) is
+    // below 1e-300 on all of [0.65, 0.69]), not roots: a root is a point.
+    auto isolated_zero = [&](int i) {
+        int run = 1;
+        for (int j = i - 1; j >= 0 && ys[j] == 0 && run < 3; --j)
+            ++run;
+        for (int j = i + 1; j <= SAMPLES && ys[j] == 0 && run < 3; ++j)
+            ++run;
+        return run < 3;
+    };
     for (int i = 0; i <= SAMPLES; ++i) {
         if (ys[i] == 0) {
-            found.push_back(xs[i]);
+            if (isolated_zero(i))
+                found.push_back(xs[i]);
             continue;
         }
         if (i < SAMPLES && std::isfinite(ys[i]) && std::isfinite(ys[i + 1]) &&

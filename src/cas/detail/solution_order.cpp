@@ -1,4 +1,5 @@
 #include "cas/detail/solution_order.h"
+#include "cas/detail/float_range.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ std::vector<std::size_t> symbolic_order(const std::vector<ex>& items) {
         try {
             // Exact sample values and 30 digits: the rounding of GiNaC's term order stays far
             // below the double that is compared.
-            if (auto v = numeric_value(items[i].subs(sample), 30)) {
+            if (auto v = numeric_value(substitute(items[i], sample), 30)) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/detail/float_range.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/functions.h"
@@ -66,7 +67,7 @@ bool sign_holds(const ex& argument, Sign sign, const GiNaC::symbol& s, const ex&
     const bool negative = sign == Sign::negative;
     std::optional<numeric> v;
     try {
-        v = numeric_value(argument.subs(s == value), EXACT_DIGITS);
+        v = numeric_value(substitute(argument, s, value), EXACT_DIGITS);
     } catch (const std::exception&) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cas/algebra.h"
+#include "cas/detail/float_range.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/functions.h"
@@ -27,7 +28,7 @@ ex plain_rational(const ex& f, const GiNaC::symbol& s, const ex& value) {
         if (GiNaC::abs(*v - candidate) < tiny(PROOF_TOLERANCE_DIGITS)) {
             // exp(3*log(2)) - 8 does not cancel exactly; sixty digits settle it.
             try {
-                ex at = f.subs(s == candidate);
+                ex at = substitute(f, s, candidate);
                 auto residual = numeric_value(at, PROOF_DIGITS);
                 if (at.normal().is_zero() ||
                     (residual && GiNaC::abs(*residual) < tiny(PROOF_TOLERANCE_DIGITS)))

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/numeric_roots.h"
 #include "cas/detail/precision.h"
 #include "cas/detail/solve_strategies.h"
@@ -28,7 +29,7 @@ ex tidy_numeric_root(const ex& f, const GiNaC::symbol& s, double r) {
     if (std::abs(r - nearest) < NEAR_INTEGER) {
         ex exact = numeric(static_cast<long>(nearest));
         try {
-            if (f.subs(s == exact).normal().is_zero())
+            if (substitute(f, s, exact).normal().is_zero())
                 return exact;
         } catch (const std::exception&) {
             // Undefined at the integer (a pole): the float root stays.
@@ -198,8 +199,8 @@ double correctly_rounded_root(const ex& f, const ex& df, const GiNaC::symbol& s,
         Precision precision(POLISH_DIGITS);
         numeric v(r);
         for (int step = 0; step < POLISH_STEPS; ++step) {
-            const ex fv = f.subs(s == v).evalf();
-            const ex dv = df.subs(s == v).evalf();
+            const ex fv = bounded_evalf(substitute(f, s, v));
+            const ex dv = bounded_evalf(substitute(df, s, v));
             if (!GiNaC::is_a<numeric>(fv) || !GiNaC::is_a<numeric>(dv) || dv.is_zero())
                 return r;
             v = (v - GiNaC::ex_to<numeric>(fv) / GiNaC::ex_to<numeric>(dv)).real();

@@ -120,7 +120,7 @@ std::optional<numeric> numeric_value(const ex& e, long digits) {
         return std::nullopt;
     Precision precision(digits);
     try {
-        ex v = e.evalf();
+        ex v = bounded_evalf(e);
         if (GiNaC::is_a<numeric>(v))
             return GiNaC::ex_to<numeric>(v);
     } catch (const std::exception&) {
@@ -133,7 +133,7 @@ std::optional<numeric> numeric_value(const ex& e, long digits) {
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
 bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
     try {
-        ex v = f.subs(s == value);
+        ex v = substitute(f, s, value);
         if (v.is_zero())
             return true;
         if (has_symbol(v)) {
@@ -153,7 +153,7 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
         double scale = 1;
         if (GiNaC::is_a<GiNaC::add>(f)) {
             for (const auto& term : f) {
-                auto t = numeric_value(term.subs(s == value), DOUBLE_DIGITS);
+                auto t = numeric_value(substitute(term, s, value), DOUBLE_DIGITS);
                 if (t)
                     scale = std::max(scale, GiNaC::abs(*t).to_double());
             }
@@ -168,7 +168,7 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
 // e(s = value) evaluates to a finite number.
 bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
     try {
-        ex v = e.subs(s == value);
+        ex v = substitute(e, s, value);
         if (has_symbol(v))
             return true;
         auto n = numeric_value(v, DOUBLE_DIGITS);
@@ -185,7 +185,7 @@ namespace {
 // With other symbols left, only a form that is zero identically counts.
 bool zero_at(const ex& part, const GiNaC::symbol& s, const ex& value) {
     try {
-        ex v = part.subs(s == value);
+        ex v = substitute(part, s, value);
         if (has_symbol(v))
             return v.normal().is_zero();
     } catch (const std::exception&) {
@@ -221,7 +221,7 @@ bool in_domain(const ex& e, const GiNaC::symbol& s, const ex& value) {
     }
     try {
         // Whatever the walk does not name, GiNaC reports when it evaluates e there.
-        (void)e.subs(s == value);
+        (void)substitute(e, s, value);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cas/detail/float_range.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/printer.h"
 
@@ -154,7 +155,7 @@ std::optional<std::complex<double>> sample_value(const ex& e) {
             mix += double(i + 1) * static_cast<unsigned char>(name[i]);
         values[*it] = numeric(1 + std::fmod(0.6180339887498949 * mix, 1.0));
     }
-    const auto v = numeric_value(e.subs(values), DOUBLE_DIGITS);
+    const auto v = numeric_value(substitute(e, values), DOUBLE_DIGITS);
     if (!v)
         return std::nullopt;
     return std::complex<double>(v->real().to_double(), v->imag().to_double());
@@ -162,7 +163,7 @@ std::optional<std::complex<double>> sample_value(const ex& e) {
 
 bool is_pole(const ex& denominator, const GiNaC::symbol& s, const ex& value) {
     try {
-        const ex v = denominator.subs(s == value);
+        const ex v = substitute(denominator, s, value);
         if (has_symbol(v))
             return v.normal().is_zero();
     } catch (const std::exception&) {
