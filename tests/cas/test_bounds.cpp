@@ -213,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by fuzzing: checking a root put a small float into x**(-1/x**8), and the
         // power of it took all memory; in doubles the value underflows to 0 on an interval.
         BoundCase{Operation::Solve, "x**x**(-1/x**8)", "[]"},
+        // (-4)**(-65536) is 0 in doubles, but no root.
+        BoundCase{Operation::Solve, "x**(-x**8)", "[]"},
+        BoundCase{Operation::Solve, "x**x**(-x**(-x**3))", "[]"},
         // exp of a huge integer stays one exact number, not exp(1) to a huge degree.
         BoundCase{Operation::Solve, "x - exp(10**20)", "[exp(100000000000000000000)]"},
         BoundCase{Operation::Factor, "x**2 - exp(10**10)", "x**2 - exp(10000000000)"},

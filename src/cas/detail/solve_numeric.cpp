@@ -247,6 +247,26 @@ std::string short_number(double v) {
 
 }  // namespace
 
+// Whether f, 0 in doubles at r, has a value there too small for a double but not 0: a double
+// zero that is an underflow, as (-4)**(-65536) for x**(-x**8), not a root. A root at a double
+// leaves a value near the double's rounding times the slope, far inside the range.
+constexpr double SMALLEST_DOUBLE = 2.2250738585072014e-308;
+constexpr long UNDERFLOW_DIGITS = 30;
+
+bool underflows_at(const ex& f, const GiNaC::symbol& s, double r) {
+    try {
+        Precision precision(UNDERFLOW_DIGITS);
+        const ex v = bounded_evalf(substitute(f, s, with_precision(numeric(r), UNDERFLOW_DIGITS)));
+        if (!GiNaC::is_a<numeric>(v) || v.is_zero())
+            return false;
+        const numeric size = GiNaC::abs(GiNaC::ex_to<numeric>(v));
+        return size < numeric(SMALLEST_DOUBLE);
+    } catch (const std::exception&) {
+        // No value to decide by: the root found in doubles stands.
+        return false;
+    }
+}
+
 Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
     for (GiNaC::const_preorder_iterator it = f.preorder_begin(); it != f.preorder_end(); ++it) {
         if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s)) {
@@ -286,6 +306,8 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
     bool scale_tried = false;
     Solutions roots;
     for (double r : found) {
+        if (function.evaluate_at({&r, 1}) == 0 && underflows_at(f, s, r))
+            continue;
         ex root = tidy_numeric_root(f, s, r);
         if (!root.info(GiNaC::info_flags::integer) && may_be_multiple(function, derivative, r)) {
             if (!scale_tried) {
