@@ -119,15 +119,17 @@ GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
     if (!is_exact_number(exponent) || !GiNaC::ex_to<GiNaC::numeric>(exponent).is_integer())
         return 1;
     if (GiNaC::is_exactly_a<GiNaC::add>(base)) {
-        // Only rational coefficients have a content; floats leave the sum as it is.
-        for (std::size_t i = 0; i < base.nops(); ++i) {
-            const GiNaC::ex& term = base.op(i);
-            const GiNaC::ex c =
-                GiNaC::is_exactly_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
-            if (GiNaC::is_a<GiNaC::numeric>(c) && !c.info(GiNaC::info_flags::rational))
-                return 1;
-        }
-        return base.integer_content();
+        // GiNaC takes the content out when the first term's coefficient divided by it is an
+        // integer, floats elsewhere in the sum or not: (1e63 - y/7)**n raises 1/7 to n.
+        const GiNaC::numeric content = base.integer_content();
+        const GiNaC::ex& first = base.op(0);
+        const GiNaC::ex c =
+            GiNaC::is_exactly_a<GiNaC::mul>(first) ? first.op(first.nops() - 1) : first;
+        const GiNaC::numeric lead =
+            GiNaC::is_a<GiNaC::numeric>(c) ? GiNaC::ex_to<GiNaC::numeric>(c) : GiNaC::numeric(1);
+        if (content.is_zero() || !(lead / content).is_integer())
+            return 1;
+        return content;
     }
     if (GiNaC::is_exactly_a<GiNaC::mul>(base)) {
         const GiNaC::ex c = base.op(base.nops() - 1);

@@ -114,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the power is too large"},
         BoundCase{Operation::Latex, "(9*x)**97654321", "error: the power is too large"},
         BoundCase{Operation::Latex, "(2*x+4)**3", "8 \\left(x + 2\\right)^{3}"},
+        // A float elsewhere in the sum does not stop GiNaC taking the content out (found by
+        // fuzzing: it raised 1/765432150 to the power 3**263) ...
+        BoundCase{Operation::Latex, "(x/3 + 2.5)**(10**6)", "error: the power is too large"},
+        // ... unless the first term's coefficient over the content is no integer.
+        BoundCase{Operation::Latex, "(2.5*x + 1/3)**(10**6)",
+                  "\\left(2.5 x + \\frac{1}{3}\\right)^{1000000}"},
         BoundCase{Operation::Latex, "(x+1)**97654321", "\\left(x + 1\\right)^{97654321}"},
         BoundCase{Operation::Latex, "x*0**(-I)", "error: 0**(-I) is undefined"},
         BoundCase{Operation::Latex, "10**0**I", "error: 0**(I) is undefined"},
