@@ -152,6 +152,22 @@ INSTANTIATE_TEST_SUITE_P(
                               {-7.725251836937707, -4.493409457909064, 0, 4.493409457909064,
                                7.725251836937707}}));
 
+// Exact constants among the coefficients are taken at 20 digits; the roots found from them
+// used to fail the accuracy check, which read such a float as a fraction.
+INSTANTIATE_TEST_SUITE_P(
+    ConstantCoefficients, SolveTable,
+    testing::Values(SolveCase{"x**3 - pi",
+                              {1.4645918875615231, cplx(-0.7322959437807617, -1.2683737808048814),
+                               cplx(-0.7322959437807617, 1.2683737808048814)}},
+                    SolveCase{"x**5 + x + pi",
+                              {-1.147965385527755, cplx(-0.4762504123092892, -1.1419546139608592),
+                               cplx(-0.4762504123092892, 1.1419546139608592),
+                               cplx(1.0502331050731668, -0.8274393953969331),
+                               cplx(1.0502331050731668, 0.8274393953969331)}},
+                    SolveCase{"sqrt(2)*x**3 - x + E",
+                              {-1.4316691108777968, cplx(0.7158345554388984, -0.9111259798154526),
+                               cplx(0.7158345554388984, 0.9111259798154526)}}));
+
 // A root lies where every part of the expression as written is defined: a pole of an inner
 // fraction, a negative power of 0 or a logarithm of 0 is no root even when the whole simplifies.
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,9 @@
 #include <gsl/gsl_poly.h>
 #include <gsl/gsl_roots.h>
 
+#include <cln/rational.h>
+#include <cln/real.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -134,7 +137,13 @@ T polish(const std::vector<C>& a, T z) {
 }
 
 // A rational number of magnitude at most 1 to the full precision of long double.
-long double to_long_double(const GiNaC::numeric& x) {
+long double to_long_double(const GiNaC::numeric& given) {
+    // A float as the rational number of its binary digits: numer() and denom() of a float
+    // are no integers.
+    const GiNaC::numeric x =
+        given.is_rational()
+            ? given
+            : GiNaC::numeric(cln::rational(cln::the<cln::cl_R>(cln::realpart(given.to_cl_N()))));
     GiNaC::numeric scaled = x * GiNaC::numeric(2).power(100);
     GiNaC::numeric whole = GiNaC::iquo(scaled.numer(), scaled.denom());
     std::ostringstream text;
@@ -182,9 +191,7 @@ std::vector<cplx> complex_polynomial_roots(const std::vector<GiNaC::numeric>& c)
     for (std::size_t k = 0; k <= n; ++k) {
         const GiNaC::numeric scaled = c[k] / largest;
         const GiNaC::numeric x = scaled.real(), y = scaled.imag();
-        auto part = [](const GiNaC::numeric& v) {
-            return v.is_rational() ? to_long_double(v) : static_cast<long double>(v.to_double());
-        };
+        auto part = [](const GiNaC::numeric& v) { return to_long_double(v); };
         al[k] = {part(x), part(y)};
         a[k] = narrowed(al[k]);
     }
@@ -225,7 +232,7 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
     for (std::size_t k = 0; k <= n; ++k) {
         GiNaC::numeric scaled = GiNaC::ex_to<GiNaC::numeric>(GiNaC::ex(c[k] / largest).evalf());
         a[k] = scaled.to_double();
-        al[k] = c[k].is_rational() ? to_long_double(c[k] / largest) : a[k];
+        al[k] = to_long_double(c[k] / largest);
     }
     std::vector<cplx> z = n <= 60 ? companion_roots(a) : aberth_roots(a);
 
