@@ -112,7 +112,7 @@ namespace {
 
 // The exact number that building base**exponent raises to the power: the base itself, or,
 // for an integer exponent, the content GiNaC takes out of a sum ((9*x + 18)**n becomes
-// 9**n*(x + 2)**n) or the coefficient of a product ((9*x)**n becomes 9**n*x**n).
+// 9**n*(x + 2)**n). Products are taken factor by factor (estimated_power_digits).
 GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
     if (is_exact_number(base))
         return base;
@@ -131,11 +131,6 @@ GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
             return 1;
         return content;
     }
-    if (GiNaC::is_exactly_a<GiNaC::mul>(base)) {
-        const GiNaC::ex c = base.op(base.nops() - 1);
-        if (is_exact_number(c))
-            return c;
-    }
     return 1;
 }
 
@@ -147,6 +142,23 @@ double estimated_power_digits(const GiNaC::ex& base_in, const GiNaC::ex& exponen
     if (GiNaC::is_exactly_a<GiNaC::power>(base_in) && is_exact_number(base_in.op(0)) &&
         is_exact_number(base_in.op(1)) && is_exact_number(exponent)) {
         return estimated_power_digits(base_in.op(0), base_in.op(1) * exponent);
+    }
+    const bool integer_exponent =
+        is_exact_number(exponent) && GiNaC::ex_to<GiNaC::numeric>(exponent).is_integer();
+    // An integer power of an integer power multiplies the exponents: ((9*x + 18)**2)**n
+    // raises 9 to 2*n.
+    if (GiNaC::is_exactly_a<GiNaC::power>(base_in) && integer_exponent &&
+        is_exact_number(base_in.op(1)) &&
+        GiNaC::ex_to<GiNaC::numeric>(base_in.op(1)).is_integer()) {
+        return estimated_power_digits(base_in.op(0), base_in.op(1) * exponent);
+    }
+    // A product to an integer power raises each factor: its coefficient, and a number's power
+    // such as 40**(1/101) in (40*t)**(1/101), raised as above.
+    if (GiNaC::is_exactly_a<GiNaC::mul>(base_in) && integer_exponent) {
+        double total = 0;
+        for (const auto& f : base_in)
+            total += estimated_power_digits(f, exponent);
+        return total;
     }
     const GiNaC::ex base = raised_number(base_in, exponent);
     if (!is_exact_number(base) || !is_exact_number(exponent))

@@ -221,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Solve, "x**x**(-1/x**8)", "[]"},
         // (-4)**(-65536) is 0 in doubles, but no root.
         BoundCase{Operation::Solve, "x**(-x**8)", "[]"},
+        // Found by fuzzing: the root's power 10**41 of (40/t**e308)**(1/101) raised 40**(1/101).
+        BoundCase{Operation::Solve, "x**101e-41*t**e308-045+5", "error: the power is too large"},
+        BoundCase{Operation::Latex, "((9*x + 18)**2*y)**60000", "error: the power is too large"},
         BoundCase{Operation::Solve, "x**x**(-x**(-x**3))", "[]"},
         // exp of a huge integer stays one exact number, not exp(1) to a huge degree.
         BoundCase{Operation::Solve, "x - exp(10**20)", "[exp(100000000000000000000)]"},

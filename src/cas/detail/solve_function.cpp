@@ -166,7 +166,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         if (in_t.has(s)) {
             // s outside the radicals: only a linear base can be turned around.
             auto view = as_polynomial(base, s);
-            if (!view || view->degree != 1)
+            if (!view || view->degree != 1 || q > numeric(MAX_POLYNOMIAL_DEGREE))
                 return std::nullopt;
             ex inverse = (GiNaC::pow(t, q) - view->coefficients[1]) / view->coefficients[0];
             in_t = in_t.subs(s == inverse);
@@ -177,7 +177,9 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         if (!top.is_polynomial(t))
             return std::nullopt;
         for (const auto& value : polynomial_roots(top.expand(), t)) {
-            auto found = solve_argument(base, s, GiNaC::pow(value, q).expand(), options);
+            // x**1.01e-39 is x**(101/10**41): the value of t is raised to 10**41, which is
+            // refused by its size.
+            auto found = solve_argument(base, s, checked_power(value, q).expand(), options);
             if (!found)
                 return std::nullopt;
             append(candidates, *found);
