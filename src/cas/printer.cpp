@@ -85,6 +85,12 @@ std::string integer_text(const numeric& n) {
     return out.str();
 }
 
+bool has_float_coefficient(const ex& sum) {
+    return std::any_of(sum.preorder_begin(), sum.preorder_end(), [](const ex& part) {
+        return is_a<numeric>(part) && !part.info(GiNaC::info_flags::crational);
+    });
+}
+
 bool is_negative_number(const numeric& given) {
     const numeric n = detail::real_if_real(given);
     if (n.is_real())
@@ -217,7 +223,16 @@ class Printer {
             ordered.erase(ordered.begin());
         }
         const bool negative = is_negative_number(coefficient);
-        const numeric magnitude = negative ? -coefficient : coefficient;
+        numeric magnitude = negative ? -coefficient : coefficient;
+        // Read back, 2*(2.8*n - 7)*(x + 4) multiplies the 2 into the first sum, and a sum of
+        // floats keeps no number apart: the text must already show it inside.
+        if (!magnitude.is_equal(1) && ordered.size() > 1 && is_a<GiNaC::add>(ordered.front()) &&
+            has_float_coefficient(ordered.front())) {
+            ordered.front() = magnitude * ordered.front();
+            magnitude = 1;
+            // In the order the text read back would have.
+            ordered = detail::ordered_factor_list(ordered, text_of());
+        }
         if (ordered.size() == 1 && magnitude.is_equal(1))
             return {negative, node(ordered.front())};
         // A float 1.0 left by a sign is no coefficient: -1.0*b prints as -b.

@@ -108,11 +108,22 @@ TEST(PrintList, SquareBracketsCommaAndBlank) {
 // A float exponent with an integer value reads back as the integer when it prints as a
 // quotient, so both take the signs of a sum the same way and the text stays as it is.
 TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
-    for (const PrintCase& c : {PrintCase{"(7 - x)**(-1.0)", "-1/(x - 7)"},
-                               PrintCase{"2*(7 - x)**(-3.0)", "-2/(x - 7)**3.0"},
-                               PrintCase{"(7 - x)**3.0", "-(x - 7)**3.0"},
-                               PrintCase{"(7 - x)**2.0", "(x - 7)**2.0"},
-                               PrintCase{"(7 - x)**2.5", "(-x + 7)**2.5"}}) {
+    for (const PrintCase& c :
+         {PrintCase{"(7 - x)**(-1.0)", "-1/(x - 7)"},
+          PrintCase{"2*(7 - x)**(-3.0)", "-2/(x - 7)**3.0"},
+          PrintCase{"(7 - x)**3.0", "-(x - 7)**3.0"}, PrintCase{"(7 - x)**2.0", "(x - 7)**2.0"},
+          PrintCase{"(7 - x)**2.5", "(-x + 7)**2.5"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
+// Read back, a number before a product of sums is multiplied into the first sum; a sum of
+// floats keeps no number apart, so the text shows it inside already and reads back the same.
+TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
+    for (const PrintCase& c : {PrintCase{"2*(x + 4)*(7 - 2.8*n)", "-(5.6*n - 14)*(x + 4)"},
+                               PrintCase{"2*(x + 4)*(7 - 3*n)", "-2*(3*n - 7)*(x + 4)"},
+                               PrintCase{"3*x*(2.5*y + 1)*(z + 1)", "3*x*(2.5*y + 1)*(z + 1)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }
