@@ -33,10 +33,21 @@ GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
     return GiNaC::numeric(buffer);
 }
 
+// A part of a complex float this much smaller than the other is rounding of a zero part:
+// (-1.0)**0.5 comes out as -2.5e-20 + 1.0*I at the working precision of the input's floats.
+const GiNaC::numeric NOISE_RATIO("1e-18");
+
 GiNaC::numeric rounded(const GiNaC::numeric& v) {
     // A float imaginary part of 0 leaves a real number.
     if (v.is_real() || v.imag().is_zero()) {
         return rounded_real(v.real());
+    }
+    const GiNaC::numeric re = GiNaC::abs(v.real()), im = GiNaC::abs(v.imag());
+    if (!v.is_crational()) {
+        if (im < re * NOISE_RATIO)
+            return rounded_real(v.real());
+        if (re < im * NOISE_RATIO)
+            return rounded_real(v.imag()) * GiNaC::I;
     }
     return rounded_real(v.real()) + rounded_real(v.imag()) * GiNaC::I;
 }

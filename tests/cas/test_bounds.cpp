@@ -221,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Solve, "x**x**(-1/x**8)", "[]"},
         // (-4)**(-65536) is 0 in doubles, but no root.
         BoundCase{Operation::Solve, "x**(-x**8)", "[]"},
+        // An exponent beyond double in both parts: inf - inf let it through to CLN, which
+        // threw from inside the power GiNaC was building (and GiNaC leaked it).
+        BoundCase{Operation::Evaluate, "(-0.25)**(4e39456 - 1e39442*I)", TOO_SMALL},
+        // No digit of the angle 1e400*log(0.25) is known at the working precision; it gave 1.0.
+        BoundCase{Operation::Evaluate, "0.25**(1e400*I)", "error: the power cannot be computed"},
         // Found by fuzzing: the root's power 10**41 of (40/t**e308)**(1/101) raised 40**(1/101).
         BoundCase{Operation::Solve, "x**101e-41*t**e308-045+5", "error: the power is too large"},
         BoundCase{Operation::Latex, "((9*x + 18)**2*y)**60000", "error: the power is too large"},

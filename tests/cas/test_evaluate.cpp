@@ -38,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluateCase{"sqrt(-2)", "1.4142135623731*I"}, EvaluateCase{"1 + 2*I", "1.0 + 2.0*I"},
         EvaluateCase{"exp(1000)", "1.97007111401705e+434"}, EvaluateCase{"10**20", "1.0e+20"},
         EvaluateCase{"1e-30 + 0", "1.0e-30"}, EvaluateCase{"0.1 + 0.2", "0.3"},
-        EvaluateCase{"sin(1)**2 + cos(1)**2", "1.0"}, EvaluateCase{"atan(1)*4 - pi", "0.0"}));
+        EvaluateCase{"sin(1)**2 + cos(1)**2", "1.0"}, EvaluateCase{"atan(1)*4 - pi", "0.0"},
+        // A complex part at the rounding of the other is a zero part: these came out as
+        // -2.5e-20 + 1.0*I and -1.0 - 5.0e-20*I.
+        EvaluateCase{"(-1.0)**0.5", "1.0*I"}, EvaluateCase{"exp(I*pi*1.0)", "-1.0"},
+        EvaluateCase{"(-2.0)**1.5", "-2.82842712474619*I"},
+        EvaluateCase{"(-1.0)**0.25", "0.707106781186548 + 0.707106781186548*I"}));
 
 TEST(EvaluateValues, MatchTheCLibraryToFifteenDigits) {
     struct Case {

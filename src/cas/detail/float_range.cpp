@@ -120,6 +120,18 @@ void check_log_size(double log_size) {
         too_small();
 }
 
+// The angle of a complex power, im(n)*log|b| + re(n)*arg(b), is computed at the working
+// precision: beyond this size not one of its digits would be right (0.25**(1e400*I) gave 1.0).
+constexpr double LARGEST_ANGLE = 1e12;
+
+void check_angle(double angle) {
+    if (!(std::fabs(angle) <= LARGEST_ANGLE)) {
+        throw CasError(
+            "the power cannot be computed: its angle in the complex plane is too large to "
+            "give any digit");
+    }
+}
+
 bool is_float(const ex& e) {
     return GiNaC::is_a<numeric>(e) && !e.info(GiNaC::info_flags::crational);
 }
@@ -349,7 +361,22 @@ void check_float_power(const GiNaC::ex& base_in, const GiNaC::ex& exponent_in) {
     const double arg = argument(b);
     const double real_part = log_b == 0 ? 0 : re * log_b;
     const double imag_part = (im == 0 || arg == 0) ? 0 : im * arg;
-    check_log_size(real_part - imag_part);
+    if (std::isfinite(real_part) && std::isfinite(imag_part)) {
+        check_log_size(real_part - imag_part);
+        check_angle((im == 0 || log_b == 0 ? 0 : im * log_b) +
+                    (re == 0 || arg == 0 ? 0 : re * arg));
+        return;
+    }
+    // An exponent beyond double: the larger of the two parts, compared by their logarithms,
+    // decides (inf - inf would let 0.25**(4e39456 - 1e39442*I) through). Parts too close to
+    // tell apart are refused: there is no way to compute such a power.
+    const double real_log =
+        real_part == 0 ? -HUGE_VAL : real_log10(n.real()) + std::log10(std::fabs(log_b));
+    const double imag_log =
+        imag_part == 0 ? -HUGE_VAL : real_log10(n.imag()) + std::log10(std::fabs(arg));
+    if (std::fabs(real_log - imag_log) < 1e-9 * std::max(std::fabs(real_log), 1.0))
+        too_large();
+    check_log_size(real_log > imag_log ? real_part : -imag_part);
 }
 
 GiNaC::ex bounded_evalf(const GiNaC::ex& e) {
@@ -388,6 +415,10 @@ class Substitution : public GiNaC::map_function {
         if (GiNaC::is_a<GiNaC::power>(e)) {
             const ex base = (*this)(e.op(0));
             const ex exponent = (*this)(e.op(1));
+            // GiNaC throws from inside the power it is building here, and leaks it.
+            if (base.is_zero() && GiNaC::is_a<numeric>(exponent) &&
+                !GiNaC::ex_to<numeric>(exponent).real().is_positive())
+                throw CasError("the expression is undefined: it divides by zero");
             check_float_power(base, exponent);
             const ex result = checked_power(base, exponent);
             check_float_range(result);
@@ -413,7 +444,12 @@ class Substitution : public GiNaC::map_function {
 }  // namespace
 
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values) {
-    Substitution substitution(values);
+    // Floats go in as long floats: a double float's power underflows past 1e-308, where CLN
+    // throws from inside the power GiNaC is building, and GiNaC leaks it.
+    GiNaC::exmap long_values;
+    for (const auto& [symbol, value] : values)
+        long_values[symbol] = with_precision(value, std::max<long>(GiNaC::Digits, 17));
+    Substitution substitution(long_values);
     return substitution(e);
 }
 
