@@ -45,6 +45,16 @@ void check_input_length(std::string_view text) {
     }
 }
 
+void check_factor_size(double degree, double digits) {
+    if (degree * digits > MAX_FACTOR_SIZE) {
+        throw CasError("cannot factor: the polynomial of degree " +
+                       std::to_string(static_cast<long>(degree)) + " has coefficients of " +
+                       std::to_string(static_cast<long>(digits)) +
+                       " digits, and degree times digits is above the limit of " +
+                       std::to_string(static_cast<long>(MAX_FACTOR_SIZE)));
+    }
+}
+
 void check_factor_variables(std::size_t count) {
     if (count > MAX_FACTOR_VARIABLES)
         throw CasError("cannot factor: the polynomial has " + std::to_string(count) +

@@ -37,6 +37,10 @@ inline constexpr double MAX_EXPANSION_WORK = 20'000'000;
 // the terms' fractions one at a time, in time that grows with the square of their number
 // (0.3 s for 5,000 terms, 1.8 s for 10,000).
 inline constexpr double MAX_NORMAL_TERMS = 4000;
+// Polynomials in one variable whose degree times the decimal digits of their largest
+// coefficient is above this are not factored: FLINT took 4 s for (x + 1)**999 - 1 (degree 999,
+// 300 digits) and about 0.3 s at a fifth of that.
+inline constexpr double MAX_FACTOR_SIZE = 100'000;
 // Most variables (symbols, and functions or powers standing in as variables) a polynomial may
 // have for factor: FLINT's work to pack the exponents grows with their count times the terms.
 inline constexpr std::size_t MAX_FACTOR_VARIABLES = 64;
@@ -50,6 +54,8 @@ void check_expanded_digits(double digits);
 // Throws CasError when an expression to put over one denominator is estimated to have more
 // than MAX_NORMAL_TERMS terms once expanded.
 void check_normal_terms(double terms);
+// Throws CasError when degree times coefficient digits is above MAX_FACTOR_SIZE.
+void check_factor_size(double degree, double digits);
 // Throws CasError when a polynomial to factor has more than MAX_FACTOR_VARIABLES variables.
 void check_factor_variables(std::size_t count);
 // Throws CasError when expanded terms are estimated to hold more than MAX_EXPANDED_FACTORS

@@ -168,6 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "(n + 1)*(p + 1)*(q + 1)*(r + 1)*(s + 1)*(t + 1)"},
         BoundCase{Operation::Steps, "(x + y + z + 1)**20*(a + b + c + d + f + g + h + k + l + m)",
                   TOO_LARGE_TO_EXPAND},
+        // FLINT took seconds on a dense polynomial of degree 999 with 300-digit coefficients.
+        BoundCase{Operation::Factor, "(x + 1)**999 - 1",
+                  "error: cannot factor: the polynomial of degree 999 has coefficients of 300 "
+                  "digits, and degree times digits is above the limit of 100000"},
+        BoundCase{Operation::Factor, "(x + 1)**300 - 2", "(x + 1)**300 - 2"},
         // FLINT's multivariate factoring slows down with many variables.
         BoundCase{Operation::Factor, "X**((3*x + A + 5*y)**49) + 2",
                   "error: cannot factor: the polynomial has 1275 different symbols and function "

@@ -7,8 +7,12 @@
 #include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+
+#include "cas/limits.h"
 
 namespace cas::detail {
 
@@ -218,6 +222,9 @@ RationalFactorization factor_one_variable(const std::vector<Term>& terms, const 
         coefficients[t.exponents[0]] += t.coefficient * den;
     IntegerPoly poly;
     set_poly(poly, coefficients);
+    check_factor_size(
+        static_cast<double>(top),
+        std::ceil(static_cast<double>(std::labs(fmpz_poly_max_bits(poly.p))) * std::log10(2.0)));
 
     fmpz_poly_factor_t fac;
     fmpz_poly_factor_init(fac);
