@@ -232,10 +232,15 @@ void check_symbolic_exponents(const GiNaC::ex& e) {
         if (!n.is_rational())
             return;
         const GiNaC::numeric limit(MAX_SYMBOLIC_EXPONENT);
-        if (GiNaC::abs(n.numer()) > limit || n.denom() > limit) {
+        if (GiNaC::abs(n.numer()) > limit) {
             throw CasError(
                 "the exponent is too large: a power of an expression with symbols "
                 "may have an exponent of at most 2147483647");
+        }
+        if (n.denom() > limit) {
+            throw CasError(
+                "the exponent is too large: a power of an expression with symbols may have a "
+                "fraction as exponent whose denominator is at most 2147483647");
         }
     };
     if (GiNaC::is_a<GiNaC::mul>(e)) {

@@ -4,6 +4,7 @@
 #include "cas/solve.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <optional>
@@ -118,6 +119,7 @@ struct Keyed {
     int group;  // 0 real, 1 complex, 2 symbolic
     double re = 0, im = 0;
     std::size_t index;
+    numeric exact_re = 0;  // tells apart values that are equal as doubles, such as +-1e-350
     std::optional<std::complex<double>> sample = {};  // symbolic ones at fixed symbol values
 };
 
@@ -143,8 +145,14 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         // Two exact forms of one number agree far beyond double precision.
         if ((a.value - b.value).normal().is_zero())
             return true;
-        auto difference = numeric_value(a.value - b.value, detail::EXACT_DIGITS);
-        return difference && GiNaC::abs(*difference) < tiny(detail::SAME_EXACT_DIGITS);
+        const ex d = a.value - b.value;
+        auto difference = numeric_value(d, detail::EXACT_DIGITS);
+        if (!difference || GiNaC::abs(*difference) >= tiny(detail::SAME_EXACT_DIGITS))
+            return false;
+        // A small difference is rounding when more digits make it smaller still; one that
+        // stays is real, as between the roots +-10**(-350) of x**2 - 10**(-700).
+        auto closer = numeric_value(d, 2 * detail::EXACT_DIGITS);
+        return !closer || GiNaC::abs(*closer) * 2 < GiNaC::abs(*difference) || closer->is_zero();
     }
     return true;
 }
@@ -154,10 +162,11 @@ Solutions ordered(const Solutions& found) {
     for (std::size_t i = 0; i < found.size(); ++i) {
         Keyed k{found[i], 2, 0, 0, i};
         if (auto v = numeric_value(found[i])) {
+            k.exact_re = v->real();
             k.re = v->real().to_double();
             k.im = v->imag().to_double();
-            bool real = v->imag().is_zero() || std::abs(k.im) <= detail::REAL_IMAGINARY_TOLERANCE *
-                                                                     std::max(1.0, std::abs(k.re));
+            bool real =
+                detail::imaginary_is_rounding(found[i], *v, detail::REAL_IMAGINARY_TOLERANCE);
             k.group = real ? 0 : 1;
             if (real)
                 k.im = 0;
@@ -186,6 +195,8 @@ Solutions ordered(const Solutions& found) {
             return a.index < b.index;
         if (a.re != b.re)
             return a.re < b.re;
+        if (a.exact_re != b.exact_re)
+            return a.exact_re < b.exact_re;
         return a.im < b.im;
     });
     Solutions result;
@@ -206,6 +217,21 @@ Solutions ordered(const Solutions& found) {
     return result;
 }
 
+// The solutions of f, the rationalized form of e; a message that names the equation names it
+// as typed, with its floats, not as the fractions the solver works with.
+Solutions as_typed(const ex& e, const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
+    try {
+        return detail::solve_equation(f, s, options);
+    } catch (const CasError& error) {
+        const std::string solved = "cannot solve " + print(f) + " = 0 for " + s.get_name();
+        const std::string message = error.what();
+        if (f.is_equal(e) || message.rfind(solved, 0) != 0)
+            throw;
+        throw CasError("cannot solve " + print(e) + " = 0 for " + s.get_name() +
+                       message.substr(solved.size()));
+    }
+}
+
 }  // namespace
 
 std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
@@ -219,7 +245,7 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                                const ex f =
                                    detail::exponentials_as_exp(detail::rationalize_floats(e), s);
                                Solutions in_domain;
-                               for (const auto& r : detail::solve_equation(f, s, options)) {
+                               for (const auto& r : as_typed(e, f, s, options)) {
                                    if (detail::in_domain(f, s, r))
                                        in_domain.push_back(r);
                                }
@@ -242,8 +268,16 @@ GiNaC::ex as_decimal(const GiNaC::ex& solution) {
     auto v = numeric_value(solution, detail::DOUBLE_DIGITS);
     if (!v)
         return solution;
-    const double im = is_real(solution) ? 0.0 : v->imag().to_double();
-    return detail::float_number(v->real().to_double(), im);
+    // A part beyond the double range keeps its float of that precision: 1e-4001 is not 0.
+    auto part = [](const numeric& p) -> ex {
+        const double d = p.to_double();
+        if (p.is_zero() || (std::isfinite(d) && std::abs(d) >= DBL_MIN))
+            return numeric(d);
+        return p;
+    };
+    if (is_real(solution) || v->imag().is_zero())
+        return part(v->real());
+    return part(v->real()) + part(v->imag()) * GiNaC::I;
 }
 
 bool has_decimal(const GiNaC::ex& e) {
@@ -256,10 +290,7 @@ bool is_real(const GiNaC::ex& e) {
     auto v = numeric_value(e, detail::EXACT_DIGITS);
     if (!v)
         return false;
-    if (v->is_real())
-        return true;
-    double re = std::abs(v->real().to_double());
-    return std::abs(v->imag().to_double()) <= 1e-30 * std::max(1.0, re);
+    return detail::imaginary_is_rounding(e, *v, 1e-30);
 }
 
 double to_double(const GiNaC::ex& e) {

@@ -232,7 +232,22 @@ INSTANTIATE_TEST_SUITE_P(
         // No digit of the angle 1e400*log(0.25) is known at the working precision; it gave 1.0.
         BoundCase{Operation::Evaluate, "0.25**(1e400*I)", "error: the power cannot be computed"},
         // Found by fuzzing: the root's power 10**41 of (40/t**e308)**(1/101) raised 40**(1/101).
-        BoundCase{Operation::Solve, "x**101e-41*t**e308-045+5", "error: the power is too large"},
+        // As a fraction, the exponent 1.01e-39 has the denominator 10**41.
+        BoundCase{Operation::Solve, "x**101e-41*t**e308-045+5",
+                  "error: the exponent is too large: a power of an expression with symbols may "
+                  "have a fraction as exponent whose denominator"},
+        // The same with the exponent 101/10**4: the root raised to 10**4 had to be expanded.
+        BoundCase{Operation::Solve, "x**101e-4^1*t**e308-045+5", TOO_LARGE_TO_EXPAND},
+        // GiNaC takes the content 10**(-4001) out of the base once it holds fractions.
+        BoundCase{Operation::Solve, "(1e-4001*x+987654722)**999E9+3*abs(361)**999",
+                  "error: the power is too large"},
+        // Floats beyond the double range stay themselves, where doubles made them 0.
+        BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
+        BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},
+        BoundCase{Operation::Solve, "x**2 - 1e-700", "[-1.0e-350, 1.0e-350]"},
+        BoundCase{Operation::Solve, "x**4 - 1e-2000",
+                  "[-1.0e-500, 1.0e-500, -1.0e-500*I, 1.0e-500*I]"},
+        BoundCase{Operation::Solve, "x**3 - 1e-900*x", "[-1.0e-450, 0.0, 1.0e-450]"},
         BoundCase{Operation::Latex, "((9*x + 18)**2*y)**60000", "error: the power is too large"},
         BoundCase{Operation::Solve, "x**x**(-x**(-x**3))", "[]"},
         // exp of a huge integer stays one exact number, not exp(1) to a huge degree.
@@ -353,6 +368,14 @@ TEST(BoundsSteps, LargePowersAreExplainedOrRefused) {
     }
 }
 
+// Exact roots closer together than any double, or smaller than one, are still told apart.
+TEST(BoundsSolve, TinyExactRootsStayApart) {
+    const auto roots = cas::solve(cas::parse("x**2 - 10**(-700)"), cas::x_symbol());
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_TRUE((roots[0] + roots[1]).is_zero());
+    EXPECT_TRUE((roots[1] - GiNaC::pow(10, -350)).is_zero()) << cas::print(roots[1]);
+}
+
 // Inputs the fuzzers found: GiNaC's own faults while solving reach the user as a sentence.
 TEST(BoundsSolve, LibraryFaultsAreSentences) {
     struct Case {
@@ -363,8 +386,11 @@ TEST(BoundsSolve, LibraryFaultsAreSentences) {
         "cannot solve with 0**(x): a power of 0 is 0 for a positive exponent and undefined "
         "otherwise, so it has no logarithm to solve with";
     for (const Case& c : {Case{"x*0**x* 10*6", POWER_OF_ZERO}, Case{"x**x*0**x*2", POWER_OF_ZERO},
+                          // The equation is named with its floats, as typed.
                           Case{"log(x,log(x, 1e3082*U) - 1e7082) - 3",
-                               "the expression is undefined: it divides by zero"}}) {
+                               "cannot solve log(x)/log(log(x)/log(1.0e+3082*U) - 1.0e+7082) - 3 "
+                               "= 0 for x: no formula applies, and the numeric search needs "
+                               "numbers in place of the symbol U"}}) {
         try {
             cas::solve(cas::parse(c.input), cas::x_symbol());
             ADD_FAILURE() << c.input << " was solved";

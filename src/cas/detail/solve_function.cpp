@@ -179,7 +179,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         for (const auto& value : polynomial_roots(top.expand(), t)) {
             // x**1.01e-39 is x**(101/10**41): the value of t is raised to 10**41, which is
             // refused by its size.
-            auto found = solve_argument(base, s, checked_power(value, q).expand(), options);
+            auto found = solve_argument(base, s, cas::expand(checked_power(value, q)), options);
             if (!found)
                 return std::nullopt;
             append(candidates, *found);

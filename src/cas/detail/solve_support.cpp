@@ -7,6 +7,7 @@
 #include "cas/detail/float_range.h"
 #include "cas/detail/precision.h"
 #include "cas/error.h"
+#include "cas/limits.h"
 #include "cas/printer.h"
 
 namespace cas::detail {
@@ -16,24 +17,21 @@ using GiNaC::numeric;
 
 namespace {
 
-// A float as the rational number its 15 significant digits show: 0.1 is 1/10.
-numeric rational_of(double v) {
-    if (v == 0 || !std::isfinite(v))
+// A real float as the rational number its 15 significant digits show: 0.1 is 1/10, and 1e-4001
+// is 10**(-4001), where a double would have made it 0.
+numeric rational_of(const numeric& v) {
+    if (v.is_zero())
         return 0;
+    const DecimalParts parts = printed_parts(v);
     char text[64];
-    std::snprintf(text, sizeof text, "%.14e", v);
-    std::string s(text);
-    auto e_at = s.find('e');
-    std::string mantissa = s.substr(0, e_at);
-    int exponent = std::stoi(s.substr(e_at + 1));
-    auto dot = mantissa.find('.');
-    int decimals = 0;
-    if (dot != std::string::npos) {
-        decimals = static_cast<int>(mantissa.size() - dot - 1);
-        mantissa.erase(dot, 1);
-    }
+    std::snprintf(text, sizeof text, "%.14e", std::abs(parts.mantissa));
+    std::string mantissa(text, std::string(text).find('e'));
+    mantissa.erase(mantissa.find('.'), 1);
     numeric value(mantissa.c_str());
-    return value * numeric(10).power(exponent - decimals);
+    if (parts.mantissa < 0)
+        value = -value;
+    // The exponent lies within the float range, so the power of ten has at most its digits.
+    return value * numeric(10).power(numeric(parts.exponent - 14));
 }
 
 }  // namespace
@@ -76,7 +74,7 @@ ex rationalize_floats(const ex& e) {
         const auto& n = GiNaC::ex_to<numeric>(e);
         if (n.is_crational())
             return e;
-        return rational_of(n.real().to_double()) + rational_of(n.imag().to_double()) * GiNaC::I;
+        return rational_of(n.real()) + rational_of(n.imag()) * GiNaC::I;
     }
     if (e.nops() == 0)
         return e;
@@ -84,6 +82,10 @@ ex rationalize_floats(const ex& e) {
     // here: as an exact number it would take forever to compute.
     if (!has_symbol(e) && has_float(e))
         return rationalize_floats(bounded_evalf(e));
+    // A power is built with the size checks: as fractions, its base may give GiNaC a content
+    // to raise, such as 10**(-4001) in (1e-4001*x + 987654722)**999e9.
+    if (GiNaC::is_a<GiNaC::power>(e))
+        return checked_power(rationalize_floats(e.op(0)), rationalize_floats(e.op(1)));
     struct Mapper : GiNaC::map_function {
         ex operator()(const ex& op) override { return rationalize_floats(op); }
     } mapper;
@@ -128,6 +130,19 @@ std::optional<numeric> numeric_value(const ex& e, long digits) {
         // as "unknown".
     }
     return std::nullopt;
+}
+
+bool imaginary_is_rounding(const ex& e, const numeric& value, double tolerance) {
+    if (value.is_real())
+        return true;
+    const numeric scale = std::max(numeric(1), GiNaC::abs(value.real()));
+    if (GiNaC::abs(value.imag()) > numeric(tolerance) * scale)
+        return false;
+    // Rounding shrinks when more digits are used; a real imaginary part, such as that of
+    // the roots +-10**(-500)*I of x**4 - 10**(-2000), stays.
+    auto closer = numeric_value(e, 2 * EXACT_DIGITS);
+    return !closer || closer->is_real() ||
+           GiNaC::abs(closer->imag()) * 2 < GiNaC::abs(value.imag());
 }
 
 // f(s = value) is zero: exactly, or to rounding when the value is a float.

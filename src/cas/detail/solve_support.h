@@ -40,6 +40,10 @@ std::string first_symbol_name(const GiNaC::ex& e);
 bool has_float(const GiNaC::ex& e);
 // Every float in e as the rational number its 15 significant digits show: 0.1 is 1/10.
 GiNaC::ex rationalize_floats(const GiNaC::ex& e);
+// True when the imaginary part of value, the number e evaluated to fewer than 2 * EXACT_DIGITS
+// digits, is rounding: at most tolerance times max(1, |real part|), and smaller still when e
+// is evaluated with more digits.
+bool imaginary_is_rounding(const GiNaC::ex& e, const GiNaC::numeric& value, double tolerance);
 // a**x with a constant a, as exp(x*log(a)), so that one exponential family covers both.
 GiNaC::ex exponentials_as_exp(const GiNaC::ex& e, const GiNaC::symbol& s);
 // 10**(-digits)
