@@ -73,12 +73,9 @@ struct Interval {
     double from, to;
 };
 
-std::optional<Interval> zero_interval(const ex& f, const GiNaC::symbol& s, double lo, double hi) {
-    if (!GiNaC::is_a<GiNaC::add>(f))
-        return std::nullopt;
-    std::vector<double> xs(ZERO_GRID_SAMPLES + 1);
-    for (int i = 0; i <= ZERO_GRID_SAMPLES; ++i)
-        xs[i] = (lo * (ZERO_GRID_SAMPLES - i) + hi * i) / ZERO_GRID_SAMPLES;
+// Per sample of xs: f, a sum, cancels to within `tolerance` of its largest term.
+std::vector<bool> cancelled_at(const ex& f, const GiNaC::symbol& s, const std::vector<double>& xs,
+                               double tolerance) {
     const std::vector<double> ys = NumericFunction(f, {s}).evaluate(xs);
     std::vector<double> scale(xs.size(), 0.0);
     for (const auto& term : f) {
@@ -88,12 +85,33 @@ std::optional<Interval> zero_interval(const ex& f, const GiNaC::symbol& s, doubl
                 scale[i] = std::max(scale[i], std::abs(t[i]));
         }
     }
+    std::vector<bool> cancelled(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        cancelled[i] =
+            std::isfinite(ys[i]) && scale[i] > 0 && std::abs(ys[i]) <= tolerance * scale[i];
+    return cancelled;
+}
+
+std::optional<Interval> zero_interval(const ex& f, const GiNaC::symbol& s, double lo, double hi) {
+    if (!GiNaC::is_a<GiNaC::add>(f))
+        return std::nullopt;
+    std::vector<double> xs(ZERO_GRID_SAMPLES + 1);
+    for (int i = 0; i <= ZERO_GRID_SAMPLES; ++i)
+        xs[i] = (lo * (ZERO_GRID_SAMPLES - i) + hi * i) / ZERO_GRID_SAMPLES;
+    // A run of ZERO_RUN_SAMPLES holds one sample of every ZERO_RUN_SAMPLES-th: where none of
+    // those cancels (a looser test, for the last bit of rounding), there is no run, and the
+    // whole grid need not be evaluated.
+    std::vector<double> coarse;
+    for (std::size_t i = 0; i < xs.size(); i += ZERO_RUN_SAMPLES)
+        coarse.push_back(xs[i]);
+    const std::vector<bool> coarse_cancelled = cancelled_at(f, s, coarse, 10 * CANCELLED);
+    if (std::find(coarse_cancelled.begin(), coarse_cancelled.end(), true) == coarse_cancelled.end())
+        return std::nullopt;
+    const std::vector<bool> cancelled = cancelled_at(f, s, xs, CANCELLED);
     std::optional<Interval> longest;
     std::size_t run = 0, best = 0;
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        const bool cancelled =
-            std::isfinite(ys[i]) && scale[i] > 0 && std::abs(ys[i]) <= CANCELLED * scale[i];
-        run = cancelled ? run + 1 : 0;
+        run = cancelled[i] ? run + 1 : 0;
         if (run >= ZERO_RUN_SAMPLES && run > best) {
             best = run;
             longest = Interval{xs[i + 1 - run], xs[i]};
