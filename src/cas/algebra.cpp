@@ -102,20 +102,87 @@ class ExpansionEstimator {
             if (GiNaC::is_a<GiNaC::numeric>(exponent) &&
                 exponent.info(GiNaC::info_flags::integer)) {
                 double k = std::fabs(GiNaC::ex_to<GiNaC::numeric>(exponent).to_double());
-                ExpansionSize base = estimate(e.op(0));
-                ExpansionSize result;
-                result.terms = multiset_count(base.terms, k);
-                result.symbol_degree = capped(base.symbol_degree * k);
-                result.generator_degree = capped(base.generator_degree * k);
-                // The multinomial coefficients are at most terms**k.
-                result.coefficient_digits =
-                    capped(k * (base.coefficient_digits + std::log10(std::max(1.0, base.terms))));
-                // A term multiplies at most k terms of the base, and no more than there are.
-                result.factors = capped(base.factors * std::min(k, base.terms));
-                return result;
+                return power_size(estimate(e.op(0)), k);
+            }
+            // GiNaC expands a sum to the power n + b as (sum)**n*(sum)**b, where n is the
+            // constant term of the expanded exponent: ((x + 4)**9) has 4**9.
+            if (GiNaC::is_a<GiNaC::add>(e.op(0)) && !GiNaC::is_a<GiNaC::numeric>(exponent)) {
+                const double n = expanded_constant(exponent);
+                if (n >= 2 && (n == std::floor(n) || n > 1e15)) {
+                    ExpansionSize powered = power_size(estimate(e.op(0)), n);
+                    const ExpansionSize rest = atom_size(e);
+                    powered.generator_degree = capped(powered.generator_degree + 1);
+                    powered.factors = capped(powered.factors + rest.factors);
+                    return powered;
+                }
             }
         }
-        // Any other atom: functions and powers with other exponents; their insides expand too.
+        return atom_size(e);
+    }
+
+    // Fewer terms than the dense polynomial in all generators of the given degree can have.
+    double bounded_terms(const ExpansionSize& size) const {
+        return std::min(size.terms, dense_terms(size.generator_degree));
+    }
+
+    double work() const { return work_; }
+
+  private:
+    static ExpansionSize power_size(const ExpansionSize& base, double k) {
+        ExpansionSize result;
+        result.terms = multiset_count(base.terms, k);
+        result.symbol_degree = capped(base.symbol_degree * k);
+        result.generator_degree = capped(base.generator_degree * k);
+        // The multinomial coefficients are at most terms**k.
+        result.coefficient_digits =
+            capped(k * (base.coefficient_digits + std::log10(std::max(1.0, base.terms))));
+        // A term multiplies at most k terms of the base, and no more than there are.
+        result.factors = capped(base.factors * std::min(k, base.terms));
+        return result;
+    }
+
+    // The constant term of e expanded, in doubles: what GiNaC keeps as the overall coefficient
+    // of the sum. NaN when it is not real.
+    static double expanded_constant(const GiNaC::ex& e) {
+        if (GiNaC::is_a<GiNaC::numeric>(e)) {
+            const auto& n = GiNaC::ex_to<GiNaC::numeric>(e);
+            return n.is_real() ? capped_signed(n.to_double()) : std::nan("");
+        }
+        if (GiNaC::is_a<GiNaC::add>(e)) {
+            double sum = 0;
+            for (const auto& op : e)
+                sum = capped_signed(sum + expanded_constant(op));
+            return sum;
+        }
+        if (GiNaC::is_a<GiNaC::mul>(e)) {
+            // A factor without a constant part makes the product have none, whatever its
+            // coefficient: (2 + I)*x has the constant part 0.
+            double product = 1;
+            for (const auto& op : e) {
+                const double c = expanded_constant(op);
+                if (c == 0)
+                    return 0;
+                product = capped_signed(product * c);
+            }
+            return product;
+        }
+        if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1)) &&
+            e.op(1).info(GiNaC::info_flags::nonnegint)) {
+            return capped_signed(std::pow(expanded_constant(e.op(0)),
+                                          GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double()));
+        }
+        // Symbols, functions and other powers have no constant part.
+        return 0;
+    }
+
+    static double capped_signed(double v) {
+        if (std::isnan(v))
+            return v;
+        return std::clamp(v, -HUGE_SIZE, HUGE_SIZE);
+    }
+
+    // Functions and powers with other exponents: their insides expand too.
+    ExpansionSize atom_size(const GiNaC::ex& e) {
         double factors = 1;
         for (const auto& op : e) {
             const ExpansionCost inside = expansion_cost(op);
@@ -129,14 +196,6 @@ class ExpansionEstimator {
         return {1, 0, 1, 0, factors};
     }
 
-    // Fewer terms than the dense polynomial in all generators of the given degree can have.
-    double bounded_terms(const ExpansionSize& size) const {
-        return std::min(size.terms, dense_terms(size.generator_degree));
-    }
-
-    double work() const { return work_; }
-
-  private:
     double dense_terms(double generator_degree) const {
         return capped(std::pow(generator_degree + 1, static_cast<double>(generators_.size())));
     }

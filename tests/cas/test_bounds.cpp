@@ -241,6 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
         // GiNaC takes the content 10**(-4001) out of the base once it holds fractions.
         BoundCase{Operation::Solve, "(1e-4001*x+987654722)**999E9+3*abs(361)**999",
                   "error: the power is too large"},
+        // GiNaC expands a sum to the power n + b as (sum)**n*(sum)**b, n the constant term of
+        // the exponent: here 4**9, from a fuzz input that hung in factor and simplify.
+        BoundCase{Operation::Factor, "(x**7 + x)**((2*I*x + 4)**9) + 1",
+                  "error: the polynomial degree 1835008 is above the limit"},
+        BoundCase{Operation::Factor, "(x**7 + x)**((2*I*x + 4)**9)", "(x**7 + x)**(2*I*x + 4)**9"},
+        BoundCase{Operation::Factor, "(x + 1)**(y + 30000)", "(x + 1)**(y + 30000)"},
+        BoundCase{Operation::Factor, "(x + 1)**(y + 3) + 1", "(x + 1)**(y + 3) + 1"},
         // Floats beyond the double range stay themselves, where doubles made them 0.
         BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
         BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},
