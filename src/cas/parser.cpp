@@ -121,6 +121,12 @@ class Parser {
             if (t.kind == TokenKind::Star || t.kind == TokenKind::Slash) {
                 take();
                 GiNaC::ex factor = unary();
+                // 1/b**e, as the printer writes b**(-e) kept beyond the range, is b**(-e) kept
+                // the same way: only the sign of a number changes, no value is computed.
+                if (t.kind == TokenKind::Slash && result.is_equal(1) && is_kept_power(factor)) {
+                    result = kept_beyond_range(GiNaC::power(factor.op(0), -factor.op(1)).hold());
+                    continue;
+                }
                 check_factor(result);
                 check_factor(factor);
                 if (t.kind == TokenKind::Star) {
@@ -349,6 +355,12 @@ class Parser {
                                std::to_string(MAX_FLOAT_EXPONENT));
             }
         }
+    }
+
+    bool is_kept_power(const GiNaC::ex& e) const {
+        return GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1)) &&
+               std::any_of(beyond_range_.begin(), beyond_range_.end(),
+                           [&](const GiNaC::ex& kept) { return kept.is_equal(e); });
     }
 
     // Refuses a factor that holds a power to a numeric exponent kept beyond the range: a GiNaC

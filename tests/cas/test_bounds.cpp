@@ -375,6 +375,19 @@ TEST(BoundsSteps, LargePowersAreExplainedOrRefused) {
     }
 }
 
+// A power kept beyond the range with a negative exponent prints as 1/b**e, which reads back as
+// the same kept power; anything built on top of it is still refused.
+TEST(BoundsParse, KeptPowersBelowTheLineReadBack) {
+    for (const char* input :
+         {"cos(1)**(-2e224)", "0.5**(-2e224)", "pi**(-1e6)", "x + cos(1)**(-1e6)"}) {
+        const std::string printed = cas::print(cas::parse(input));
+        EXPECT_NE(printed.find("1/"), std::string::npos) << printed;
+        EXPECT_EQ(cas::print(cas::parse(printed)), printed) << input;
+    }
+    EXPECT_THROW(cas::parse("1/cos(1)**2e224*2"), cas::CasError);
+    EXPECT_THROW(cas::parse("2/cos(1)**2e224"), cas::CasError);
+}
+
 // Exact roots closer together than any double, or smaller than one, are still told apart.
 TEST(BoundsSolve, TinyExactRootsStayApart) {
     const auto roots = cas::solve(cas::parse("x**2 - 10**(-700)"), cas::x_symbol());
