@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "cas/detail/numbers.h"
@@ -210,7 +211,49 @@ void check_product_size(const GiNaC::ex& a, const GiNaC::ex& b) {
     }
 }
 
+namespace {
+
+// The unit u in {I, -1, -I} as I**k with the principal logarithm: k = 1, 2, -1; 0 otherwise.
+int unit_turns(const GiNaC::ex& u) {
+    if (u.is_equal(GiNaC::I))
+        return 1;
+    if (u.is_equal(-1))
+        return 2;
+    if (u.is_equal(-GiNaC::I))
+        return -1;
+    return 0;
+}
+
+// I, -1 or -I to a huge rational power, or a rational power of one of them to a huge integer
+// power, as I**(t mod 4) with t in quarter turns: GiNaC computes such powers in floats, so that
+// I**(45**80) gave 1.0*I and sqrt(I)**(45**80) a floating-point overflow. Nothing for other
+// powers, and for exponents small enough for GiNaC to take them exactly.
+std::optional<GiNaC::ex> power_of_unit(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+    if (!GiNaC::is_a<GiNaC::numeric>(exponent) || !exponent.info(GiNaC::info_flags::rational))
+        return std::nullopt;
+    GiNaC::numeric turns = GiNaC::ex_to<GiNaC::numeric>(exponent);
+    GiNaC::ex unit = base;
+    if (GiNaC::is_a<GiNaC::power>(base) && GiNaC::is_a<GiNaC::numeric>(base.op(1)) &&
+        base.op(1).info(GiNaC::info_flags::rational) && turns.is_integer()) {
+        unit = base.op(0);
+        turns *= GiNaC::ex_to<GiNaC::numeric>(base.op(1));
+    }
+    const int k = unit_turns(unit);
+    const GiNaC::numeric limit(MAX_SYMBOLIC_EXPONENT);
+    if (k == 0 || (GiNaC::abs(turns.numer()) <= limit && turns.denom() <= limit))
+        return std::nullopt;
+    turns *= k;
+    // I**(p/q) has the period 4 in p/q: p is taken modulo 4*q.
+    const GiNaC::numeric q = turns.denom();
+    const GiNaC::numeric p = GiNaC::mod(turns.numer(), 4 * q);
+    return GiNaC::pow(GiNaC::ex(GiNaC::I), GiNaC::ex(p / q));
+}
+
+}  // namespace
+
 GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+    if (const auto reduced = power_of_unit(base, exponent))
+        return *reduced;
     if (estimated_power_digits(base, exponent) > MAX_POWER_DIGITS) {
         throw CasError(
             "the power is too large: its exact value would have more than 100,000 digits");

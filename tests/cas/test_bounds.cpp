@@ -248,6 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Factor, "(x**7 + x)**((2*I*x + 4)**9)", "(x**7 + x)**(2*I*x + 4)**9"},
         BoundCase{Operation::Factor, "(x + 1)**(y + 30000)", "(x + 1)**(y + 30000)"},
         BoundCase{Operation::Factor, "(x + 1)**(y + 3) + 1", "(x + 1)**(y + 3) + 1"},
+        // I, -1 and -I to huge powers are taken modulo their period: GiNaC computed them in
+        // floats (1.0*I), or overflowed and leaked the power it was building.
+        BoundCase{Operation::Simplify, "I**(45**80)", "I"},
+        BoundCase{Operation::Simplify, "(-I)**(45**80)", "-I"},
+        BoundCase{Operation::Simplify, "(-1)**(45**80)", "-1"},
+        BoundCase{Operation::Simplify, "sqrt(I)**(45**80)", "sqrt(I)"},
+        BoundCase{Operation::Simplify, "((-1)**(1/3))**(10**30 + 1)", "-I**(1/3)*I"},
+        BoundCase{Operation::Simplify, "2**I**090**30000", "2"},
         // Floats beyond the double range stay themselves, where doubles made them 0.
         BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
         BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},
