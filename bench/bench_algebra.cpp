@@ -99,6 +99,15 @@ void BM_SolveAbsoluteValues(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveAbsoluteValues)->Unit(benchmark::kMillisecond);
 
+// 999 roots with a symbol in them, each sampled once to sort and tell apart.
+void BM_SolveSymbolicBinomial999(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("a*(x + 1)**999 + 9");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+    }
+}
+BENCHMARK(BM_SolveSymbolicBinomial999)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Simplify(benchmark::State& state) {
     GiNaC::ex e = cas::parse("(x + 1)**2 - (x - 1)**2 + sin(x)**2 + cos(x)**2");
     for (auto _ : state)

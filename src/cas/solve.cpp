@@ -170,8 +170,6 @@ Solutions ordered(const Solutions& found) {
             k.group = real ? 0 : 1;
             if (real)
                 k.im = 0;
-        } else {
-            k.sample = detail::sample_value(found[i]);
         }
         keyed.push_back(k);
     }
@@ -185,9 +183,12 @@ Solutions ordered(const Solutions& found) {
             where.push_back(i);
         }
     }
-    const std::vector<std::size_t> order = detail::symbolic_order(symbolic);
-    for (std::size_t rank = 0; rank < order.size(); ++rank)
-        keyed[where[order[rank]]].index = rank;
+    const detail::SymbolicOrder order = detail::symbolic_order(symbolic);
+    for (std::size_t rank = 0; rank < order.order.size(); ++rank) {
+        Keyed& k = keyed[where[order.order[rank]]];
+        k.index = rank;
+        k.sample = order.samples[order.order[rank]];
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.group != b.group)
             return a.group < b.group;

@@ -410,7 +410,8 @@ class Substitution : public GiNaC::map_function {
             const auto found = values_.find(e);
             return found == values_.end() ? e : found->second;
         }
-        if (e.nops() == 0)
+        // A part without the symbols stays as it is: rebuilding it would compute it again.
+        if (e.nops() == 0 || !holds_a_symbol(e))
             return e;
         if (GiNaC::is_a<GiNaC::power>(e)) {
             const ex base = (*this)(e.op(0));
@@ -438,6 +439,11 @@ class Substitution : public GiNaC::map_function {
     }
 
   private:
+    bool holds_a_symbol(const ex& e) const {
+        return std::any_of(values_.begin(), values_.end(),
+                           [&](const auto& entry) { return e.has(entry.first); });
+    }
+
     const GiNaC::exmap& values_;
 };
 

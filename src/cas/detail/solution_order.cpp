@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "cas/detail/precision.h"
 #include "cas/detail/solve_support.h"
 #include "cas/printer.h"
 
@@ -25,11 +27,22 @@ void collect_symbol_names(const ex& e, std::set<std::string>& names) {
         collect_symbol_names(op, names);
 }
 
+// Sample values are floats of SAMPLE_DIGITS: exact ones made GiNaC work out exact powers
+// such as (-10/13)**(1/999) for each of hundreds of roots, only to evaluate them afterwards.
+constexpr long SAMPLE_DIGITS = 30;
+
+GiNaC::numeric sample_number(long rank) {
+    Precision precision(SAMPLE_DIGITS);
+    return GiNaC::ex_to<GiNaC::numeric>(GiNaC::numeric(13 + 8 * rank, 10).evalf());
+}
+
 void collect_symbols(const ex& e, GiNaC::exmap& sample, const std::set<std::string>& names) {
     if (GiNaC::is_a<GiNaC::symbol>(e)) {
+        if (sample.count(e) != 0)
+            return;
         const std::string& name = GiNaC::ex_to<GiNaC::symbol>(e).get_name();
         const auto rank = std::distance(names.begin(), names.find(name));
-        sample[e] = GiNaC::numeric(13 + 8 * static_cast<long>(rank), 10);
+        sample[e] = sample_number(rank);
         return;
     }
     for (const ex& op : e)
@@ -43,31 +56,34 @@ struct Key {
     bool has_value = false;
     bool real = false;
     double re = 0, im = 0;
-    std::string text;
     std::size_t index = 0;
+    std::optional<std::complex<double>> sample;
 };
 
 }  // namespace
 
-std::vector<std::size_t> symbolic_order(const std::vector<ex>& items) {
+SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     std::set<std::string> names;
     for (const ex& item : items)
         collect_symbol_names(item, names);
+    // One value per symbol for all items: the same symbol has the same value in each.
+    GiNaC::exmap sample;
+    for (const ex& item : items)
+        collect_symbols(item, sample, names);
     std::vector<Key> keys;
     keys.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        GiNaC::exmap sample;
-        collect_symbols(items[i], sample, names);
         Key key;
         key.index = i;
-        key.text = print(items[i]);
         try {
-            // Exact sample values and 30 digits: the rounding of GiNaC's term order stays far
-            // below the double that is compared.
-            if (auto v = numeric_value(substitute(items[i], sample), 30)) {
+            // 30 digits: the rounding of GiNaC's term order stays far below the double that
+            // is compared.
+            Precision precision(SAMPLE_DIGITS);
+            if (auto v = numeric_value(substitute(items[i], sample), SAMPLE_DIGITS)) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
+                key.sample = std::complex<double>(key.re, key.im);
                 key.real = std::abs(key.im) <=
                            SAMPLE_IMAGINARY_TOLERANCE * std::max(1.0, std::abs(key.re));
                 if (key.real)
@@ -78,7 +94,14 @@ std::vector<std::size_t> symbolic_order(const std::vector<ex>& items) {
         }
         keys.push_back(key);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    // The printed forms break ties only, so they are printed when first needed.
+    std::vector<std::optional<std::string>> texts(items.size());
+    const auto text = [&](const Key& k) -> const std::string& {
+        if (!texts[k.index])
+            texts[k.index] = print(items[k.index]);
+        return *texts[k.index];
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         // Items without a value come after those with one.
         if (a.has_value != b.has_value)
             return a.has_value;
@@ -87,12 +110,15 @@ std::vector<std::size_t> symbolic_order(const std::vector<ex>& items) {
             return a.real;
         if (a.has_value && (a.re != b.re || a.im != b.im))
             return std::tie(a.re, a.im) < std::tie(b.re, b.im);
-        return a.text < b.text;
+        return text(a) < text(b);
     });
-    std::vector<std::size_t> out;
-    out.reserve(items.size());
-    for (const Key& k : keys)
-        out.push_back(k.index);
+    SymbolicOrder out;
+    out.order.reserve(items.size());
+    out.samples.resize(items.size());
+    for (const Key& k : keys) {
+        out.order.push_back(k.index);
+        out.samples[k.index] = k.sample;
+    }
     return out;
 }
 

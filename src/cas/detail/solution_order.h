@@ -4,6 +4,8 @@
 // sorted by a key of their own.
 #include <ginac/ginac.h>
 
+#include <complex>
+#include <optional>
 #include <vector>
 
 namespace cas::detail {
@@ -12,6 +14,12 @@ namespace cas::detail {
 // (the names in alphabetical order get 1.3, 2.1, 2.9, ...): the real ones ascending, then the
 // complex ones by real part, then imaginary part; those without a value at the sample after them;
 // equal keys by their printed text.
-std::vector<std::size_t> symbolic_order(const std::vector<GiNaC::ex>& items);
+struct SymbolicOrder {
+    std::vector<std::size_t> order;
+    // Each item's value at the sample point, nothing where it has none there: two items with
+    // different samples are different.
+    std::vector<std::optional<std::complex<double>>> samples;
+};
+SymbolicOrder symbolic_order(const std::vector<GiNaC::ex>& items);
 
 }  // namespace cas::detail

@@ -53,9 +53,6 @@ std::optional<Solutions> solve_argument(const GiNaC::ex& u, const GiNaC::symbol&
 // The roots of a binomial a*s**n + b with symbolic coefficients, n >= 3, from its coefficients
 // (highest power first): one n-th root times the n-th roots of unity. Nothing for any other form.
 std::optional<Solutions> symbolic_binomial_roots(const std::vector<GiNaC::ex>& coefficients);
-// e with every symbol at a fixed value that depends on its name only; nothing when e has no
-// value there. Two expressions with different samples are different.
-std::optional<std::complex<double>> sample_value(const GiNaC::ex& e);
 // A quotient -a*y/(y - b) as a*y/(b - y): the minus sign taken into the sum below.
 GiNaC::ex with_plain_sign(const GiNaC::ex& quotient);
 // denominator(s = value) is certainly 0: exactly, or to rounding for numbers; with symbols left,

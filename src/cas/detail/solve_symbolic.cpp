@@ -143,24 +143,6 @@ ex with_plain_sign(const ex& quotient) {
     return print(turned).front() == '-' ? quotient : turned;
 }
 
-std::optional<std::complex<double>> sample_value(const ex& e) {
-    GiNaC::exmap values;
-    for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
-        if (!GiNaC::is_a<GiNaC::symbol>(*it))
-            continue;
-        // A value in [1, 2) from the name alone, the same in every expression.
-        double mix = 0;
-        const std::string& name = GiNaC::ex_to<GiNaC::symbol>(*it).get_name();
-        for (std::size_t i = 0; i < name.size(); ++i)
-            mix += double(i + 1) * static_cast<unsigned char>(name[i]);
-        values[*it] = numeric(1 + std::fmod(0.6180339887498949 * mix, 1.0));
-    }
-    const auto v = numeric_value(substitute(e, values), DOUBLE_DIGITS);
-    if (!v)
-        return std::nullopt;
-    return std::complex<double>(v->real().to_double(), v->imag().to_double());
-}
-
 bool is_pole(const ex& denominator, const GiNaC::symbol& s, const ex& value) {
     try {
         const ex v = substitute(denominator, s, value);
