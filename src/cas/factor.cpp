@@ -11,6 +11,7 @@
 #include "cas/algebra.h"
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/guard.h"
+#include "cas/detail/numbers.h"
 #include "cas/error.h"
 #include "cas/factored.h"
 #include "cas/printer.h"
@@ -85,30 +86,20 @@ class GeneratorReplacer {
         if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::posint)) {
             return GiNaC::pow(walk(e.op(0)), e.op(1));
         }
-        if (GiNaC::is_the_function<GiNaC::exp_SERIAL>(e) && !has_float(e)) {
+        if (GiNaC::is_the_function<GiNaC::exp_SERIAL>(e) && !detail::has_float(e)) {
             const auto grouped = exponential_power_.find(e.op(0));
             if (grouped != exponential_power_.end())
                 return GiNaC::pow(generator(GiNaC::exp(grouped->second.first)),
                                   grouped->second.second);
         }
-        if (has_float(e))
+        if (detail::has_float(e))
             ok_ = false;
         return generator(e);
     }
 
-    static bool has_float(const GiNaC::ex& e) {
-        if (GiNaC::is_a<GiNaC::numeric>(e))
-            return !e.info(GiNaC::info_flags::crational);
-        for (const auto& op : e) {
-            if (has_float(op))
-                return true;
-        }
-        return false;
-    }
-
     static void collect_exponents(const GiNaC::ex& e, GiNaC::exvector& found) {
         if (GiNaC::is_the_function<GiNaC::exp_SERIAL>(e)) {
-            if (has_float(e))
+            if (detail::has_float(e))
                 return;
             for (const auto& a : found) {
                 if (a.is_equal(e.op(0)))

@@ -85,12 +85,6 @@ std::string integer_text(const numeric& n) {
     return out.str();
 }
 
-bool has_float_coefficient(const ex& sum) {
-    return std::any_of(sum.preorder_begin(), sum.preorder_end(), [](const ex& part) {
-        return is_a<numeric>(part) && !part.info(GiNaC::info_flags::crational);
-    });
-}
-
 bool is_negative_number(const numeric& given) {
     const numeric n = detail::real_if_real(given);
     if (n.is_real())
@@ -227,7 +221,7 @@ class Printer {
         // Read back, 2*(2.8*n - 7)*(x + 4) multiplies the 2 into the first sum, and a sum of
         // floats keeps no number apart: the text must already show it inside.
         if (!magnitude.is_equal(1) && ordered.size() > 1 && is_a<GiNaC::add>(ordered.front()) &&
-            has_float_coefficient(ordered.front())) {
+            detail::has_float(ordered.front())) {
             ordered.front() = magnitude * ordered.front();
             magnitude = 1;
             // In the order the text read back would have.

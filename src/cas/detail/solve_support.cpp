@@ -59,16 +59,6 @@ std::string first_symbol_name(const ex& e) {
     return first;
 }
 
-bool has_float(const ex& e) {
-    if (GiNaC::is_a<numeric>(e))
-        return !e.info(GiNaC::info_flags::crational);
-    for (const auto& op : e) {
-        if (has_float(op))
-            return true;
-    }
-    return false;
-}
-
 ex rationalize_floats(const ex& e) {
     if (GiNaC::is_a<numeric>(e)) {
         const auto& n = GiNaC::ex_to<numeric>(e);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cas/detail/numbers.h"
+
 namespace cas::detail {
 
 using Solutions = std::vector<GiNaC::ex>;
@@ -37,7 +39,6 @@ inline constexpr double NEAR_INTEGER = 1e-9;
 
 bool has_symbol(const GiNaC::ex& e);
 std::string first_symbol_name(const GiNaC::ex& e);
-bool has_float(const GiNaC::ex& e);
 // Every float in e as the rational number its 15 significant digits show: 0.1 is 1/10.
 GiNaC::ex rationalize_floats(const GiNaC::ex& e);
 // True when the imaginary part of value, the number e evaluated to fewer than 2 * EXACT_DIGITS
