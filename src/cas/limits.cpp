@@ -163,6 +163,12 @@ double estimated_power_digits(const GiNaC::ex& base_in, const GiNaC::ex& exponen
         GiNaC::ex_to<GiNaC::numeric>(base_in.op(1)).is_integer()) {
         return estimated_power_digits(base_in.op(0), base_in.op(1) * exponent);
     }
+    // abs(a) to an even power is a**n, or a**(n/2)*conjugate(a)**(n/2): the numbers of a are
+    // raised as in a**n.
+    if (GiNaC::is_the_function<GiNaC::abs_SERIAL>(base_in) && integer_exponent &&
+        GiNaC::ex_to<GiNaC::numeric>(exponent).is_even()) {
+        return estimated_power_digits(base_in.op(0), exponent);
+    }
     // A product to an integer power raises each factor: its coefficient, and a number's power
     // such as 40**(1/101) in (40*t)**(1/101), raised as above.
     if (GiNaC::is_exactly_a<GiNaC::mul>(base_in) && integer_exponent) {

@@ -256,6 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Simplify, "sqrt(I)**(45**80)", "sqrt(I)"},
         BoundCase{Operation::Simplify, "((-1)**(1/3))**(10**30 + 1)", "-I**(1/3)*I"},
         BoundCase{Operation::Simplify, "2**I**090**30000", "2"},
+        // abs(a) to an even power raises a's numbers: GiNaC writes it as a**(n/2)*conj(a)**(n/2).
+        BoundCase{Operation::Latex, "abs(x/7**20000)**20", "error: the power is too large"},
+        BoundCase{Operation::Latex, "abs(3*x)**4", "81 \\left|x\\right|^{4}"},
         // Floats beyond the double range stay themselves, where doubles made them 0.
         BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
         BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},
