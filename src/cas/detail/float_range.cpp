@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "cas/error.h"
@@ -403,16 +404,33 @@ namespace {
 
 class Substitution : public GiNaC::map_function {
   public:
-    explicit Substitution(const GiNaC::exmap& values) : values_(values) {}
+    Substitution(const GiNaC::exmap& values, SymbolFreeParts parts,
+                 std::map<ex, ex, GiNaC::ex_is_less>& done)
+        : values_(values), parts_(parts), done_(done) {}
 
     ex operator()(const ex& e) override {
         if (GiNaC::is_a<GiNaC::symbol>(e)) {
             const auto found = values_.find(e);
             return found == values_.end() ? e : found->second;
         }
-        // A part without the symbols stays as it is: rebuilding it would compute it again.
-        if (e.nops() == 0 || !holds_a_symbol(e))
+        if (e.nops() == 0 && !GiNaC::is_a<GiNaC::constant>(e))
             return e;
+        // A part without the symbols stays as it is, or is evaluated once: rebuilding it would
+        // compute it again, in every product that GiNaC builds around it.
+        const bool symbol_free = !holds_a_symbol(e);
+        if (symbol_free && parts_ == SymbolFreeParts::kept)
+            return e;
+        if (GiNaC::is_a<numeric>(e))
+            return e;
+        if (const auto found = done_.find(e); found != done_.end())
+            return found->second;
+        const ex result = symbol_free ? bounded_evalf(e) : rebuilt(e);
+        done_.emplace(e, result);
+        return result;
+    }
+
+  private:
+    ex rebuilt(const ex& e) {
         if (GiNaC::is_a<GiNaC::power>(e)) {
             const ex base = (*this)(e.op(0));
             const ex exponent = (*this)(e.op(1));
@@ -438,25 +456,32 @@ class Substitution : public GiNaC::map_function {
         return e.map(*this);
     }
 
-  private:
     bool holds_a_symbol(const ex& e) const {
         return std::any_of(values_.begin(), values_.end(),
                            [&](const auto& entry) { return e.has(entry.first); });
     }
 
     const GiNaC::exmap& values_;
+    SymbolFreeParts parts_;
+    std::map<ex, ex, GiNaC::ex_is_less>& done_;
 };
 
 }  // namespace
 
-GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values) {
+Substituter::Substituter(const GiNaC::exmap& values, SymbolFreeParts parts) : parts_(parts) {
     // Floats go in as long floats: a double float's power underflows past 1e-308, where CLN
     // throws from inside the power GiNaC is building, and GiNaC leaks it.
-    GiNaC::exmap long_values;
     for (const auto& [symbol, value] : values)
-        long_values[symbol] = with_precision(value, std::max<long>(GiNaC::Digits, 17));
-    Substitution substitution(long_values);
+        values_[symbol] = with_precision(value, std::max<long>(GiNaC::Digits, 17));
+}
+
+GiNaC::ex Substituter::operator()(const GiNaC::ex& e) {
+    Substitution substitution(values_, parts_, done_);
     return substitution(e);
+}
+
+GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values) {
+    return Substituter(values)(e);
 }
 
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value) {

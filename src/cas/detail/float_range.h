@@ -4,6 +4,7 @@
 // evaluation to floats that applies those checks at every step.
 #include <ginac/ginac.h>
 
+#include <map>
 #include <string_view>
 
 namespace cas::detail {
@@ -46,6 +47,23 @@ GiNaC::ex bounded_evalf(const GiNaC::ex& e);
 // x**x**(-1/x**8) at a small float without bound. Throws CasError for values beyond the range
 // or too large to compute exactly.
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values);
+// What substitution does with the parts of an expression that hold none of the symbols.
+enum class SymbolFreeParts {
+    kept,       // exact as they are: the result is exact where the values are
+    evaluated,  // to floats, bounded_evalf: cheaper where only a value is wanted
+};
+// substitute for many expressions with the same values, at one precision: a part they share,
+// such as the n-th root in each of a binomial's n roots, is computed once.
+class Substituter {
+  public:
+    explicit Substituter(const GiNaC::exmap& values, SymbolFreeParts parts = SymbolFreeParts::kept);
+    GiNaC::ex operator()(const GiNaC::ex& e);
+
+  private:
+    GiNaC::exmap values_;
+    SymbolFreeParts parts_;
+    std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
+};
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
 
 }  // namespace cas::detail

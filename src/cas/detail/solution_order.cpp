@@ -70,16 +70,17 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     GiNaC::exmap sample;
     for (const ex& item : items)
         collect_symbols(item, sample, names);
+    // 30 digits: the rounding of GiNaC's term order stays far below the double that is
+    // compared.
+    Precision precision(SAMPLE_DIGITS);
+    Substituter at_sample(sample, SymbolFreeParts::evaluated);
     std::vector<Key> keys;
     keys.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         Key key;
         key.index = i;
         try {
-            // 30 digits: the rounding of GiNaC's term order stays far below the double that
-            // is compared.
-            Precision precision(SAMPLE_DIGITS);
-            if (auto v = numeric_value(substitute(items[i], sample), SAMPLE_DIGITS)) {
+            if (auto v = numeric_value(at_sample(items[i]), SAMPLE_DIGITS)) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
