@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <set>
 #include <string>
 
@@ -106,14 +107,31 @@ class ExpansionEstimator {
             }
             // GiNaC expands a sum to the power n + b as (sum)**n*(sum)**b, where n is the
             // constant term of the expanded exponent: ((x + 4)**9) has 4**9.
-            if (GiNaC::is_a<GiNaC::add>(e.op(0)) && !GiNaC::is_a<GiNaC::numeric>(exponent)) {
-                const double n = expanded_constant(exponent);
-                if (n >= 2 && (n == std::floor(n) || n > 1e15)) {
+            // A negative n counts too: over one denominator the power is turned around.
+            const double n =
+                GiNaC::is_a<GiNaC::numeric>(exponent) ? 0 : std::abs(expanded_constant(exponent));
+            if (n >= 2 && (n == std::floor(n) || n > 1e15)) {
+                // Each part is looked at once: nested powers of this kind would otherwise be
+                // estimated twice per level.
+                if (GiNaC::is_a<GiNaC::add>(e.op(0))) {
                     ExpansionSize powered = power_size(estimate(e.op(0)), n);
-                    const ExpansionSize rest = atom_size(e);
+                    const ExpansionCost inside = expansion_cost(exponent);
+                    check_cost(inside);
+                    work_ = capped(work_ + inside.work);
+                    generators_.insert(e);
                     powered.generator_degree = capped(powered.generator_degree + 1);
-                    powered.factors = capped(powered.factors + rest.factors);
+                    powered.factors = capped(powered.factors + std::max(1.0, inside.term_factors));
                     return powered;
+                }
+                // A product's coefficient is raised to n: (3*x**8)**(n + b) holds 3**n.
+                if (GiNaC::is_a<GiNaC::mul>(e.op(0))) {
+                    const GiNaC::ex coefficient = e.op(0).op(e.op(0).nops() - 1);
+                    ExpansionSize rest = atom_size(e);
+                    if (GiNaC::is_a<GiNaC::numeric>(coefficient)) {
+                        rest.coefficient_digits =
+                            capped(n * number_digits(GiNaC::ex_to<GiNaC::numeric>(coefficient)));
+                    }
+                    return rest;
                 }
             }
         }
@@ -235,10 +253,44 @@ void check_cost(const ExpansionCost& cost) {
     check_expansion_work(cost.work);
 }
 
+// The largest size that normal() gives a function argument or a symbolic exponent inside e,
+// counted as its terms times the size of its own insides. normal() brings those over one
+// denominator too, so each is checked on the way: x*x**133**(...)*(x + A + 3)**50 + 7 has
+// 1,327 terms, each holding another such sum in an exponent.
+double inner_normal_terms(const GiNaC::ex& e,
+                          std::map<GiNaC::ex, double, GiNaC::ex_is_less>& seen) {
+    double most = 0;
+    const bool inner = GiNaC::is_a<GiNaC::function>(e) ||
+                       (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)));
+    for (const auto& op : e) {
+        if (op.nops() == 0)
+            continue;
+        if (!inner) {
+            most = std::max(most, inner_normal_terms(op, seen));
+            continue;
+        }
+        auto found = seen.find(op);
+        if (found == seen.end()) {
+            const ExpansionCost cost = expansion_cost(op);
+            check_cost(cost);
+            check_normal_terms(cost.terms);
+            // Each term holds the insides: the size of op over one denominator.
+            const double size = capped(cost.terms * std::max(1.0, inner_normal_terms(op, seen)));
+            check_normal_nested_terms(size);
+            found = seen.emplace(op, size).first;
+        }
+        most = std::max(most, found->second);
+    }
+    return most;
+}
+
 }  // namespace
 
 void check_expansion_limits(const GiNaC::ex& e) {
-    check_cost(expansion_cost(e));
+    const ExpansionCost cost = expansion_cost(e);
+    check_cost(cost);
+    std::map<GiNaC::ex, double, GiNaC::ex_is_less> seen;
+    check_normal_nested_terms(cost.terms * std::max(1.0, inner_normal_terms(e, seen)));
 }
 
 GiNaC::ex expand(const GiNaC::ex& e) {
@@ -261,6 +313,8 @@ void check_normal_limits(const GiNaC::ex& e) {
     const ExpansionCost cost = expansion_cost(e);
     check_cost(cost);
     check_normal_terms(cost.terms);
+    std::map<GiNaC::ex, double, GiNaC::ex_is_less> seen;
+    check_normal_nested_terms(cost.terms * std::max(1.0, inner_normal_terms(e, seen)));
 }
 
 GiNaC::ex normal(const GiNaC::ex& e) {

@@ -112,6 +112,12 @@ void check_normal_terms(double terms) {
                "it would have more than ", " terms");
 }
 
+void check_normal_nested_terms(double terms) {
+    check_size(terms, MAX_NORMAL_NESTED_TERMS, "the expression is too large to expand",
+               "its terms times the terms inside its functions and exponents would be more than ",
+               "");
+}
+
 void check_nesting_depth(int depth) {
     if (depth > MAX_NESTING_DEPTH) {
         throw CasError("the expression is nested too deeply: at most " +

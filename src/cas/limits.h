@@ -37,6 +37,11 @@ inline constexpr double MAX_EXPANSION_WORK = 20'000'000;
 // the terms' fractions one at a time, in time that grows with the square of their number
 // (0.3 s for 5,000 terms, 1.8 s for 10,000).
 inline constexpr double MAX_NORMAL_TERMS = 4000;
+// expand() and normal() also expand the arguments of functions and symbolic exponents, and
+// each term of the result carries them: GiNaC compares them whenever it sorts terms, and walks
+// them whenever it takes the result apart. Terms times the terms inside, at every level, stay
+// below this.
+inline constexpr double MAX_NORMAL_NESTED_TERMS = 1'000'000;
 // Polynomials in one variable whose degree times the decimal digits of their largest
 // coefficient is above this are not factored: FLINT took 4 s for (x + 1)**999 - 1 (degree 999,
 // 300 digits) and about 0.3 s at a fifth of that.
@@ -54,6 +59,9 @@ void check_expanded_digits(double digits);
 // Throws CasError when an expression to put over one denominator is estimated to have more
 // than MAX_NORMAL_TERMS terms once expanded.
 void check_normal_terms(double terms);
+// Throws CasError when terms around times terms inside a function or exponent is above
+// MAX_NORMAL_NESTED_TERMS.
+void check_normal_nested_terms(double terms);
 // Throws CasError when degree times coefficient digits is above MAX_FACTOR_SIZE.
 void check_factor_size(double degree, double digits);
 // Throws CasError when a polynomial to factor has more than MAX_FACTOR_VARIABLES variables.

@@ -259,6 +259,23 @@ INSTANTIATE_TEST_SUITE_P(
         // abs(a) to an even power raises a's numbers: GiNaC writes it as a**(n/2)*conj(a)**(n/2).
         BoundCase{Operation::Latex, "abs(x/7**20000)**20", "error: the power is too large"},
         BoundCase{Operation::Latex, "abs(3*x)**4", "81 \\left|x\\right|^{4}"},
+        // The same when the exponent's constant is negative, and for a product's coefficient.
+        BoundCase{Operation::Factor, "(x**7 + x)**(-(2*I*x + 4)**9) + 1",
+                  "error: the polynomial degree"},
+        BoundCase{Operation::Factor, "(3*x**8)**((I*x - 400)**9) + 1", TOO_LARGE_TO_EXPAND},
+        // Sums in exponents of sums in exponents: each of 1,327 terms holds another 1,327.
+        BoundCase{
+            Operation::Solve,
+            "(x*x**133**(x*x**133**x*y*(x + A + 3)**50 + 7)**x*y*(x + A + 3)**50 + 7)**e + 500",
+            "error: the expression is too large to expand: its terms times the terms inside"},
+        BoundCase{
+            Operation::Steps,
+            "(x*x**133**(x*x**133**x*y*(x + A + 3)**50 + 7)**x*y*(x + A + 3)**50 + 7)**e + 500",
+            "error: the expression is too large to expand: its terms times the terms inside"},
+        // GiNaC's degree() threw for the power beyond 32 bits.
+        BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
+        BoundCase{Operation::Solve, "(x**2 + 7)**58 + 538**88",
+                  "error: cannot find the roots of this polynomial of degree 116"},
         // Floats beyond the double range stay themselves, where doubles made them 0.
         BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
         BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <limits>
 #include <numeric>
@@ -253,6 +254,11 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
     // Roots that long double cannot give to 15 digits are refined in arbitrary precision,
     // within a budget of work that keeps a request short.
     long budget = 400000;
+    auto fail_time = [n] {
+        throw CasError("cannot find the roots of this polynomial of degree " + std::to_string(n) +
+                       " to 15 significant digits in reasonable time");
+    };
+    std::map<long, std::vector<GiNaC::numeric>> at_digits;
     auto refine = [&](lcplx v, bool real) -> lcplx {
         lcplx p = al[n], dp = 0;
         long double size = std::abs(al[n]);
@@ -265,21 +271,30 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
         long double condition = size / std::max(r * std::abs(dp), 1e-4000L);
         if (!(condition > 100))
             return {v.real(), real ? 0.0L : v.imag()};
-        budget -= static_cast<long>(n) * 8;
-        if (budget < 0 || !std::isfinite(condition))
-            throw CasError("cannot find the roots of this polynomial of degree " +
-                           std::to_string(n) + " to 15 significant digits in reasonable time");
+        if (!std::isfinite(condition))
+            fail_time();
         long digits = 25 + static_cast<long>(std::ceil(std::log10(condition)));
+        // Newton steps at this precision: a multiplication grows with about digits**1.6.
+        budget -= static_cast<long>(double(n) * 8 * (1 + std::pow(digits / 50.0, 1.6)));
+        if (budget < 0)
+            fail_time();
         long saved = GiNaC::Digits;
         GiNaC::Digits = digits;
+        // The coefficients as floats of this precision, converted once: exact ones with
+        // hundreds of digits took CLN a conversion at every multiplication.
+        auto& cf = at_digits[digits];
+        if (cf.empty()) {
+            for (const auto& v : c)
+                cf.push_back(GiNaC::ex_to<GiNaC::numeric>(GiNaC::ex(v).evalf()));
+        }
         GiNaC::numeric x = GiNaC::numeric(static_cast<double>(v.real()));
         if (!real)
             x += GiNaC::numeric(static_cast<double>(v.imag())) * GiNaC::I;
         for (int i = 0; i < 8; ++i) {
-            GiNaC::numeric hp = c[n], hdp = 0;
+            GiNaC::numeric hp = cf[n], hdp = 0;
             for (std::size_t k = n; k-- > 0;) {
                 hdp = hdp * x + hp;
-                hp = hp * x + c[k];
+                hp = hp * x + cf[k];
             }
             if (hdp.is_zero())
                 break;
