@@ -276,6 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
         BoundCase{Operation::Solve, "(x**2 + 7)**58 + 538**88",
                   "error: cannot find the roots of this polynomial of degree 116"},
+        // The radicand 419594343911378*10**83048: its factors 2 and 5 are divided out by
+        // powers, where one at a time took seconds.
+        BoundCase{Operation::Solve, "x*x*+11e-0520^160-5",
+                  "[-1.09161674636531e+41517, 1.09161674636531e+41517]"},
+        BoundCase{Operation::Solve, "x**2 - 2**101*3**7",
+                  "[-30399297484750848*sqrt(6), 30399297484750848*sqrt(6)]"},
         // Floats beyond the double range stay themselves, where doubles made them 0.
         BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
         BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "cas/detail/float_range.h"
 #include "cas/limits.h"
@@ -35,10 +36,20 @@ std::pair<GiNaC::numeric, GiNaC::numeric> split_root(GiNaC::numeric m, long q) {
             break;
         if (np.power(GiNaC::numeric(q)) > m)
             break;
+        // The multiplicity of p, found by dividing by p**(2**j) first: 10**83048 takes some
+        // forty divisions instead of 166,000, each of a number of 83,000 digits.
         long count = 0;
-        while (GiNaC::irem(m, np).is_zero()) {
-            m = GiNaC::iquo(m, np);
-            ++count;
+        std::vector<GiNaC::numeric> powers{np};
+        while (GiNaC::irem(m, powers.back()).is_zero()) {
+            m = GiNaC::iquo(m, powers.back());
+            count += 1L << (powers.size() - 1);
+            powers.push_back(powers.back() * powers.back());
+        }
+        for (std::size_t j = powers.size(); j-- > 0;) {
+            if (GiNaC::irem(m, powers[j]).is_zero()) {
+                m = GiNaC::iquo(m, powers[j]);
+                count += 1L << j;
+            }
         }
         outer *= np.power(GiNaC::numeric(count / q));
         inner *= np.power(GiNaC::numeric(count % q));
