@@ -107,10 +107,11 @@ class ExpansionEstimator {
             }
             // GiNaC expands a sum to the power n + b as (sum)**n*(sum)**b, where n is the
             // constant term of the expanded exponent: ((x + 4)**9) has 4**9.
-            // A negative n counts too: over one denominator the power is turned around.
+            // A negative n counts too: over one denominator the power is turned around; and a
+            // fraction, whose whole part normal() raises the base's content to.
             const double n =
                 GiNaC::is_a<GiNaC::numeric>(exponent) ? 0 : std::abs(expanded_constant(exponent));
-            if (n >= 2 && (n == std::floor(n) || n > 1e15)) {
+            if (n >= 2) {
                 // Each part is looked at once: nested powers of this kind would otherwise be
                 // estimated twice per level.
                 if (GiNaC::is_a<GiNaC::add>(e.op(0))) {

@@ -282,6 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[-1.09161674636531e+41517, 1.09161674636531e+41517]"},
         BoundCase{Operation::Solve, "x**2 - 2**101*3**7",
                   "[-30399297484750848*sqrt(6), 30399297484750848*sqrt(6)]"},
+        // normal() raised the base's content 1/2 to the whole part of -400777777772.5.
+        BoundCase{Operation::Solve, "x + (y + 2.5)**(z - 400777777772.5)*w",
+                  "error: the polynomial degree 40077777777"},
         // Floats beyond the double range stay themselves, where doubles made them 0.
         BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
         BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},
