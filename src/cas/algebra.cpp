@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <map>
 #include <set>
 #include <string>
 
@@ -46,6 +45,10 @@ struct ExpansionCost {
     double terms = 1;         // size.terms bounded by the dense polynomial
     double term_factors = 0;  // factors in all terms together
     double work = 0;          // term operations of multiplying sums together
+    // Function arguments and symbolic exponents inside, which expand() and normal() expand
+    // too: the most terms of one, and the largest size of one, its terms times its own.
+    double inner_terms = 0;
+    double nested = 0;
 };
 
 ExpansionCost expansion_cost(const GiNaC::ex& e);
@@ -118,7 +121,7 @@ class ExpansionEstimator {
                     ExpansionSize powered = power_size(estimate(e.op(0)), n);
                     const ExpansionCost inside = expansion_cost(exponent);
                     check_cost(inside);
-                    work_ = capped(work_ + inside.work);
+                    record_inside(inside);
                     generators_.insert(e);
                     powered.generator_degree = capped(powered.generator_degree + 1);
                     powered.factors = capped(powered.factors + std::max(1.0, inside.term_factors));
@@ -145,6 +148,8 @@ class ExpansionEstimator {
     }
 
     double work() const { return work_; }
+    double inner_terms() const { return inner_terms_; }
+    double nested() const { return nested_; }
 
   private:
     static ExpansionSize power_size(const ExpansionSize& base, double k) {
@@ -206,7 +211,7 @@ class ExpansionEstimator {
         for (const auto& op : e) {
             const ExpansionCost inside = expansion_cost(op);
             check_cost(inside);
-            work_ = capped(work_ + inside.work);
+            record_inside(inside);
             // a**(b + c) expands to a**b*a**c: one factor for every term of the exponent.
             if (GiNaC::is_a<GiNaC::power>(e) && op.is_equal(e.op(1)))
                 factors = std::max(1.0, inside.term_factors);
@@ -228,8 +233,16 @@ class ExpansionEstimator {
         return std::max(digits(n.real()), digits(n.imag()));
     }
 
+    void record_inside(const ExpansionCost& inside) {
+        work_ = capped(work_ + inside.work);
+        inner_terms_ = std::max({inner_terms_, inside.terms, inside.inner_terms});
+        nested_ = std::max(nested_, capped(inside.terms * std::max(1.0, inside.nested)));
+    }
+
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
     double work_ = 0;
+    double inner_terms_ = 0;
+    double nested_ = 0;
 };
 
 ExpansionCost expansion_cost(const GiNaC::ex& e) {
@@ -239,6 +252,8 @@ ExpansionCost expansion_cost(const GiNaC::ex& e) {
     cost.terms = estimator.bounded_terms(cost.size);
     cost.term_factors = capped(cost.terms * std::max(1.0, cost.size.factors));
     cost.work = estimator.work();
+    cost.inner_terms = estimator.inner_terms();
+    cost.nested = estimator.nested();
     return cost;
 }
 
@@ -252,46 +267,15 @@ void check_cost(const ExpansionCost& cost) {
                  cost.size.terms * std::max(1.0, cost.size.coefficient_digits) / 5));
     check_expanded_factors(cost.term_factors);
     check_expansion_work(cost.work);
-}
-
-// The largest size that normal() gives a function argument or a symbolic exponent inside e,
-// counted as its terms times the size of its own insides. normal() brings those over one
-// denominator too, so each is checked on the way: x*x**133**(...)*(x + A + 3)**50 + 7 has
-// 1,327 terms, each holding another such sum in an exponent.
-double inner_normal_terms(const GiNaC::ex& e,
-                          std::map<GiNaC::ex, double, GiNaC::ex_is_less>& seen) {
-    double most = 0;
-    const bool inner = GiNaC::is_a<GiNaC::function>(e) ||
-                       (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)));
-    for (const auto& op : e) {
-        if (op.nops() == 0)
-            continue;
-        if (!inner) {
-            most = std::max(most, inner_normal_terms(op, seen));
-            continue;
-        }
-        auto found = seen.find(op);
-        if (found == seen.end()) {
-            const ExpansionCost cost = expansion_cost(op);
-            check_cost(cost);
-            check_normal_terms(cost.terms);
-            // Each term holds the insides: the size of op over one denominator.
-            const double size = capped(cost.terms * std::max(1.0, inner_normal_terms(op, seen)));
-            check_normal_nested_terms(size);
-            found = seen.emplace(op, size).first;
-        }
-        most = std::max(most, found->second);
-    }
-    return most;
+    // Each term carries the insides: x*x**133**(...)*(x + A + 3)**50 + 7 has 1,327 terms, each
+    // holding another such sum in an exponent.
+    check_normal_nested_terms(cost.terms * std::max(1.0, cost.nested));
 }
 
 }  // namespace
 
 void check_expansion_limits(const GiNaC::ex& e) {
-    const ExpansionCost cost = expansion_cost(e);
-    check_cost(cost);
-    std::map<GiNaC::ex, double, GiNaC::ex_is_less> seen;
-    check_normal_nested_terms(cost.terms * std::max(1.0, inner_normal_terms(e, seen)));
+    check_cost(expansion_cost(e));
 }
 
 GiNaC::ex expand(const GiNaC::ex& e) {
@@ -314,8 +298,8 @@ void check_normal_limits(const GiNaC::ex& e) {
     const ExpansionCost cost = expansion_cost(e);
     check_cost(cost);
     check_normal_terms(cost.terms);
-    std::map<GiNaC::ex, double, GiNaC::ex_is_less> seen;
-    check_normal_nested_terms(cost.terms * std::max(1.0, inner_normal_terms(e, seen)));
+    // normal() brings the insides of functions and exponents over one denominator too.
+    check_normal_terms(cost.inner_terms);
 }
 
 GiNaC::ex normal(const GiNaC::ex& e) {

@@ -320,9 +320,9 @@ void collect_symbols(const GiNaC::ex& e, std::vector<GiNaC::symbol>& found) {
 // The degree of a polynomial e in s, read off its structure in doubles: GiNaC's degree() throws
 // for a power beyond 32 bits even where s is not in it, as in x + 0.8**9060401000.
 double degree_in(const GiNaC::ex& e, const GiNaC::symbol& s) {
-    if (e.is_equal(s))
-        return 1;
-    if (!e.has(s))
+    if (GiNaC::is_a<GiNaC::symbol>(e))
+        return e.is_equal(s) ? 1 : 0;
+    if (GiNaC::is_a<GiNaC::numeric>(e))
         return 0;
     if (GiNaC::is_a<GiNaC::add>(e)) {
         double highest = 0;

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <sstream>
 #include <string>

@@ -66,11 +66,11 @@ ex rationalize_floats(const ex& e) {
             return e;
         return rational_of(n.real()) + rational_of(n.imag()) * GiNaC::I;
     }
-    if (e.nops() == 0)
+    if (e.nops() == 0 || !has_float(e))
         return e;
     // A value kept unevaluated because it lies beyond the range (0.5**(10**30)) is refused
     // here: as an exact number it would take forever to compute.
-    if (!has_symbol(e) && has_float(e))
+    if (!has_symbol(e))
         return rationalize_floats(bounded_evalf(e));
     // A power is built with the size checks: as fractions, its base may give GiNaC a content
     // to raise, such as 10**(-4001) in (1e-4001*x + 987654722)**999e9.
