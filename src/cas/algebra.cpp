@@ -127,9 +127,12 @@ class ExpansionEstimator {
                     powered.factors = capped(powered.factors + std::max(1.0, inside.term_factors));
                     return powered;
                 }
-                // A product's coefficient is raised to n: (3*x**8)**(n + b) holds 3**n.
-                if (GiNaC::is_a<GiNaC::mul>(e.op(0))) {
-                    const GiNaC::ex coefficient = e.op(0).op(e.op(0).nops() - 1);
+                // A number, or a product's coefficient, is raised to n: 4**(n + b) holds 4**n,
+                // (3*x**8)**(n + b) holds 3**n.
+                if (GiNaC::is_a<GiNaC::mul>(e.op(0)) || GiNaC::is_a<GiNaC::numeric>(e.op(0))) {
+                    const GiNaC::ex coefficient = GiNaC::is_a<GiNaC::numeric>(e.op(0))
+                                                      ? e.op(0)
+                                                      : e.op(0).op(e.op(0).nops() - 1);
                     ExpansionSize rest = atom_size(e);
                     if (GiNaC::is_a<GiNaC::numeric>(coefficient)) {
                         rest.coefficient_digits =
@@ -293,6 +296,13 @@ void check_normal_limits(const GiNaC::ex& e) {
     }
     if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1))) {
         check_normal_limits(e.op(0));
+        return;
+    }
+    // A power with symbols in its exponent stays a power: normal() brings its base and its
+    // exponent over one denominator, and raises nothing (4**((y + 14)**91) is no 4**(14**91)).
+    if (GiNaC::is_a<GiNaC::power>(e)) {
+        check_normal_limits(e.op(0));
+        check_normal_limits(e.op(1));
         return;
     }
     const ExpansionCost cost = expansion_cost(e);

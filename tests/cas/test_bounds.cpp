@@ -285,6 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
         // normal() raised the base's content 1/2 to the whole part of -400777777772.5.
         BoundCase{Operation::Solve, "x + (y + 2.5)**(z - 400777777772.5)*w",
                   "error: the polynomial degree 40077777777"},
+        // 4**((y + 14)**91) expands to 4**(14**91) times the rest, but over one denominator
+        // it stays a power: the step text, which expands, refuses; solve finds the root.
+        BoundCase{Operation::Steps, "x*pi*4**((y + 14)**91)", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Solve, "x*pi*4**((y + 14)**91)", "[0]"},
+        BoundCase{Operation::Solve, "(x + 1)**(y + 30000)",
+                  "error: cannot solve (x + 1)**(y + 30000) = 0 for x: no formula applies"},
         // Floats beyond the double range stay themselves, where doubles made them 0.
         BoundCase{Operation::Solve, "x - 1e-4001", "[1.0e-4001]"},
         BoundCase{Operation::Solve, "x - 1e400", "[1.0e+400]"},
