@@ -286,6 +286,14 @@ GiNaC::ex expand(const GiNaC::ex& e) {
     return e.expand();
 }
 
+bool check_power_apart(const GiNaC::ex& e, void (*check)(const GiNaC::ex&)) {
+    if (!GiNaC::is_a<GiNaC::power>(e) || GiNaC::is_a<GiNaC::numeric>(e.op(1)))
+        return false;
+    check(e.op(0));
+    check(e.op(1));
+    return true;
+}
+
 void check_normal_limits(const GiNaC::ex& e) {
     // normal() keeps products and powers as they are and expands sums: a huge power of a
     // small base is no work.
@@ -298,13 +306,10 @@ void check_normal_limits(const GiNaC::ex& e) {
         check_normal_limits(e.op(0));
         return;
     }
-    // A power with symbols in its exponent stays a power: normal() brings its base and its
-    // exponent over one denominator, and raises nothing (4**((y + 14)**91) is no 4**(14**91)).
-    if (GiNaC::is_a<GiNaC::power>(e)) {
-        check_normal_limits(e.op(0));
-        check_normal_limits(e.op(1));
+    // normal() brings the base and the exponent of 4**((y + 14)**91) over one denominator,
+    // and raises nothing: it is no 4**(14**91).
+    if (check_power_apart(e, check_normal_limits))
         return;
-    }
     const ExpansionCost cost = expansion_cost(e);
     check_cost(cost);
     check_normal_terms(cost.terms);

@@ -18,6 +18,11 @@ void check_expansion_limits(const GiNaC::ex& e);
 // MAX_NORMAL_TERMS terms to bring over one denominator.
 void check_normal_limits(const GiNaC::ex& e);
 
+// A power with symbols in its exponent, such as (x + 1)**(y + 30000), stays a power when it is
+// expanded, brought over one denominator or factored: nothing raises its base. When e is one,
+// runs check on its base and on its exponent, each on its own, and returns true.
+bool check_power_apart(const GiNaC::ex& e, void (*check)(const GiNaC::ex&));
+
 // The input unchanged when nothing is simpler.
 GiNaC::ex simplify(const GiNaC::ex& e);
 GiNaC::ex expand(const GiNaC::ex& e);

@@ -454,13 +454,9 @@ Factored factored_form(const GiNaC::ex& e) {
 void check_limits_base_by_base(const GiNaC::ex& e) {
     double degree = 0;
     for (const auto& [piece, k] : pieces_of(e).pieces) {
-        // A power with symbols in its exponent is a factor as it stands: only its base and
-        // exponent are expanded, not (x + 1)**(y + 30000) itself.
-        if (GiNaC::is_a<GiNaC::power>(piece) && !GiNaC::is_a<GiNaC::numeric>(piece.op(1))) {
-            check_expansion_limits(piece.op(0));
-            check_expansion_limits(piece.op(1));
+        // A power with symbols in its exponent is a factor as it stands.
+        if (check_power_apart(piece, check_expansion_limits))
             continue;
-        }
         check_expansion_limits(piece);
         if (GiNaC::is_a<GiNaC::add>(piece))
             degree += structural_degree(piece);

@@ -149,10 +149,7 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         auto difference = numeric_value(d, detail::EXACT_DIGITS);
         if (!difference || GiNaC::abs(*difference) >= tiny(detail::SAME_EXACT_DIGITS))
             return false;
-        // A small difference is rounding when more digits make it smaller still; one that
-        // stays is real, as between the roots +-10**(-350) of x**2 - 10**(-700).
-        auto closer = numeric_value(d, 2 * detail::EXACT_DIGITS);
-        return !closer || GiNaC::abs(*closer) * 2 < GiNaC::abs(*difference) || closer->is_zero();
+        return detail::shrinks_with_digits(d, *difference, detail::NumberPart::whole);
     }
     return true;
 }
@@ -223,13 +220,11 @@ Solutions ordered(const Solutions& found) {
 Solutions as_typed(const ex& e, const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
     try {
         return detail::solve_equation(f, s, options);
-    } catch (const CasError& error) {
-        const std::string solved = "cannot solve " + print(f) + " = 0 for " + s.get_name();
-        const std::string message = error.what();
-        if (f.is_equal(e) || message.rfind(solved, 0) != 0)
+    } catch (const detail::Unsolvable& error) {
+        // Not f.is_equal(e): GiNaC finds 0.5 equal to 1/2.
+        if (!has_float(e) || !error.equation().is_equal(f))
             throw;
-        throw CasError("cannot solve " + print(e) + " = 0 for " + s.get_name() +
-                       message.substr(solved.size()));
+        throw detail::Unsolvable(e, s, error.reason());
     }
 }
 

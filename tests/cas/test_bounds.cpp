@@ -453,7 +453,10 @@ TEST(BoundsSolve, LibraryFaultsAreSentences) {
                           Case{"log(x,log(x, 1e3082*U) - 1e7082) - 3",
                                "cannot solve log(x)/log(log(x)/log(1.0e+3082*U) - 1.0e+7082) - 3 "
                                "= 0 for x: no formula applies, and the numeric search needs "
-                               "numbers in place of the symbol U"}}) {
+                               "numbers in place of the symbol U"},
+                          Case{"y*x + 0.5*sin(x)",
+                               "cannot solve x*y + 0.5*sin(x) = 0 for x: no formula applies, and "
+                               "the numeric search needs numbers in place of the symbol y"}}) {
         try {
             cas::solve(cas::parse(c.input), cas::x_symbol());
             ADD_FAILURE() << c.input << " was solved";

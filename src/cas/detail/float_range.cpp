@@ -404,8 +404,10 @@ namespace {
 
 class Substitution : public GiNaC::map_function {
   public:
+    // done, where given, keeps the parts already substituted, for a Substituter that is used
+    // on many expressions which share them; a single expression needs no such memo.
     Substitution(const GiNaC::exmap& values, SymbolFreeParts parts,
-                 std::map<ex, ex, GiNaC::ex_is_less>& done)
+                 std::map<ex, ex, GiNaC::ex_is_less>* done)
         : values_(values), parts_(parts), done_(done) {}
 
     ex operator()(const ex& e) override {
@@ -422,10 +424,12 @@ class Substitution : public GiNaC::map_function {
             return e;
         if (GiNaC::is_a<numeric>(e))
             return e;
-        if (const auto found = done_.find(e); found != done_.end())
+        if (done_ == nullptr)
+            return symbol_free ? bounded_evalf(e) : rebuilt(e);
+        if (const auto found = done_->find(e); found != done_->end())
             return found->second;
         const ex result = symbol_free ? bounded_evalf(e) : rebuilt(e);
-        done_.emplace(e, result);
+        done_->emplace(e, result);
         return result;
     }
 
@@ -463,25 +467,32 @@ class Substitution : public GiNaC::map_function {
 
     const GiNaC::exmap& values_;
     SymbolFreeParts parts_;
-    std::map<ex, ex, GiNaC::ex_is_less>& done_;
+    std::map<ex, ex, GiNaC::ex_is_less>* done_;
 };
+
+// Floats go in as long floats: a double float's power underflows past 1e-308, where CLN throws
+// from inside the power GiNaC is building, and GiNaC leaks it.
+GiNaC::exmap with_long_floats(const GiNaC::exmap& values) {
+    GiNaC::exmap result;
+    for (const auto& [symbol, value] : values)
+        result[symbol] = with_precision(value, std::max<long>(GiNaC::Digits, 17));
+    return result;
+}
 
 }  // namespace
 
-Substituter::Substituter(const GiNaC::exmap& values, SymbolFreeParts parts) : parts_(parts) {
-    // Floats go in as long floats: a double float's power underflows past 1e-308, where CLN
-    // throws from inside the power GiNaC is building, and GiNaC leaks it.
-    for (const auto& [symbol, value] : values)
-        values_[symbol] = with_precision(value, std::max<long>(GiNaC::Digits, 17));
-}
+Substituter::Substituter(const GiNaC::exmap& values, SymbolFreeParts parts)
+    : values_(with_long_floats(values)), parts_(parts) {}
 
 GiNaC::ex Substituter::operator()(const GiNaC::ex& e) {
-    Substitution substitution(values_, parts_, done_);
+    Substitution substitution(values_, parts_, &done_);
     return substitution(e);
 }
 
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values) {
-    return Substituter(values)(e);
+    const GiNaC::exmap long_values = with_long_floats(values);
+    Substitution substitution(long_values, SymbolFreeParts::kept, nullptr);
+    return substitution(e);
 }
 
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value) {

@@ -115,10 +115,11 @@ Solutions identically_zero_case(const ex& f, const GiNaC::symbol& s,
         }
     }
     if (best >= 2) {
-        throw CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() +
-                       ": the expression is 0 for every " + s.get_name() + " sampled from " +
-                       short_number(xs[best_end + 1 - best]) + " to " + short_number(xs[best_end]) +
-                       ", so it vanishes on a whole interval and its roots are not single points");
+        throw Unsolvable(
+            f, s,
+            "the expression is 0 for every " + s.get_name() + " sampled from " +
+                short_number(xs[best_end + 1 - best]) + " to " + short_number(xs[best_end]) +
+                ", so it vanishes on a whole interval and its roots are not single points");
     }
     Solutions candidates;
     for (const auto& a : absolutes) {
@@ -160,10 +161,11 @@ std::optional<Solutions> solve_absolute_values(const ex& f, const GiNaC::symbol&
     if (absolutes.empty() && !conjugates)
         return std::nullopt;
     if (absolutes.size() > MAX_ABSOLUTE_VALUES) {
-        throw CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() + ": it holds " +
-                       std::to_string(absolutes.size()) +
-                       " different absolute values, and at most " +
-                       std::to_string(MAX_ABSOLUTE_VALUES) + " are split into their sign cases");
+        throw Unsolvable(f, s,
+                         "it holds " + std::to_string(absolutes.size()) +
+                             " different absolute values, and at most " +
+                             std::to_string(MAX_ABSOLUTE_VALUES) +
+                             " are split into their sign cases");
     }
     Solutions roots;
     for (unsigned pattern = 0; pattern < (1U << absolutes.size()); ++pattern) {

@@ -288,18 +288,19 @@ bool underflows_at(const ex& f, const GiNaC::symbol& s, double r) {
 Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
     for (GiNaC::const_preorder_iterator it = f.preorder_begin(); it != f.preorder_end(); ++it) {
         if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s)) {
-            throw CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() +
-                           ": no formula applies, and the numeric search needs numbers in place "
-                           "of the symbol " +
-                           GiNaC::ex_to<GiNaC::symbol>(*it).get_name());
+            throw Unsolvable(f, s,
+                             "no formula applies, and the numeric search needs numbers in place "
+                             "of the symbol " +
+                                 GiNaC::ex_to<GiNaC::symbol>(*it).get_name());
         }
     }
     const double lo = options.window.lo, hi = options.window.hi;
     if (const auto zero = zero_interval(f, s, lo, hi)) {
-        throw CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() +
-                       ": the expression is 0 for every " + s.get_name() + " sampled from " +
-                       short_number(zero->from) + " to " + short_number(zero->to) +
-                       ", so it vanishes on a whole interval and its roots are not single points");
+        throw Unsolvable(
+            f, s,
+            "the expression is 0 for every " + s.get_name() + " sampled from " +
+                short_number(zero->from) + " to " + short_number(zero->to) +
+                ", so it vanishes on a whole interval and its roots are not single points");
     }
     const NumericFunction function(f, {s});
     const ex df = f.diff(s);

@@ -122,18 +122,29 @@ std::optional<numeric> numeric_value(const ex& e, long digits) {
     return std::nullopt;
 }
 
+bool shrinks_with_digits(const ex& e, const numeric& value, NumberPart part) {
+    auto size = [part](const numeric& n) {
+        return GiNaC::abs(part == NumberPart::whole ? n : n.imag());
+    };
+    auto closer = numeric_value(e, 2 * EXACT_DIGITS);
+    return !closer || size(*closer).is_zero() || size(*closer) * 2 < size(value);
+}
+
 bool imaginary_is_rounding(const ex& e, const numeric& value, double tolerance) {
     if (value.is_real())
         return true;
     const numeric scale = std::max(numeric(1), GiNaC::abs(value.real()));
     if (GiNaC::abs(value.imag()) > numeric(tolerance) * scale)
         return false;
-    // Rounding shrinks when more digits are used; a real imaginary part, such as that of
-    // the roots +-10**(-500)*I of x**4 - 10**(-2000), stays.
-    auto closer = numeric_value(e, 2 * EXACT_DIGITS);
-    return !closer || closer->is_real() ||
-           GiNaC::abs(closer->imag()) * 2 < GiNaC::abs(value.imag());
+    // A real imaginary part, such as that of the roots +-10**(-500)*I of x**4 - 10**(-2000),
+    // stays with more digits.
+    return shrinks_with_digits(e, value, NumberPart::imaginary);
 }
+
+Unsolvable::Unsolvable(const ex& f, const GiNaC::symbol& s, const std::string& reason)
+    : CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() + ": " + reason),
+      equation_(f),
+      reason_(reason) {}
 
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
 bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cas/detail/numbers.h"
+#include "cas/error.h"
 
 namespace cas::detail {
 
@@ -41,10 +42,29 @@ bool has_symbol(const GiNaC::ex& e);
 std::string first_symbol_name(const GiNaC::ex& e);
 // Every float in e as the rational number its 15 significant digits show: 0.1 is 1/10.
 GiNaC::ex rationalize_floats(const GiNaC::ex& e);
+// The part of a number that a test of rounding looks at.
+enum class NumberPart { whole, imaginary };
+// True when `part` of value, the small number e evaluated to fewer than 2 * EXACT_DIGITS digits,
+// is rounding: e evaluated with twice EXACT_DIGITS has it smaller still, or has no value. A part
+// that stays is real, as the roots +-10**(-350) of x**2 - 10**(-700) differ.
+bool shrinks_with_digits(const GiNaC::ex& e, const GiNaC::numeric& value, NumberPart part);
 // True when the imaginary part of value, the number e evaluated to fewer than 2 * EXACT_DIGITS
 // digits, is rounding: at most tolerance times max(1, |real part|), and smaller still when e
 // is evaluated with more digits.
 bool imaginary_is_rounding(const GiNaC::ex& e, const GiNaC::numeric& value, double tolerance);
+
+// A strategy's refusal of one equation: "cannot solve f = 0 for s: reason". solve() names the
+// equation as the user typed it when f is the whole equation it was given.
+class Unsolvable : public CasError {
+  public:
+    Unsolvable(const GiNaC::ex& f, const GiNaC::symbol& s, const std::string& reason);
+    const GiNaC::ex& equation() const { return equation_; }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    GiNaC::ex equation_;
+    std::string reason_;
+};
 // a**x with a constant a, as exp(x*log(a)), so that one exponential family covers both.
 GiNaC::ex exponentials_as_exp(const GiNaC::ex& e, const GiNaC::symbol& s);
 // 10**(-digits)
