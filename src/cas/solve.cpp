@@ -136,7 +136,7 @@ bool same_solution(const Keyed& a, const Keyed& b) {
     }
     if (a.group != b.group)
         return false;
-    double size = std::max({1.0, std::abs(a.re), std::abs(a.im)});
+    double size = std::max({std::abs(a.re), std::abs(a.im), std::abs(b.re), std::abs(b.im)});
     if (std::abs(a.re - b.re) > SAME_FLOAT_TOLERANCE * size ||
         std::abs(a.im - b.im) > SAME_FLOAT_TOLERANCE * size) {
         return false;
@@ -261,7 +261,7 @@ GiNaC::ex as_decimal(const GiNaC::ex& solution) {
         detail::Precision precision(detail::DOUBLE_DIGITS);
         return solution.evalf();
     }
-    auto v = numeric_value(solution, detail::DOUBLE_DIGITS);
+    auto v = detail::settled_value(solution, detail::DOUBLE_DIGITS);
     if (!v)
         return solution;
     // A part beyond the double range keeps its float of that precision: 1e-4001 is not 0.

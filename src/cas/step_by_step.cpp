@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cas/algebra.h"
+#include "cas/detail/solve_support.h"
 #include "cas/error.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
@@ -35,7 +36,7 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string detail(std::string_view text) {
+std::string indented(std::string_view text) {
     return "    " + std::string(text);
 }
 
@@ -49,7 +50,7 @@ class StepWriter {
             line += " " + std::string(text);
         lines_.push_back(std::move(line));
     }
-    void detail(std::string_view text) { lines_.push_back(cas::detail(text)); }
+    void detail(std::string_view text) { lines_.push_back(indented(text)); }
     void blank() { lines_.emplace_back(); }
     // The number the next heading gets.
     int next_number() const { return next_; }
@@ -93,9 +94,14 @@ void _algebraic_steps_quadratic_formula(StepWriter& steps, const ex& a, const ex
     const std::string pa = cas::print(a);
     const std::string pb = cas::print(b);
     const std::string pc = cas::print(c);
-    const ex disc = GiNaC::pow(b, 2) - 4 * a * c;
     const bool decimals = cas::has_decimal(a) || cas::has_decimal(b) || cas::has_decimal(c);
-    const std::string pdisc = cas::print(disc);
+    // Decimals are worked as the fractions they show, as solve works them: in floats,
+    // 1e-120 - 4e-200 is 1e-120, and the root -1e-140 of x**2 + 1e-60*x + 1e-200 came out 0.
+    const ex a_exact = decimals ? ::cas::detail::rationalize_floats(a) : a;
+    const ex b_exact = decimals ? ::cas::detail::rationalize_floats(b) : b;
+    const ex c_exact = decimals ? ::cas::detail::rationalize_floats(c) : c;
+    const ex disc = GiNaC::pow(b_exact, 2) - 4 * a_exact * c_exact;
+    const std::string pdisc = cas::print(decimals ? cas::as_decimal(disc) : disc);
 
     steps.heading("Use the quadratic formula: x = (-b \u00B1 \u221A(b\u00B2 - 4ac)) / (2a)");
     steps.detail("Discriminant: \u0394 = b\u00B2 - 4ac = " + operand_text(pb) + "\u00B2 - 4\u00B7" +
@@ -103,8 +109,8 @@ void _algebraic_steps_quadratic_formula(StepWriter& steps, const ex& a, const ex
 
     if (cas::is_nonnegative(disc)) {
         const ex root = cas::square_root(disc);
-        ex x1 = cas::simplify((-b + root) / (2 * a));
-        ex x2 = cas::simplify((-b - root) / (2 * a));
+        ex x1 = cas::simplify((-b_exact + root) / (2 * a_exact));
+        ex x2 = cas::simplify((-b_exact - root) / (2 * a_exact));
         if (decimals) {
             // Float arithmetic can end in an exact 0; a decimal input reads decimals throughout.
             x1 = cas::as_decimal(x1);
@@ -116,8 +122,8 @@ void _algebraic_steps_quadratic_formula(StepWriter& steps, const ex& a, const ex
         steps.detail("x = (-(" + pb + ") - \u221A" + pdisc + tail + cas::print(x2));
     } else {
         // is_nonnegative answered, so the discriminant is a real number below 0.
-        ex p = -b / (2 * a);
-        ex q = cas::square_root(-disc) / (2 * a);
+        ex p = -b_exact / (2 * a_exact);
+        ex q = cas::square_root(-disc) / (2 * a_exact);
         if (decimals) {
             p = cas::as_decimal(p);
             q = cas::as_decimal(q);

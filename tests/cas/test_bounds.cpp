@@ -274,8 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
             "error: the expression is too large to expand: its terms times the terms inside"},
         // GiNaC's degree() threw for the power beyond 32 bits.
         BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
-        BoundCase{Operation::Solve, "(x**2 + 7)**58 + 538**88",
-                  "error: cannot find the roots of this polynomial of degree 116"},
         // The radicand 419594343911378*10**83048: its factors 2 and 5 are divided out by
         // powers, where one at a time took seconds.
         BoundCase{Operation::Solve, "x*x*+11e-0520^160-5",

@@ -68,7 +68,7 @@ struct ComplexCase {
 class ComplexCoefficients : public testing::TestWithParam<ComplexCase> {};
 
 // Each root makes |p| small against the size of its terms (at double rounding), and the roots
-// are `degree` distinct numbers.
+// are `degree` distinct numbers, each against its own size.
 TEST_P(ComplexCoefficients, EveryRootSubstitutesAndNoneIsMissing) {
     const auto& c = GetParam();
     const ex p = cas::expand(cas::parse(c.input));
@@ -94,7 +94,8 @@ TEST_P(ComplexCoefficients, EveryRootSubstitutesAndNoneIsMissing) {
     GiNaC::Digits = saved;
     for (std::size_t i = 0; i < roots.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            EXPECT_GT(std::abs(roots[i] - roots[j]), 1e-8 * std::max(1.0, std::abs(roots[i])))
+            EXPECT_GT(std::abs(roots[i] - roots[j]),
+                      1e-8 * std::max(std::abs(roots[i]), std::abs(roots[j])))
                 << c.input << ": " << cas::print(solutions[i]) << " twice";
         }
     }
@@ -110,6 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ComplexCase{"x**64 - (3 + 4*I)*x**3 + 1", 64},
                     // Beyond the degree where ball arithmetic pays: long double digits.
                     ComplexCase{"x**600 + I*x + 2", 600}));
+
+// Real coefficients of very different sizes, where the roots lie far from 1 or far from each
+// other: coefficients far below the largest once counted as 0, and roots that differ by less
+// than 10**-12 were taken for one.
+INSTANTIATE_TEST_SUITE_P(WideRanges, ComplexCoefficients,
+                         testing::Values(ComplexCase{"x**3 - 7**40", 3},
+                                         ComplexCase{"x**5 - 3**200", 5},
+                                         ComplexCase{"x**3 - 2**100*5**4", 3},
+                                         ComplexCase{"x**3 - 1e-200", 3},
+                                         ComplexCase{"x**4 + 1e-60*x + 1e-200", 4},
+                                         ComplexCase{"x**2 + 1e-60*x + 1e-200", 2},
+                                         ComplexCase{"x**3 - 2*x + 10**300", 3},
+                                         ComplexCase{"(x**2 + 7)**58 + 538**88", 116}));
 
 // The roots of a product of known linear factors are those numbers, with parts that vanish
 // exactly printed as such: a real root prints without an imaginary part.

@@ -456,6 +456,10 @@ TEST(StepByStep, DecimalInputStatesDecimalRoots) {
           "    \u21D2 Solutions: x = [-0.5*I, 0.5*I]"}},
         {"x - 3.14159", {"    \u21D2 Solution: x = 3.14159"}},
         {"x**3 - 0.25*x", {"    \u21D2 Solutions: x = [-0.5, 0.0, 0.5]"}},
+        // Worked in floats, b**2 - 4*a*c lost the 4e-200 and the first root came out 0.
+        {"x**2 + 1e-60*x + 1e-200",
+         {"    x = (-(1.0e-60) + \u221A1.0e-120) / (2\u00B71) = -1.0e-140",
+          "    \u21D2 Solutions: x = [-1.0e-60, -1.0e-140]"}},
     };
     for (const auto& row : rows) {
         const StepOutcome outcome = step_by_step(row.input);

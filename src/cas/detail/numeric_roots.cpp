@@ -137,7 +137,7 @@ T polish(const std::vector<C>& a, T z) {
     return z;
 }
 
-// A rational number of magnitude at most 1 to the full precision of long double.
+// A number of magnitude at most 1 to the full precision of long double.
 long double to_long_double(const GiNaC::numeric& given) {
     // A float as the rational number of its binary digits: numer() and denom() of a float
     // are no integers.
@@ -145,11 +145,18 @@ long double to_long_double(const GiNaC::numeric& given) {
         given.is_rational()
             ? given
             : GiNaC::numeric(cln::rational(cln::the<cln::cl_R>(cln::realpart(given.to_cl_N()))));
-    GiNaC::numeric scaled = x * GiNaC::numeric(2).power(100);
-    GiNaC::numeric whole = GiNaC::iquo(scaled.numer(), scaled.denom());
+    if (x.is_zero())
+        return 0;
+    // 70 binary digits of x whatever its size: a coefficient far below the largest is small,
+    // not 0.
+    const long shift = 70 - (x.numer().int_length() - x.denom().int_length());
+    if (shift > 20000)
+        return 0;  // below the range of long double
+    const GiNaC::numeric scaled = x * GiNaC::numeric(2).power(shift);
+    const GiNaC::numeric whole = GiNaC::iquo(scaled.numer(), scaled.denom());
     std::ostringstream text;
     text << whole;
-    return std::ldexp(std::strtold(text.str().c_str(), nullptr), -100);
+    return std::ldexp(std::strtold(text.str().c_str(), nullptr), static_cast<int>(-shift));
 }
 
 }  // namespace
@@ -212,8 +219,64 @@ std::vector<cplx> complex_polynomial_roots(const std::vector<GiNaC::numeric>& c)
 
 }  // namespace
 
+namespace {
+
+// log2 |v| to within a few units, for a v of any size; v is not 0.
+double log2_size(const GiNaC::numeric& v) {
+    const GiNaC::numeric size = std::max(GiNaC::abs(v.real()), GiNaC::abs(v.imag()));
+    if (size.is_rational())
+        return size.numer().int_length() - size.denom().int_length();
+    const double d = size.to_double();
+    if (std::isfinite(d) && d > 0)
+        return std::log2(d);
+    return GiNaC::log(size).to_double() / std::log(2.0);
+}
+
+// Roots far from 1 in size, as those of x**3 - 7**40 near 1.9e11, are found as the roots y of
+// p(2**k * y): that polynomial has coefficients of balanced size, where p's own, scaled by
+// the largest, leave the leading one below the precision of doubles. The powers of 2 keep it
+// exact, and the roots y times 2**k are the roots of p, correctly rounded as before.
+int balancing_exponent(const std::vector<GiNaC::numeric>& c) {
+    std::size_t low = 0;
+    while (low + 1 < c.size() && c[low].is_zero())
+        ++low;
+    const std::size_t n = c.size() - 1;
+    if (low >= n)
+        return 0;
+    const double k = (log2_size(c[low]) - log2_size(c[n])) / double(n - low);
+    // Roots within a million of 1 in size keep their polynomial as it is.
+    if (!(std::abs(k) > 20))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(k, -1e6, 1e6)));
+}
+
+}  // namespace
+
 std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
                                                    long real_root_count) {
+    const int k = balancing_exponent(coefficients);
+    if (k == 0)
+        return balanced_polynomial_roots(coefficients, real_root_count);
+    std::vector<GiNaC::numeric> scaled = coefficients;
+    const GiNaC::numeric step = GiNaC::numeric(2).power(k);
+    GiNaC::numeric factor = 1;
+    for (auto& v : scaled) {
+        v *= factor;
+        factor *= step;
+    }
+    std::vector<std::complex<double>> roots = balanced_polynomial_roots(scaled, real_root_count);
+    for (auto& z : roots) {
+        z = {std::ldexp(z.real(), k), std::ldexp(z.imag(), k)};
+        if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
+            throw CasError("cannot find the roots of this polynomial of degree " +
+                           std::to_string(coefficients.size() - 1) +
+                           " as floats: they are beyond the range of floats");
+    }
+    return roots;
+}
+
+std::vector<std::complex<double>> balanced_polynomial_roots(
+    const std::vector<GiNaC::numeric>& coefficients, long real_root_count) {
     std::vector<GiNaC::numeric> c = coefficients;
     while (c.size() > 1 && c.back().is_zero())
         c.pop_back();

@@ -20,6 +20,10 @@ namespace cas::detail {
 std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
                                                    long real_root_count);
 
+// polynomial_roots without the scaling of the variable that balances the coefficients.
+std::vector<std::complex<double>> balanced_polynomial_roots(
+    const std::vector<GiNaC::numeric>& coefficients, long real_root_count);
+
 using RealFunction = std::function<double(double)>;
 
 // The real roots of f in [lo, hi]: sign changes on a dense grid refined by Brent's method, and

@@ -122,6 +122,22 @@ std::optional<numeric> numeric_value(const ex& e, long digits) {
     return std::nullopt;
 }
 
+std::optional<numeric> settled_value(const ex& e, long digits) {
+    auto value = numeric_value(e, digits);
+    // Up to 64 times the digits: the cancellation of numbers 10**1000 times the result.
+    for (long more = 2 * digits; value && more <= 64 * digits; more *= 2) {
+        const auto closer = numeric_value(e, more);
+        if (!closer)
+            break;
+        const bool agree = GiNaC::abs(*closer - *value) <=
+                           GiNaC::abs(*closer) * tiny(static_cast<int>(digits) - 3);
+        value = closer;
+        if (agree)
+            break;
+    }
+    return value;
+}
+
 bool shrinks_with_digits(const ex& e, const numeric& value, NumberPart part) {
     auto size = [part](const numeric& n) {
         return GiNaC::abs(part == NumberPart::whole ? n : n.imag());

@@ -71,6 +71,10 @@ GiNaC::ex exponentials_as_exp(const GiNaC::ex& e, const GiNaC::symbol& s);
 GiNaC::numeric tiny(int digits);
 // The value of e at `digits` digits; nothing when e holds a symbol or has no numeric value.
 std::optional<GiNaC::numeric> numeric_value(const GiNaC::ex& e, long digits = 30);
+// The value of e right to about `digits` digits, where numeric_value may lose them all to
+// cancellation, as in -10**(-60)/2 + sqrt(10**(-120) - 4*10**(-200))/2: evaluated with twice
+// the digits until two values agree. Nothing when e has no numeric value.
+std::optional<GiNaC::numeric> settled_value(const GiNaC::ex& e, long digits);
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
 bool vanishes_at(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value);
 // e(s = value) evaluates to a finite number.
