@@ -107,15 +107,20 @@ void _algebraic_steps_quadratic_formula(StepWriter& steps, const ex& a, const ex
     steps.detail("Discriminant: \u0394 = b\u00B2 - 4ac = " + operand_text(pb) + "\u00B2 - 4\u00B7" +
                  operand_text(pa) + "\u00B7" + operand_text(pc) + " = " + pdisc);
 
-    if (cas::is_nonnegative(disc)) {
+    // With symbols the sign stays open, and the message names the discriminant as typed.
+    if (cas::is_nonnegative(decimals && ::cas::detail::has_symbol(disc) ? cas::as_decimal(disc)
+                                                                        : disc)) {
         const ex root = cas::square_root(disc);
-        ex x1 = cas::simplify((-b_exact + root) / (2 * a_exact));
-        ex x2 = cas::simplify((-b_exact - root) / (2 * a_exact));
-        if (decimals) {
-            // Float arithmetic can end in an exact 0; a decimal input reads decimals throughout.
-            x1 = cas::as_decimal(x1);
-            x2 = cas::as_decimal(x2);
-        }
+        // A decimal input reads decimals throughout; a number needs no simpler exact form
+        // before it becomes one.
+        auto shown = [&](const ex& v) {
+            if (decimals && !::cas::detail::has_symbol(v))
+                return cas::as_decimal(v);
+            const ex simpler = cas::simplify(v);
+            return decimals ? cas::as_decimal(simpler) : simpler;
+        };
+        const ex x1 = shown((-b_exact + root) / (2 * a_exact));
+        const ex x2 = shown((-b_exact - root) / (2 * a_exact));
         const std::string tail = ") / (2\u00B7" + pa + ") = ";
         steps.heading("");
         steps.detail("x = (-(" + pb + ") + \u221A" + pdisc + tail + cas::print(x1));

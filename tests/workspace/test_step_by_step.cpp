@@ -475,6 +475,14 @@ TEST(StepByStep, DecimalInputStatesDecimalRoots) {
     }
 }
 
+// The formula works decimals as fractions, yet a message names them as typed.
+TEST(StepByStep, DecimalInputKeepsDecimalsInTheMessage) {
+    const StepOutcome outcome = step_by_step("0.5*x**2 + y*x - 1.7");
+    EXPECT_EQ(outcome.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(outcome.message,
+              "cannot decide whether y**2 + 3.4 is non-negative: it contains the symbol y");
+}
+
 TEST(StepByStep, TextJoinsTheLinesWithLineFeeds) {
     StepOutcome outcome;
     outcome.lines = {"Step 1: a", "    b", "", "    c"};
