@@ -125,6 +125,24 @@ INSTANTIATE_TEST_SUITE_P(WideRanges, ComplexCoefficients,
                                          ComplexCase{"x**3 - 2*x + 10**300", 3},
                                          ComplexCase{"(x**2 + 7)**58 + 538**88", 116}));
 
+// 10**300*(x - 1)**100 - 1 has the roots 1 + w/1000 for the 100th roots of unity w. Its
+// factors, expanded in x, are so ill-conditioned that the doubles nearest the roots leave far
+// more than rounding in them; the roots found in t = x - 1 are right all the same.
+TEST(ComplexCoefficientRoots, IllConditionedFactorsOfAShiftedBinomial) {
+    const auto solutions = cas::solve(cas::parse("(x - 1)**100*10**300 - 1"), x);
+    ASSERT_EQ(solutions.size(), 100u) << cas::print_list(solutions);
+    std::vector<std::complex<long double>> units;
+    for (const auto& s : solutions) {
+        const numeric z = value_of(s);
+        const std::complex<long double> w((z.real() - 1).to_double() * 1000.0L,
+                                          z.imag().to_double() * 1000.0L);
+        EXPECT_LT(std::abs(std::pow(w, 100) - 1.0L), 1e-9L) << cas::print(s);
+        for (const auto& other : units)
+            EXPECT_GT(std::abs(w - other), 0.06L) << cas::print(s) << " twice";
+        units.push_back(w);
+    }
+}
+
 // The roots of a product of known linear factors are those numbers, with parts that vanish
 // exactly printed as such: a real root prints without an imaginary part.
 TEST(ComplexCoefficientRoots, KnownRootsAndZeroParts) {

@@ -244,8 +244,8 @@ int balancing_exponent(const std::vector<GiNaC::numeric>& c) {
     if (low >= n)
         return 0;
     const double k = (log2_size(c[low]) - log2_size(c[n])) / double(n - low);
-    // Roots within a million of 1 in size keep their polynomial as it is.
-    if (!(std::abs(k) > 20))
+    // Roots within a factor 16 of 1 in size keep their polynomial as it is.
+    if (!(std::abs(k) > 4))
         return 0;
     return static_cast<int>(std::lround(std::clamp(k, -1e6, 1e6)));
 }
@@ -388,17 +388,6 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
         // Rounded as the roots are returned, so that a pair stays exactly conjugate.
         (static_cast<double>(v.imag()) > 0 ? upper : rest).push_back(v);
     }
-    // Each root must solve a polynomial near the given one: the backward error stays at
-    // rounding level; ill-conditioned inputs fail here instead of giving wrong digits.
-    auto check = [&](const std::vector<lcplx>& part) {
-        for (const auto& v : part) {
-            if (!(backward_error(al, lcplx(narrowed(v))) <= 1e-13L))
-                fail_digits(n);
-        }
-    };
-    check(reals);
-    check(upper);
-    check(rest);
     // Complex roots of a real polynomial come in conjugate pairs; keep them exactly paired.
     const bool paired = 2 * upper.size() == n - real_count;
     std::vector<lcplx> all = reals;
@@ -412,7 +401,9 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
         all.insert(all.end(), rest.begin(), rest.end());
     }
     // Digits certified in ball arithmetic; kept only when they agree with the real roots
-    // counted exactly.
+    // counted exactly. They hold where the test below fails for roots that are right: the
+    // double nearest a root of an ill-conditioned polynomial, such as the roots 1 + w/1000
+    // of 10**120*(x - 1)**40 + ..., leaves more than rounding in p.
     if (n <= CERTIFIED_DEGREE && n >= 3) {
         if (auto certified = certified_roots(c, all)) {
             std::vector<cplx> real_roots, pairs;
@@ -430,9 +421,14 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
             }
         }
     }
+    // Each root must solve a polynomial near the given one: the backward error stays at
+    // rounding level; ill-conditioned inputs fail here instead of giving wrong digits.
     std::vector<cplx> roots;
-    for (const auto& v : all)
+    for (const auto& v : all) {
         roots.push_back(narrowed(v));
+        if (!(backward_error(al, lcplx(roots.back())) <= 1e-13L))
+            fail_digits(n);
+    }
     return roots;
 }
 
