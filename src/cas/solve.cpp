@@ -258,8 +258,17 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
 // its numbers as floats when it holds symbols. A real one has no imaginary part.
 GiNaC::ex as_decimal(const GiNaC::ex& solution) {
     if (has_symbol(solution)) {
+        // evalf() keeps exact exponents: y**2.5 typed would come back as y**(5/2).
+        struct Decimals : GiNaC::map_function {
+            ex operator()(const ex& e) override {
+                if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<numeric>(e.op(1)) &&
+                    !e.op(1).info(GiNaC::info_flags::integer))
+                    return GiNaC::pow((*this)(e.op(0)), e.op(1).evalf());
+                return e.map(*this).evalf();
+            }
+        } decimals;
         detail::Precision precision(detail::DOUBLE_DIGITS);
-        return solution.evalf();
+        return decimals(solution);
     }
     auto v = detail::settled_value(solution, detail::DOUBLE_DIGITS);
     if (!v)

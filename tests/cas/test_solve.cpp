@@ -257,6 +257,19 @@ TEST(Solve, DecimalsInDecimalsOut) {
     }
 }
 
+// With symbols left, the numbers are decimals too, exponents among them.
+TEST(Solve, DecimalsInDecimalsOutWithSymbols) {
+    struct Row {
+        const char* input;
+        const char* printed;
+    };
+    for (const Row& row : {Row{"x - 2.5*y", "[2.5*y]"}, Row{"x + y**2.5", "[-y**2.5]"},
+                           Row{"x**2 - 0.5*y",
+                               "[-0.707106781186548*sqrt(y), "
+                               "0.707106781186548*sqrt(y)]"}})
+        EXPECT_EQ(cas::print_list(cas::solve(cas::parse(row.input), x)), row.printed) << row.input;
+}
+
 // A function that does not repeat is searched beyond the window, whatever the window; the root
 // found out there prints with every digit right (13.41462749986679...).
 TEST(Solve, NumericSearchWidensForFunctionsThatDoNotRepeat) {
