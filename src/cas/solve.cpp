@@ -261,9 +261,12 @@ GiNaC::ex as_decimal(const GiNaC::ex& solution) {
         // evalf() keeps exact exponents: y**2.5 typed would come back as y**(5/2).
         struct Decimals : GiNaC::map_function {
             ex operator()(const ex& e) override {
-                if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<numeric>(e.op(1)) &&
-                    !e.op(1).info(GiNaC::info_flags::integer))
-                    return GiNaC::pow((*this)(e.op(0)), e.op(1).evalf());
+                if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<numeric>(e.op(1))) {
+                    const ex exponent = e.op(1);
+                    return GiNaC::pow((*this)(e.op(0)), exponent.info(GiNaC::info_flags::integer)
+                                                            ? exponent
+                                                            : exponent.evalf());
+                }
                 return e.map(*this).evalf();
             }
         } decimals;

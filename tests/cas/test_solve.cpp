@@ -264,6 +264,7 @@ TEST(Solve, DecimalsInDecimalsOutWithSymbols) {
         const char* printed;
     };
     for (const Row& row : {Row{"x - 2.5*y", "[2.5*y]"}, Row{"x + y**2.5", "[-y**2.5]"},
+                           Row{"x + 2.0*y**3", "[-2.0*y**3]"},
                            Row{"x**2 - 0.5*y",
                                "[-0.707106781186548*sqrt(y), "
                                "0.707106781186548*sqrt(y)]"}})
