@@ -120,7 +120,7 @@ struct Keyed {
     double re = 0, im = 0;
     std::size_t index;
     numeric exact_re = 0;  // tells apart values that are equal as doubles, such as +-1e-350
-    std::optional<std::complex<double>> sample = {};  // symbolic ones at fixed symbol values
+    std::optional<numeric> sample = {};  // symbolic ones at fixed symbol values
 };
 
 bool same_solution(const Keyed& a, const Keyed& b) {
@@ -128,9 +128,10 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         return true;
     if (a.group == 2 || b.group == 2) {
         // Values that differ at one point of the symbols are different: no need to normalise.
+        // Relative to their own size: the roots of (1e308*x)**132*y + 515 are near 1e-308.
         if (a.sample && b.sample &&
-            std::abs(*a.sample - *b.sample) >
-                1e-9 * std::max({1.0, std::abs(*a.sample), std::abs(*b.sample)}))
+            GiNaC::abs(*a.sample - *b.sample) >
+                numeric(1e-9) * std::max(GiNaC::abs(*a.sample), GiNaC::abs(*b.sample)))
             return false;
         return (a.value - b.value).normal().is_zero();
     }

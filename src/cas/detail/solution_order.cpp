@@ -57,7 +57,7 @@ struct Key {
     bool real = false;
     double re = 0, im = 0;
     std::size_t index = 0;
-    std::optional<std::complex<double>> sample;
+    std::optional<GiNaC::numeric> sample;
 };
 
 }  // namespace
@@ -84,7 +84,7 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
-                key.sample = std::complex<double>(key.re, key.im);
+                key.sample = *v;
                 key.real = std::abs(key.im) <=
                            SAMPLE_IMAGINARY_TOLERANCE * std::max(1.0, std::abs(key.re));
                 if (key.real)

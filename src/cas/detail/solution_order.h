@@ -4,7 +4,6 @@
 // sorted by a key of their own.
 #include <ginac/ginac.h>
 
-#include <complex>
 #include <optional>
 #include <vector>
 
@@ -17,8 +16,9 @@ namespace cas::detail {
 struct SymbolicOrder {
     std::vector<std::size_t> order;
     // Each item's value at the sample point, nothing where it has none there: two items with
-    // different samples are different.
-    std::vector<std::optional<std::complex<double>>> samples;
+    // different samples are different. Floats, not doubles: the values may lie beyond the
+    // range of doubles, as the roots near 1e-308 of (1e308*x)**132*y + 515 do.
+    std::vector<std::optional<GiNaC::numeric>> samples;
 };
 SymbolicOrder symbolic_order(const std::vector<GiNaC::ex>& items);
 
