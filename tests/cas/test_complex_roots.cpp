@@ -5,6 +5,7 @@
 #include <cln/integer_io.h>
 #include <cln/real.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -160,6 +161,68 @@ TEST(ComplexCoefficientRoots, KnownRootsAndZeroParts) {
             << row.input << " gave " << cas::print_list(solutions);
         for (std::size_t i = 0; i < solutions.size(); ++i)
             EXPECT_EQ(cas::print(solutions[i]), row.printed[i]) << row.input;
+    }
+}
+
+// A binomial's roots in factors of degree 1 or 2 over the rationals are exact, the others
+// floats, whatever the degree.
+TEST(BinomialRoots, ExactWhereAFactorOfDegreeTwoHoldsThem) {
+    struct Row {
+        const char* input;
+        std::size_t count;
+        std::vector<const char*> exact;  // among the solutions
+    };
+    const Row rows[] = {
+        {"x**6 - 8", 6, {"-sqrt(2)", "sqrt(2)"}},
+        {"x**8 - 16",
+         8,
+         {"-sqrt(2)", "sqrt(2)", "-1 - I", "-1 + I", "-sqrt(2)*I", "sqrt(2)*I", "1 - I", "1 + I"}},
+        {"x**24 - 3**12",
+         24,
+         {"-sqrt(3)", "sqrt(3)", "-3/2 - sqrt(3)*I/2", "-3/2 + sqrt(3)*I/2", "-sqrt(3)*I",
+          "sqrt(3)*I", "3/2 - sqrt(3)*I/2", "3/2 + sqrt(3)*I/2"}},
+        {"x**13 + 4*x**9", 5, {"0", "-1 - I", "-1 + I", "1 - I", "1 + I"}},
+        {"x**837 - 64", 837, {}},
+    };
+    for (const auto& row : rows) {
+        const auto solutions = cas::solve(cas::parse(row.input), x);
+        EXPECT_EQ(solutions.size(), row.count) << row.input;
+        std::vector<std::string> printed;
+        for (const auto& s : solutions)
+            printed.push_back(cas::print(s));
+        for (const char* e : row.exact)
+            EXPECT_NE(std::find(printed.begin(), printed.end(), e), printed.end())
+                << row.input << ": no " << e;
+        const long exact = std::count_if(printed.begin(), printed.end(), [](const auto& p) {
+            return p.find('.') == std::string::npos;
+        });
+        EXPECT_EQ(static_cast<std::size_t>(exact), row.exact.size()) << row.input;
+    }
+}
+
+// Beyond the degree of ball arithmetic, a binomial's float roots still show the correctly
+// rounded digits of both parts, checked against Newton's method at 60 digits.
+TEST(BinomialRoots, FloatRootsShowCorrectlyRoundedParts) {
+    const auto solutions = cas::solve(cas::parse("x**200 - 3"), x);
+    ASSERT_EQ(solutions.size(), 200u);
+    const long saved = GiNaC::Digits;
+    for (const auto& s : solutions) {
+        const numeric z = value_of(s);
+        GiNaC::Digits = 60;
+        numeric w = z;
+        for (int i = 0; i < 8; ++i)
+            w -= (w.power(200) - 3) / (200 * w.power(199));
+        GiNaC::Digits = saved;
+        // A part shown as 0 lies on an axis: there it is 0 to the digits of w.
+        auto check = [&](double shown, const numeric& part) {
+            if (shown == 0) {
+                EXPECT_LT(GiNaC::abs(part).to_double(), 1e-40) << w;
+            } else {
+                EXPECT_EQ(digits15(shown), correct_digits15(part)) << w;
+            }
+        };
+        check(z.real().to_double(), w.real());
+        check(z.imag().to_double(), w.imag());
     }
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -296,12 +298,43 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
     return result;
 }
 
+std::optional<RationalFactorization> factored_over_rationals(
+    const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables);
+
 }  // namespace
 
 std::optional<RationalFactorization> factor_over_rationals(
     const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
     if (p.is_zero())
         return std::nullopt;
+    // The step text factors the polynomial it shows and then solves it, which factors it
+    // again: the last few results are kept, as x**837 - 64 took FLINT 0.4 s each time.
+    struct Kept {
+        GiNaC::ex p;
+        std::vector<GiNaC::symbol> variables;
+        std::optional<RationalFactorization> result;
+    };
+    static thread_local std::deque<Kept> kept;
+    auto same_variables = [&](const Kept& k) {
+        return std::equal(k.variables.begin(), k.variables.end(), variables.begin(),
+                          variables.end(),
+                          [](const auto& a, const auto& b) { return a.is_equal(b); });
+    };
+    for (const auto& k : kept) {
+        if (k.p.is_equal(p) && same_variables(k))
+            return k.result;
+    }
+    auto result = factored_over_rationals(p, variables);
+    kept.push_front({p, variables, result});
+    if (kept.size() > 4)
+        kept.pop_back();
+    return result;
+}
+
+namespace {
+
+std::optional<RationalFactorization> factored_over_rationals(
+    const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
     auto terms = split_terms(p, variables);
     if (!terms)
         return std::nullopt;
@@ -316,6 +349,8 @@ std::optional<RationalFactorization> factor_over_rationals(
         return factor_one_variable(*terms, variables[0]);
     return factor_several_variables(*terms, variables);
 }
+
+}  // namespace
 
 std::optional<std::vector<GiNaC::numeric>> integer_coefficients(const GiNaC::ex& p,
                                                                 const GiNaC::symbol& s) {

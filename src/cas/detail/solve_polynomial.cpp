@@ -37,6 +37,9 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
         ex plus = ((-b + root) / (2 * a)).expand();
         return {minus, plus};
     }
+    // An irreducible binomial, such as x**279 - 4 of x**837 - 64, from its formula.
+    if (auto binomial = numeric_binomial_roots(p, s))
+        return *binomial;
     bool rational = true;
     bool numeric_coefficients = true;
     for (const auto& v : c) {
@@ -84,6 +87,8 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
 }
 
 Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
+    if (auto roots = numeric_binomial_roots(p, s))
+        return *roots;
     ex factored = cas::factor(p);
     std::vector<ex> factors;
     if (GiNaC::is_a<GiNaC::mul>(factored)) {

@@ -17,6 +17,11 @@ Solutions solve_equation(const GiNaC::ex& f, const GiNaC::symbol& s, const Solve
 
 // The roots of a polynomial p in s, factor by factor.
 Solutions polynomial_roots(const GiNaC::ex& p, const GiNaC::symbol& s);
+// The roots of one irreducible (or at least squarefree) factor p in s.
+Solutions roots_of_factor(const GiNaC::ex& p, const GiNaC::symbol& s);
+// p = x**l*(a*x**n + b) with rational a and b, n >= 3: its roots from the formula, exact where
+// a factor of degree 1 or 2 holds them; nothing for other p.
+std::optional<Solutions> numeric_binomial_roots(const GiNaC::ex& p, const GiNaC::symbol& s);
 // f = g(a*s + b) for a polynomial g of degree 3 or more, solved in t = a*s + b; nothing when f
 // has no such form.
 std::optional<Solutions> solve_through_linear_substitution(const GiNaC::ex& f,

@@ -1,0 +1,217 @@
+// a*x**n + b with rational a and b: the n roots R*w, for R = |b/a|**(1/n) and the n-th roots w
+// of -sign(b/a), straight from that formula. Factoring such a binomial first, as other
+// polynomials are, took FLINT seconds for degrees in the hundreds (x**837 - 64). The roots in
+// factors of degree 1 or 2 over the rationals are found and given exactly, as factoring gives
+// them; the others are floats.
+#include <cln/real.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cas/algebra.h"
+#include "cas/detail/precision.h"
+#include "cas/detail/solve_strategies.h"
+
+namespace cas::detail {
+
+namespace {
+
+using GiNaC::ex;
+using GiNaC::numeric;
+
+// Digits of the roots before they are rounded to doubles: far beyond the 17 that decide the
+// rounding.
+constexpr long BINOMIAL_DIGITS = 40;
+
+// x**n modulo x**2 - s*x + p, exactly: alpha*x + beta.
+struct Linear {
+    numeric alpha, beta;
+};
+
+Linear times(const Linear& u, const Linear& v, const numeric& s, const numeric& p) {
+    // (a1 x + b1)(a2 x + b2) = a1 a2 x**2 + (a1 b2 + a2 b1) x + b1 b2, with x**2 = s x - p.
+    const numeric square = u.alpha * v.alpha;
+    return {u.alpha * v.beta + v.alpha * u.beta + square * s, u.beta * v.beta - square * p};
+}
+
+Linear power_modulo(long n, const numeric& s, const numeric& p) {
+    Linear result{0, 1};
+    Linear base{1, 0};
+    for (; n > 0; n >>= 1) {
+        if (n & 1)
+            result = times(result, base, s, p);
+        base = times(base, base, s, p);
+    }
+    return result;
+}
+
+// v times a as the integer it is near, when it is near one.
+std::optional<numeric> near_integer_times(const numeric& v, const numeric& a) {
+    const numeric scaled = v * a;
+    if (!scaled.is_real())
+        return std::nullopt;
+    const numeric whole(cln::round1(cln::the<cln::cl_R>(scaled.to_cl_N())));
+    if (GiNaC::abs(scaled - whole) > numeric(1, 10000000000))
+        return std::nullopt;
+    return whole / a;
+}
+
+std::string text15(double d) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", d);
+    return buffer;
+}
+
+// The double nearest v that prints as v's correctly rounded 15 significant digits, as the
+// numeric roots show theirs: the double nearest v may print the last digit one off.
+double printed_double(const numeric& v) {
+    const double mid = v.to_double();
+    if (mid == 0 || !std::isfinite(mid))
+        return mid;
+    long e = static_cast<long>(std::floor(std::log10(std::abs(mid))));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const long shift = 14 - e;
+        const numeric scaled = v * numeric(10).power(shift);
+        const numeric n(cln::round1(cln::the<cln::cl_R>(scaled.to_cl_N())));
+        if (GiNaC::abs(n) < numeric(10).power(14)) {
+            --e;
+            continue;
+        }
+        if (GiNaC::abs(n) >= numeric(10).power(15)) {
+            ++e;
+            continue;
+        }
+        std::ostringstream decimal;
+        decimal << n << "e" << -shift;
+        const double nearest = std::strtod(decimal.str().c_str(), nullptr);
+        const std::string wanted = text15(nearest);
+        double d = mid;
+        for (int step = 0; step < 4 && text15(d) != wanted; ++step)
+            d = std::nextafter(d, nearest);
+        return text15(d) == wanted ? d : nearest;
+    }
+    return mid;
+}
+
+}  // namespace
+
+std::optional<Solutions> numeric_binomial_roots(const ex& p, const GiNaC::symbol& s) {
+    // Two terms once expanded; a product of powers is factored as it stands.
+    if (!GiNaC::is_a<GiNaC::add>(p) || p.nops() != 2)
+        return std::nullopt;
+    const auto view = as_polynomial(p, s);
+    if (!view || view->degree < 3)
+        return std::nullopt;
+    const auto& c = view->coefficients;  // highest power first
+    const long n = view->degree;
+    // The first term after the leading one is the last: p = x**(n - m)*(a*x**m + b).
+    long m = 1;
+    while (m <= n && c[m].is_zero())
+        ++m;
+    if (m > n)
+        return std::nullopt;
+    for (long k = m + 1; k <= n; ++k) {
+        if (!c[k].is_zero())
+            return std::nullopt;
+    }
+    const ex& lead = c[0];
+    const ex& last = c[m];
+    if (m < 3 || !GiNaC::is_a<numeric>(lead) || !GiNaC::is_a<numeric>(last) ||
+        !lead.info(GiNaC::info_flags::rational) || !last.info(GiNaC::info_flags::rational))
+        return std::nullopt;
+    // a*x**m + b as integers, a > 0.
+    numeric a = GiNaC::ex_to<numeric>(lead), b = GiNaC::ex_to<numeric>(last);
+    const numeric scale = GiNaC::lcm(a.denom(), b.denom()) * (a.is_negative() ? -1 : 1);
+    a *= scale;
+    b *= scale;
+    const numeric radicand = -b / a;  // x**m = radicand
+    const bool positive = radicand.is_positive();
+
+    // Roots beyond the range of doubles go the general way, which says so.
+    const double log10_size =
+        static_cast<double>(radicand.numer().int_length() - radicand.denom().int_length()) *
+        std::log10(2.0) / static_cast<double>(m);
+    if (!(std::abs(log10_size) < 300))
+        return std::nullopt;
+    // Root k has the angle pi*(2k + shift)/m, shift 0 for a positive radicand and 1 else; its
+    // conjugate is root m - k - shift.
+    const long shift = positive ? 0 : 1;
+    auto conjugate = [&](long k) { return ((m - k - shift) % m + m) % m; };
+    std::vector<bool> taken(static_cast<std::size_t>(m), false);
+    Solutions roots;
+    if (m < n)
+        roots.push_back(0);  // from the power of x
+    {
+        // A factor x - r, x**2 - q or x**2 - t*x + q over the rationals has its roots at angles
+        // whose cosine is 0, +-1/2, +-1, +-sqrt(2)/2 or +-sqrt(3)/2: multiples of pi/12. Those
+        // roots are tried, with digits enough to read t*a and q*a as the integers they are, and
+        // each factor is proved by division.
+        const long digits = BINOMIAL_DIGITS + static_cast<long>(a.int_length() * 0.302) +
+                            static_cast<long>(2 * std::max(0.0, log10_size));
+        Precision precision(digits);
+        const numeric size =
+            GiNaC::ex_to<numeric>(GiNaC::pow(GiNaC::abs(radicand), numeric(1, m)).evalf());
+        const numeric pi = GiNaC::ex_to<numeric>(GiNaC::Pi.evalf());
+        const numeric size_square = size * size;
+        const auto q = near_integer_times(size_square, a);
+        // x**2 - t*x + q with integer coefficients, as factoring gives it.
+        auto quadratic = [&](const numeric& t, const numeric& q_) {
+            const numeric d = GiNaC::lcm(t.denom(), q_.denom());
+            return ex(d * GiNaC::pow(s, 2) - t * d * s + q_ * d);
+        };
+        auto divides = [&](const numeric& t, const numeric& q_) {
+            const Linear rest = power_modulo(m, t, q_);
+            return rest.alpha.is_zero() && a * rest.beta + b == 0;
+        };
+        for (long k = 0; k < m; ++k) {
+            const long twice = 2 * k + shift;  // the angle in units of pi/m
+            if (taken[k] || (12 * twice) % m != 0)
+                continue;
+            const long k2 = conjugate(k);
+            const numeric re = size * GiNaC::cos(pi * numeric(twice) / numeric(m));
+            if (k2 == k) {
+                // A real root: x - r, or x**2 - q with its negative.
+                if (auto r = near_integer_times(re, a); r && a * r->power(m) + b == 0) {
+                    taken[k] = true;
+                    append(roots, roots_of_factor(r->denom() * s - r->numer(), s));
+                    continue;
+                }
+                const long opposite = (k + m / 2) % m;
+                if (m % 2 == 0 && !taken[opposite] && q && divides(0, -*q)) {
+                    taken[k] = taken[opposite] = true;
+                    append(roots, roots_of_factor(quadratic(0, -*q), s));
+                }
+                continue;
+            }
+            const auto t = near_integer_times(2 * re, a);
+            if (t && q && divides(*t, *q)) {
+                taken[k] = taken[k2] = true;
+                append(roots, roots_of_factor(quadratic(*t, *q), s));
+            }
+        }
+    }
+    Precision precision(BINOMIAL_DIGITS);
+    const numeric size =
+        GiNaC::ex_to<numeric>(GiNaC::pow(GiNaC::abs(radicand), numeric(1, m)).evalf());
+    const numeric pi = GiNaC::ex_to<numeric>(GiNaC::Pi.evalf());
+    for (long k = 0; k < m; ++k) {
+        if (taken[k])
+            continue;
+        const long twice = 2 * k + shift;
+        // On an axis the other part is exactly 0.
+        const bool real = twice % m == 0;
+        const bool imaginary = (2 * twice) % m == 0 && !real;
+        const numeric theta = pi * numeric(twice) / numeric(m);
+        const double re = imaginary ? 0.0 : printed_double(size * GiNaC::cos(theta));
+        const double im = real ? 0.0 : printed_double(size * GiNaC::sin(theta));
+        roots.push_back(float_number(re, im));
+    }
+    return roots;
+}
+
+}  // namespace cas::detail
