@@ -458,4 +458,8 @@ std::optional<std::vector<cplx>> certified_roots(const std::vector<GiNaC::numeri
     return found;
 }
 
+std::optional<double> printed_double_within(long double m, long double r) {
+    return printed_fast(m, r);
+}
+
 }  // namespace cas::detail

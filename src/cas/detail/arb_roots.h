@@ -20,4 +20,9 @@ std::optional<std::vector<std::complex<double>>> certified_roots(
     const std::vector<GiNaC::numeric>& coefficients,
     const std::vector<std::complex<long double>>& guesses);
 
+// The double nearest m that prints as the correctly rounded 15 significant digits of every
+// number in [m - r, m + r]; nothing when that interval holds a rounding boundary, or m lies
+// beyond 1e300 or below 1e-300 in size.
+std::optional<double> printed_double_within(long double m, long double r);
+
 }  // namespace cas::detail

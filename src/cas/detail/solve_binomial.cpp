@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/detail/arb_roots.h"
 #include "cas/detail/precision.h"
 #include "cas/detail/solve_strategies.h"
 
@@ -146,7 +147,35 @@ std::optional<Solutions> numeric_binomial_roots(const ex& p, const GiNaC::symbol
     Solutions roots;
     if (m < n)
         roots.push_back(0);  // from the power of x
-    {
+    // The others in long double, good to about 1e-18 of the size: the 15 digits are fixed
+    // unless a part lies that close to a rounding boundary, where 40 digits decide.
+    Precision precision(BINOMIAL_DIGITS);
+    const numeric size =
+        GiNaC::ex_to<numeric>(GiNaC::pow(GiNaC::abs(radicand), numeric(1, m)).evalf());
+    const double size_high = size.to_double();
+    const long double size_long =
+        static_cast<long double>(size_high) + (size - numeric(size_high)).to_double();
+    const long double error = 4e-18L * size_long;
+    constexpr long double PI_LONG = 3.141592653589793238462643383279502884L;
+    // Root k in long double, to screen the candidates for exact factors below.
+    const long double a_long = a.to_double();
+    auto maybe_integer = [](long double v) {
+        return !(std::abs(v) < 1e15L) || std::abs(v - std::nearbyint(v)) < 1e-4L;
+    };
+    const bool square_rational = maybe_integer(size_long * size_long * a_long);
+    auto candidate = [&](long k) {
+        const long twice = 2 * k + shift;
+        if ((12 * twice) % m != 0)
+            return false;
+        const long double re = size_long * std::cos(PI_LONG * static_cast<long double>(twice) / m);
+        if (twice % m == 0)  // real: x - r, or x**2 - q with its negative
+            return maybe_integer(re * a_long) || square_rational;
+        return square_rational && maybe_integer(2 * re * a_long);
+    };
+    bool any = false;
+    for (long k = 0; k < m && !any; ++k)
+        any = candidate(k);
+    if (any) {
         // A factor x - r, x**2 - q or x**2 - t*x + q over the rationals has its roots at angles
         // whose cosine is 0, +-1/2, +-1, +-sqrt(2)/2 or +-sqrt(3)/2: multiples of pi/12. Those
         // roots are tried, with digits enough to read t*a and q*a as the integers they are, and
@@ -170,7 +199,7 @@ std::optional<Solutions> numeric_binomial_roots(const ex& p, const GiNaC::symbol
         };
         for (long k = 0; k < m; ++k) {
             const long twice = 2 * k + shift;  // the angle in units of pi/m
-            if (taken[k] || (12 * twice) % m != 0)
+            if (taken[k] || !candidate(k))
                 continue;
             const long k2 = conjugate(k);
             const numeric re = size * GiNaC::cos(pi * numeric(twice) / numeric(m));
@@ -195,10 +224,13 @@ std::optional<Solutions> numeric_binomial_roots(const ex& p, const GiNaC::symbol
             }
         }
     }
-    Precision precision(BINOMIAL_DIGITS);
-    const numeric size =
-        GiNaC::ex_to<numeric>(GiNaC::pow(GiNaC::abs(radicand), numeric(1, m)).evalf());
-    const numeric pi = GiNaC::ex_to<numeric>(GiNaC::Pi.evalf());
+    auto part = [&](long double value, long twice, bool cosine) {
+        if (auto shown = printed_double_within(value, error))
+            return *shown;
+        const numeric theta =
+            GiNaC::ex_to<numeric>(GiNaC::Pi.evalf()) * numeric(twice) / numeric(m);
+        return printed_double(size * (cosine ? GiNaC::cos(theta) : GiNaC::sin(theta)));
+    };
     for (long k = 0; k < m; ++k) {
         if (taken[k])
             continue;
@@ -206,9 +238,9 @@ std::optional<Solutions> numeric_binomial_roots(const ex& p, const GiNaC::symbol
         // On an axis the other part is exactly 0.
         const bool real = twice % m == 0;
         const bool imaginary = (2 * twice) % m == 0 && !real;
-        const numeric theta = pi * numeric(twice) / numeric(m);
-        const double re = imaginary ? 0.0 : printed_double(size * GiNaC::cos(theta));
-        const double im = real ? 0.0 : printed_double(size * GiNaC::sin(theta));
+        const long double theta = PI_LONG * static_cast<long double>(twice) / m;
+        const double re = imaginary ? 0.0 : part(size_long * std::cos(theta), twice, true);
+        const double im = real ? 0.0 : part(size_long * std::sin(theta), twice, false);
         roots.push_back(float_number(re, im));
     }
     return roots;
