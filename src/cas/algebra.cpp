@@ -6,6 +6,8 @@
 #include <exception>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
@@ -51,11 +53,18 @@ struct ExpansionCost {
     double nested = 0;
 };
 
-ExpansionCost expansion_cost(const GiNaC::ex& e);
+// The costs of the functions and exponents inside one expression, each estimated once: the
+// terms of a sum built from it share them, as every term of x*(x + 1)**50*2**((y + 1)**40)
+// expanded shares its exponent. The entries hold the parts, so no address is reused.
+using InsideCosts = std::unordered_map<const GiNaC::basic*, std::pair<GiNaC::ex, ExpansionCost>>;
+
+ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides);
 void check_cost(const ExpansionCost& cost);
 
 class ExpansionEstimator {
   public:
+    explicit ExpansionEstimator(InsideCosts& insides) : insides_(insides) {}
+
     ExpansionSize estimate(const GiNaC::ex& e) {
         if (GiNaC::is_a<GiNaC::symbol>(e)) {
             generators_.insert(e);
@@ -119,8 +128,7 @@ class ExpansionEstimator {
                 // estimated twice per level.
                 if (GiNaC::is_a<GiNaC::add>(e.op(0))) {
                     ExpansionSize powered = power_size(estimate(e.op(0)), n);
-                    const ExpansionCost inside = expansion_cost(exponent);
-                    check_cost(inside);
+                    const ExpansionCost inside = inside_cost(exponent);
                     record_inside(inside);
                     generators_.insert(e);
                     powered.generator_degree = capped(powered.generator_degree + 1);
@@ -212,8 +220,7 @@ class ExpansionEstimator {
     ExpansionSize atom_size(const GiNaC::ex& e) {
         double factors = 1;
         for (const auto& op : e) {
-            const ExpansionCost inside = expansion_cost(op);
-            check_cost(inside);
+            const ExpansionCost inside = inside_cost(op);
             record_inside(inside);
             // a**(b + c) expands to a**b*a**c: one factor for every term of the exponent.
             if (GiNaC::is_a<GiNaC::power>(e) && op.is_equal(e.op(1)))
@@ -236,20 +243,32 @@ class ExpansionEstimator {
         return std::max(digits(n.real()), digits(n.imag()));
     }
 
+    // The cost of a function argument or an exponent, checked against the limits.
+    ExpansionCost inside_cost(const GiNaC::ex& e) {
+        const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+        if (const auto it = insides_.find(key); it != insides_.end())
+            return it->second.second;
+        const ExpansionCost cost = expansion_cost(e, insides_);
+        check_cost(cost);
+        insides_.emplace(key, std::make_pair(e, cost));
+        return cost;
+    }
+
     void record_inside(const ExpansionCost& inside) {
         work_ = capped(work_ + inside.work);
         inner_terms_ = std::max({inner_terms_, inside.terms, inside.inner_terms});
         nested_ = std::max(nested_, capped(inside.terms * std::max(1.0, inside.nested)));
     }
 
+    InsideCosts& insides_;
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
     double work_ = 0;
     double inner_terms_ = 0;
     double nested_ = 0;
 };
 
-ExpansionCost expansion_cost(const GiNaC::ex& e) {
-    ExpansionEstimator estimator;
+ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
+    ExpansionEstimator estimator(insides);
     ExpansionCost cost;
     cost.size = estimator.estimate(e);
     cost.terms = estimator.bounded_terms(cost.size);
@@ -258,6 +277,11 @@ ExpansionCost expansion_cost(const GiNaC::ex& e) {
     cost.inner_terms = estimator.inner_terms();
     cost.nested = estimator.nested();
     return cost;
+}
+
+ExpansionCost expansion_cost(const GiNaC::ex& e) {
+    InsideCosts insides;
+    return expansion_cost(e, insides);
 }
 
 void check_cost(const ExpansionCost& cost) {
@@ -279,6 +303,12 @@ void check_cost(const ExpansionCost& cost) {
 
 void check_expansion_limits(const GiNaC::ex& e) {
     check_cost(expansion_cost(e));
+}
+
+double checked_nested_terms(const GiNaC::ex& e) {
+    const ExpansionCost cost = expansion_cost(e);
+    check_cost(cost);
+    return capped(cost.terms * std::max(1.0, cost.nested));
 }
 
 GiNaC::ex expand(const GiNaC::ex& e) {

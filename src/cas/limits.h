@@ -42,6 +42,10 @@ inline constexpr double MAX_NORMAL_TERMS = 4000;
 // them whenever it takes the result apart. Terms times the terms inside, at every level, stay
 // below this.
 inline constexpr double MAX_NORMAL_NESTED_TERMS = 1'000'000;
+// simplify factors its form over one denominator only up to this many terms, counted as for
+// MAX_NORMAL_NESTED_TERMS: factoring expands, normalizes and walks it several times over, and
+// took 0.3 s for a numerator of 2,003 terms.
+inline constexpr double MAX_SIMPLIFY_FACTOR_TERMS = 500;
 // Polynomials in one variable whose degree times the decimal digits of their largest
 // coefficient is above this are not factored: FLINT took 4 s for (x + 1)**999 - 1 (degree 999,
 // 300 digits) and about 0.3 s at a fifth of that.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cas/algebra.h"
@@ -18,20 +20,6 @@ namespace cas {
 namespace {
 
 using GiNaC::ex;
-
-// The size of an expression. A factor -1 counts nothing: GiNaC puts the sign of a fraction into
-// its numerator or its denominator by its own order, which changes between runs, and both
-// choices must weigh the same.
-std::size_t node_count(const ex& e) {
-    std::size_t n = 1;
-    const bool product = GiNaC::is_a<GiNaC::mul>(e);
-    for (const auto& op : e) {
-        if (product && op.is_equal(-1))
-            continue;
-        n += node_count(op);
-    }
-    return n;
-}
 
 // exp(a)*exp(b) is exp(a + b) and exp(a)**n is exp(n*a).
 ex combine_exponentials(const ex& e) {
@@ -66,6 +54,83 @@ ex combine_exponentials(const ex& e) {
         return inner;
     rest.push_back(GiNaC::exp(exponent.expand()));
     return GiNaC::mul(rest);
+}
+
+bool is_exponential_factor(const ex& f) {
+    return is_call_of(f, "exp") || (GiNaC::is_a<GiNaC::power>(f) && is_call_of(f.op(0), "exp") &&
+                                    f.op(1).info(GiNaC::info_flags::integer));
+}
+
+// The size of an expression, and whether tidy() would change it, found in one walk. A factor -1
+// counts nothing: GiNaC puts the sign of a fraction into its numerator or its denominator by
+// its own order, which changes between runs, and both choices must weigh the same.
+struct Size {
+    std::size_t nodes = 0;
+    // A power of a number to a number, a power of an exponential, or a product of two
+    // exponentials is inside.
+    bool untidy = false;
+};
+
+// Sums and products built from one expression share its functions and exponents: every term
+// of x*(x + 1)**50*2**((y + 1)**40) expanded holds the same exponent. Each shared part is
+// measured once; the entries hold the parts, so no address is reused while they are kept.
+class Measurer {
+  public:
+    Size of(const ex& e) {
+        const bool shareable =
+            GiNaC::is_a<GiNaC::function>(e) ||
+            (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)));
+        const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+        if (shareable) {
+            if (const auto it = measured_.find(key); it != measured_.end())
+                return it->second.second;
+        }
+        Size size;
+        size.nodes = 1;
+        if (GiNaC::is_a<GiNaC::power>(e) &&
+            ((GiNaC::is_a<GiNaC::numeric>(e.op(0)) && GiNaC::is_a<GiNaC::numeric>(e.op(1))) ||
+             is_exponential_factor(e)))
+            size.untidy = true;
+        const bool product = GiNaC::is_a<GiNaC::mul>(e);
+        int exponentials = 0;
+        for (const auto& op : e) {
+            if (product) {
+                if (op.is_equal(-1))
+                    continue;
+                exponentials += is_exponential_factor(op) ? 1 : 0;
+            }
+            const Size part = of(op);
+            size.nodes += part.nodes;
+            size.untidy = size.untidy || part.untidy;
+        }
+        if (exponentials >= 2)
+            size.untidy = true;
+        if (shareable)
+            measured_.emplace(key, std::make_pair(e, size));
+        return size;
+    }
+
+  private:
+    std::unordered_map<const GiNaC::basic*, std::pair<ex, Size>> measured_;
+};
+
+Size measure(const ex& e) {
+    return Measurer().of(e);
+}
+
+std::size_t node_count(const ex& e) {
+    return measure(e).nodes;
+}
+
+// Radicals of numbers and products of exponentials in their simple form, with the size of the
+// result. Both rewritings build every sum and product anew, so an expression with nothing to
+// rewrite is passed by.
+std::pair<ex, std::size_t> tidy_and_measure(const ex& e) {
+    const Size size = measure(e);
+    if (!size.untidy)
+        return {e, size.nodes};
+    ex tidied = combine_exponentials(detail::simplify_radicals(e));
+    return {tidied, node_count(tidied)};
 }
 
 enum class Pythagorean { sine_to_cosine, cosine_to_sine };
@@ -153,30 +218,53 @@ bool expandable(const ex& e) {
     }
 }
 
-// A quotient with its numerator and denominator multiplied out: 2*x/(x**2 - 1) rather than
-// 2*x/((x - 1)*(x + 1)).
-ex expanded_quotient(const ex& normal) {
-    // normal() leaves a quotient as a product with a negative power, or such a power alone;
-    // numer_denom() would normalize again, so anything else is passed by first.
-    auto negative_power = [](const ex& f) {
-        return GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::negative);
+// A form of normal() read off its factors: a quotient is a product with negative powers, or
+// such a power alone. numer_denom() would normalize it all again, cancelling the numerator
+// against the denominator a second time. The denominator is 1 when there is no quotient.
+struct Fraction {
+    ex numerator;
+    ex denominator;
+};
+
+Fraction fraction_of(const ex& normal) {
+    GiNaC::exvector top;
+    GiNaC::exvector bottom;
+    bool divided = false;
+    auto split = [&](const ex& f) {
+        if (GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::negative)) {
+            bottom.push_back(GiNaC::pow(f.op(0), -f.op(1)));
+            divided = true;
+        } else if (GiNaC::is_a<GiNaC::numeric>(f)) {
+            const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(f);
+            top.push_back(n.numer());
+            bottom.push_back(n.denom());
+        } else {
+            top.push_back(f);
+        }
     };
-    bool quotient = negative_power(normal);
     if (GiNaC::is_a<GiNaC::mul>(normal)) {
         for (const auto& f : normal)
-            quotient = quotient || negative_power(f);
+            split(f);
+    } else {
+        split(normal);
     }
-    if (!quotient || !expandable(normal))
-        return normal;
-    const ex parts = normal.numer_denom();
-    if (parts.op(1).is_equal(1))
-        return normal;
-    return parts.op(0).expand() / parts.op(1).expand();
+    if (!divided)
+        return {normal, 1};
+    return {GiNaC::mul(top), GiNaC::mul(bottom)};
+}
+
+// The estimated terms of e expanded, times the terms inside; nothing when e may not be expanded.
+std::optional<double> expansion_terms(const ex& e) {
+    try {
+        return checked_nested_terms(e);
+    } catch (const CasError&) {
+        return std::nullopt;
+    }
 }
 
 GiNaC::ex simplest_form(const GiNaC::ex& e) {
     // Radicals of numbers and products of exponentials are always taken in their simple form.
-    const ex tidied = combine_exponentials(detail::simplify_radicals(e));
+    const auto [tidied, tidied_size] = tidy_and_measure(e);
     if (!expandable(tidied))
         return tidied.is_equal(e) ? e : tidied;
 
@@ -188,9 +276,18 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     std::vector<ex> candidates;
     ex normal = current.normal();
     candidates.push_back(normal);
-    // Fractions over one denominator, multiplied out where that is shorter.
-    if (const ex quotient = expanded_quotient(normal); !quotient.is_equal(normal))
-        candidates.push_back(quotient);
+    // The parts of the normal form are estimated once, for multiplying them out and for
+    // factoring them.
+    const Fraction fraction = fraction_of(normal);
+    const std::optional<double> numerator_terms = expansion_terms(fraction.numerator);
+    const std::optional<double> denominator_terms = expansion_terms(fraction.denominator);
+    // Fractions over one denominator, multiplied out where that is shorter: 2*x/(x**2 - 1)
+    // rather than 2*x/((x - 1)*(x + 1)).
+    if (!fraction.denominator.is_equal(1) && numerator_terms && denominator_terms) {
+        const ex quotient = fraction.numerator.expand() / fraction.denominator.expand();
+        if (!quotient.is_equal(normal))
+            candidates.push_back(quotient);
+    }
     // A product or power of sums is kept in its factored form unless multiplying out makes it
     // clearly smaller: (x - 1)*(x + 2) and 2*(x + 3) stay, x*(x + 1) - x**2 becomes x.
     const ex expanded = current.expand();
@@ -215,7 +312,8 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
             candidates.push_back(rewritten);
     }
     // Cancelling a common factor can leave a product that is smaller still when factored.
-    if (!normal.is_equal(current)) {
+    if (!normal.is_equal(current) && numerator_terms && denominator_terms &&
+        *numerator_terms + *denominator_terms <= MAX_SIMPLIFY_FACTOR_TERMS) {
         try {
             candidates.push_back(cas::factor(normal));
         } catch (const CasError&) {
@@ -226,24 +324,23 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     // The smallest candidate wins, and among equally small ones the shortest printed; lengths
     // are printed only for such ties.
     ex best = tidied;
-    std::size_t best_size = node_count(tidied);
+    std::size_t best_size = tidied_size;
     std::optional<std::size_t> best_length;
     auto consider = [&](const ex& c) {
-        ex tidy = combine_exponentials(detail::simplify_radicals(placeholders.restore(c)));
-        std::size_t size = node_count(tidy);
+        const auto [tidied_candidate, size] = tidy_and_measure(placeholders.restore(c));
         if (size > best_size)
             return;
         if (size == best_size) {
             if (!best_length)
                 best_length = print(best).size();
-            const std::size_t length = print(tidy).size();
+            const std::size_t length = print(tidied_candidate).size();
             if (length >= *best_length)
                 return;
             best_length = length;
         } else {
             best_length.reset();
         }
-        best = tidy;
+        best = tidied_candidate;
         best_size = size;
     };
     for (const auto& c : candidates)
