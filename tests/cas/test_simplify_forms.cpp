@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"1/(x - 1) + 1/(x + 1)", "2*x/(x**2 - 1)"},
         FormCase{"1/(x - 1) - 1/(x + 1)", "2/(x**2 - 1)"}, FormCase{"x/(x + 1) + 1/(x + 1)", "1"},
         FormCase{"1/x + 1/x**2", nullptr}, FormCase{"1/(x - a) - 1/(x + a)", "2*a/(x**2 - a**2)"},
+        // a number in the denominator
+        FormCase{"1/(2*x - 2) + 1/(2*x + 2)", "x/(x**2 - 1)"},
+        FormCase{"(x**2 - 1)/(2*(x - 1)**2)", "(x + 1)/(2*(x - 1))"},
+        // factored again once over one denominator; expanded products of exponentials joined
+        FormCase{"(x + a + 1)**12 - x*(x + a + 1)**11", "(a + 1)*(x + a + 1)**11"},
+        FormCase{"exp(x)*(exp(2*x) + 1) - exp(x)", "exp(3*x)"},
         // double angles
         FormCase{"cos(x)**2 - sin(x)**2", "cos(2*x)"}, FormCase{"2*sin(x)*cos(x)", "sin(2*x)"},
         FormCase{"sin(x)*cos(x)", nullptr}, FormCase{"4*sin(a*x)*cos(a*x)", "2*sin(2*a*x)"},
