@@ -352,6 +352,11 @@ GiNaC::ex normal(const GiNaC::ex& e) {
     return e.normal();
 }
 
+GiNaC::ex numer_denom(const GiNaC::ex& e) {
+    check_normal_limits(e);
+    return e.numer_denom();
+}
+
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s) {
     check_expansion_limits(e);
     try {

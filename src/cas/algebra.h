@@ -33,6 +33,10 @@ GiNaC::ex expand(const GiNaC::ex& e);
 // e over one denominator, with common factors cancelled (GiNaC's normal()), after
 // check_normal_limits.
 GiNaC::ex normal(const GiNaC::ex& e);
+// The list {numerator, denominator} of e over one denominator, after check_normal_limits. It
+// takes the place of normal(e).numer_denom(), which normalizes twice: the second time every
+// term of the numerator brings its own copy of each exponent over one denominator again.
+GiNaC::ex numer_denom(const GiNaC::ex& e);
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s);
 
 // e as a polynomial in s; coefficients may hold other symbols.

@@ -47,7 +47,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         return solve_equation(*base, s, options);
     if (auto through = solve_through_linear_substitution(f, s, options))
         return *through;
-    ex fraction = cas::normal(f).numer_denom();
+    ex fraction = cas::numer_denom(f);
     const ex& numerator = fraction.op(0);
     const ex& denominator = fraction.op(1);
     if (!numerator.has(s))
