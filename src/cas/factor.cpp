@@ -207,11 +207,65 @@ class JoinExponentials : public GiNaC::map_function {
 class ExponentialsOfE : public GiNaC::map_function {
   public:
     GiNaC::ex operator()(const GiNaC::ex& e) override {
-        if (GiNaC::is_a<GiNaC::power>(e) && e.op(0).is_equal(GiNaC::exp(GiNaC::ex(1))))
+        if (GiNaC::is_a<GiNaC::power>(e) && e.op(0).is_equal(e_))
             return GiNaC::exp(e.op(1).map(*this));
+        // Only the parts that hold E are rebuilt: rebuilding costs far more than looking.
+        if (e.nops() == 0 || !e.has(e_))
+            return e;
         return e.map(*this);
     }
+
+  private:
+    const GiNaC::ex e_ = GiNaC::exp(GiNaC::ex(1));
 };
+
+// Whether e holds a power with something other than a number as its exponent.
+bool has_symbolic_power(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)))
+        return true;
+    for (const auto& op : e) {
+        if (has_symbolic_power(op))
+            return true;
+    }
+    return false;
+}
+
+// Numerator and denominator of e, with every power whose exponent holds another such power
+// (a**(x**(2**b))) kept whole as a symbol: normal() treats a power with symbols in its exponent
+// as a symbol all the same, but first brings its base and exponent over one denominator, in
+// time that grows exponentially with the height of such a tower (0.3 s for 14 levels, 7 s
+// for 18).
+class TowersAsSymbols : public GiNaC::map_function {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) override {
+        if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)) &&
+            has_symbolic_power(e.op(1))) {
+            const auto known = forward_.find(e);
+            if (known != forward_.end())
+                return known->second;
+            const GiNaC::symbol s;
+            forward_.emplace(e, s);
+            back_.emplace(s, e);
+            return s;
+        }
+        if (!has_symbolic_power(e))
+            return e;
+        return e.map(*this);
+    }
+    const GiNaC::exmap& back() const { return back_; }
+
+  private:
+    GiNaC::exmap forward_;
+    GiNaC::exmap back_;
+};
+
+GiNaC::ex numerator_and_denominator(const GiNaC::ex& e) {
+    TowersAsSymbols towers;
+    const GiNaC::ex fraction = towers(e).numer_denom();
+    if (towers.back().empty())
+        return fraction;
+    return fraction.subs(towers.back(), GiNaC::subs_options::no_pattern);
+}
 
 using FactorList = std::vector<std::pair<GiNaC::ex, long>>;
 
@@ -385,10 +439,15 @@ class FormBuilder {
     // piece**k where piece is a sum: numerator and denominator of its normal form factored.
     void multiply_sum(const GiNaC::ex& piece, long k) {
         // A polynomial with integer coefficients is its own numerator; normal() would only
-        // spend time finding that.
-        const GiNaC::ex fraction = piece.info(GiNaC::info_flags::integer_polynomial)
-                                       ? GiNaC::ex(GiNaC::lst{piece, 1})
-                                       : cas::normal(piece).numer_denom();
+        // spend time finding that. numer_denom() brings the piece over one denominator itself:
+        // normal() before it would do that work twice.
+        GiNaC::ex fraction;
+        if (piece.info(GiNaC::info_flags::integer_polynomial)) {
+            fraction = GiNaC::lst{piece, 1};
+        } else {
+            check_normal_limits(piece);
+            fraction = numerator_and_denominator(piece);
+        }
         if (!fraction.op(1).is_equal(1))
             divided_ = true;
         PolynomialFactors top = factor_polynomial(fraction.op(0));
