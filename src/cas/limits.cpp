@@ -56,6 +56,18 @@ void check_factor_size(double degree, double digits) {
     }
 }
 
+void check_factor_size_in_two(double first, double second, double digits) {
+    if (first * second * digits > MAX_FACTOR_SIZE) {
+        throw CasError("cannot factor: the polynomial has the degrees " +
+                       std::to_string(static_cast<long>(first)) + " and " +
+                       std::to_string(static_cast<long>(second)) +
+                       " in two of its variables and coefficients of " +
+                       std::to_string(static_cast<long>(digits)) +
+                       " digits, and their product is above the limit of " +
+                       std::to_string(static_cast<long>(MAX_FACTOR_SIZE)));
+    }
+}
+
 void check_factor_variables(std::size_t count) {
     if (count > MAX_FACTOR_VARIABLES)
         throw CasError("cannot factor: the polynomial has " + std::to_string(count) +

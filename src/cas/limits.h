@@ -50,6 +50,11 @@ inline constexpr double MAX_SIMPLIFY_FACTOR_TERMS = 500;
 // coefficient is above this are not factored: FLINT took 4 s for (x + 1)**999 - 1 (degree 999,
 // 300 digits) and about 0.3 s at a fifth of that.
 inline constexpr double MAX_FACTOR_SIZE = 100'000;
+// Polynomials in several variables are not factored when the product of their two highest
+// degrees in any variable times the digits of their largest coefficient is above
+// MAX_FACTOR_SIZE, unless they are shown irreducible first: FLINT took 1.2 s for
+// (x**2 + 7)**30 + y**100 (degrees 60 and 100, 33 digits) and over a minute for
+// (x**2 + 7)**58 - y**188, while (x + y)**60 - (x - y)**60 (60, 60 and 18 digits) takes 10 ms.
 // Most variables (symbols, and functions or powers standing in as variables) a polynomial may
 // have for factor: FLINT's work to pack the exponents grows with their count times the terms.
 inline constexpr std::size_t MAX_FACTOR_VARIABLES = 64;
@@ -68,6 +73,9 @@ void check_normal_terms(double terms);
 void check_normal_nested_terms(double terms);
 // Throws CasError when degree times coefficient digits is above MAX_FACTOR_SIZE.
 void check_factor_size(double degree, double digits);
+// Throws CasError when first times second times digits is above MAX_FACTOR_SIZE, for a
+// polynomial in several variables whose two highest degrees are first and second.
+void check_factor_size_in_two(double first, double second, double digits);
 // Throws CasError when a polynomial to factor has more than MAX_FACTOR_VARIABLES variables.
 void check_factor_variables(std::size_t count);
 // Throws CasError when expanded terms are estimated to hold more than MAX_EXPANDED_FACTORS

@@ -173,6 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: cannot factor: the polynomial of degree 999 has coefficients of 300 "
                   "digits, and degree times digits is above the limit of 100000"},
         BoundCase{Operation::Factor, "(x + 1)**300 - 2", "(x + 1)**300 - 2"},
+        // In several variables, FLINT took over a minute for this one; the same size shown
+        // irreducible by an image in one variable is factored.
+        BoundCase{Operation::Factor, "(x**2 + 7)**58 - y**188",
+                  "error: cannot factor: the polynomial has the degrees 188 and 116 in two of its "
+                  "variables and coefficients of 52 digits, and their product is above the limit "
+                  "of 100000"},
+        BoundCase{Operation::Factor, "(x*1*x + 7)**58 + A538^188", "A538**188 + (x**2 + 7)**58"},
+        // A tower of powers is a symbol to the common denominator: normal() took time
+        // exponential in its height.
+        BoundCase{Operation::Factor, "2**(x**(y**z))/y - 1", "-(y - 2**x**y**z)/y"},
         // FLINT's multivariate factoring slows down with many variables.
         BoundCase{Operation::Factor, "X**((3*x + A + 5*y)**49) + 2",
                   "error: cannot factor: the polynomial has 1275 different symbols and function "

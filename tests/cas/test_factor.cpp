@@ -8,7 +8,9 @@
 #include "cas/algebra.h"
 #include "cas/detail/flint_bridge.h"
 #include "cas/error.h"
+#include "cas/factored.h"
 #include "cas/parser.h"
+#include "cas/printer.h"
 #include "cas/symbols.h"
 
 namespace {
@@ -121,6 +123,44 @@ TEST(Factor, SeveralVariables) {
     EXPECT_TRUE(expands_to(f, input));
     EXPECT_TRUE(f.is_equal(x * y * GiNaC::pow(x - y, 2)));
 }
+
+// Polynomials in several variables, irreducible ones among them: those shown irreducible by
+// an image in one variable keep the content and the sign FLINT gives them (the leading term in
+// the order x, then the other symbols by name, is positive).
+struct SeveralVariablesCase {
+    const char* input;
+    const char* factored;
+};
+
+class SeveralVariablesTable : public testing::TestWithParam<SeveralVariablesCase> {};
+
+TEST_P(SeveralVariablesTable, FactorsWithContentAndSign) {
+    const auto& c = GetParam();
+    const ex input = cas::parse(c.input);
+    EXPECT_EQ(cas::print(cas::factor_form(input)), c.factored) << c.input;
+    EXPECT_TRUE(expands_to(cas::factor(input), input)) << c.input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeveralVariablesTable,
+    testing::Values(
+        SeveralVariablesCase{"-2*x*y - 4*y**3 + 6", "-2*(x*y + 2*y**3 - 3)"},
+        SeveralVariablesCase{"6*x**2*y**2 + 9", "3*(2*x**2*y**2 + 3)"},
+        SeveralVariablesCase{"4*a**2*b - 2*x", "-2*(x - 2*a**2*b)"},
+        SeveralVariablesCase{"y - x**2/3 + 1/6", "-(2*x**2 - 6*y - 1)/6"},
+        SeveralVariablesCase{"-x**3*y + 2*x*y**2 - 3", "-(x**3*y - 2*x*y**2 + 3)"},
+        SeveralVariablesCase{"x**3 + x*y + y**5 + 1", "x**3 + x*y + y**5 + 1"},
+        // No coefficient in x or y is a number: the image proves nothing, FLINT decides.
+        SeveralVariablesCase{"x**2*y + x*y**2 + x + y", "(x + y)*(x*y + 1)"},
+        SeveralVariablesCase{"x**2*y**2 - 1", "(x*y - 1)*(x*y + 1)"},
+        // Images of these split, as the polynomials do.
+        SeveralVariablesCase{"(x**2 + 7)**4 - y**8",
+                             "(x**2 + y**2 + 7)*(x**2 - y**2 + 7)*(x**4 + 14*x**2 + y**4 + 49)"},
+        SeveralVariablesCase{"(x + y)**10 - (x - y)**10",
+                             "4*x*y*(5*x**4 + 10*x**2*y**2 + y**4)*(x**4 + 10*x**2*y**2 + 5*y**4)"},
+        // Far beyond the size FLINT's general algorithm handles quickly; y**188 + 11**58,
+        // its image at x = 2, is irreducible by Capelli's test.
+        SeveralVariablesCase{"(x**2 + 7)**58 + y**188", "y**188 + (x**2 + 7)**58"}));
 
 TEST(Factor, NumeratorAndDenominatorOfAFraction) {
     ex input = cas::parse("(x**2 - 1)/(x**2 + 4*x + 4)");

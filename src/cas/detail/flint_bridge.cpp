@@ -10,9 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "cas/limits.h"
 
@@ -240,6 +243,157 @@ RationalFactorization factor_one_variable(const std::vector<Term>& terms, const 
     return result;
 }
 
+// The terms of an fmpz_mpoly as a GiNaC sum.
+GiNaC::ex mpoly_to_ex(const fmpz_mpoly_t f, const fmpz_mpoly_ctx_t ctx,
+                      const std::vector<GiNaC::symbol>& variables) {
+    const slong nvars = static_cast<slong>(variables.size());
+    std::vector<ulong> exps(variables.size());
+    fmpz_t c;
+    fmpz_init(c);
+    GiNaC::exvector parts;
+    for (slong k = 0; k < fmpz_mpoly_length(f, ctx); ++k) {
+        fmpz_mpoly_get_term_coeff_fmpz(c, f, k, ctx);
+        fmpz_mpoly_get_term_exp_ui(exps.data(), f, k, ctx);
+        GiNaC::ex m = from_fmpz(c);
+        for (slong v = 0; v < nvars; ++v)
+            m *= GiNaC::pow(variables[v], exps[v]);
+        parts.push_back(m);
+    }
+    fmpz_clear(c);
+    return GiNaC::add(parts);
+}
+
+// Whether poly, a polynomial of the given degree in variable v, stays of that degree and is
+// irreducible over the integers once every other variable i is set to values[i]. Nothing when
+// factoring that polynomial in one variable would cost more than the budget left, counted as
+// for MAX_FACTOR_SIZE.
+std::optional<bool> image_irreducible(const fmpz_mpoly_t poly, const fmpz_mpoly_ctx_t ctx, slong v,
+                                      const std::vector<long>& values, ulong degree,
+                                      double& budget) {
+    const slong nvars = fmpz_mpoly_ctx_nvars(ctx);
+    std::vector<ulong> exps(static_cast<std::size_t>(nvars));
+    IntegerPoly image;
+    fmpz_t c, power, sum;
+    fmpz_init(c);
+    fmpz_init(power);
+    fmpz_init(sum);
+    for (slong k = 0; k < fmpz_mpoly_length(poly, ctx); ++k) {
+        fmpz_mpoly_get_term_coeff_fmpz(c, poly, k, ctx);
+        fmpz_mpoly_get_term_exp_ui(exps.data(), poly, k, ctx);
+        for (slong i = 0; i < nvars; ++i) {
+            if (i == v || exps[i] == 0)
+                continue;
+            fmpz_set_si(power, values[i]);
+            fmpz_pow_ui(power, power, exps[i]);
+            fmpz_mul(c, c, power);
+        }
+        fmpz_poly_get_coeff_fmpz(sum, image.p, static_cast<slong>(exps[v]));
+        fmpz_add(sum, sum, c);
+        fmpz_poly_set_coeff_fmpz(image.p, static_cast<slong>(exps[v]), sum);
+    }
+    fmpz_clear(sum);
+    fmpz_clear(power);
+    fmpz_clear(c);
+    if (fmpz_poly_degree(image.p) != static_cast<slong>(degree))
+        return false;
+    const double digits =
+        std::ceil(static_cast<double>(std::labs(fmpz_poly_max_bits(image.p))) * std::log10(2.0));
+    const double size = static_cast<double>(degree) * digits;
+    // c*x**m + d: Capelli's test answers at once, where it says irreducible.
+    slong nonzero = 0;
+    for (slong k = 0; k <= fmpz_poly_degree(image.p); ++k)
+        nonzero += fmpz_is_zero(image.p->coeffs + k) ? 0 : 1;
+    if (nonzero == 2 && !fmpz_is_zero(image.p->coeffs)) {
+        const GiNaC::numeric c_m = from_fmpz(image.p->coeffs + degree);
+        const GiNaC::numeric c_0 = from_fmpz(image.p->coeffs);
+        if (degree == 1 || binomial_irreducible(static_cast<long>(degree), -c_0 / c_m))
+            return true;
+    }
+    if (size > budget)
+        return std::nullopt;
+    budget -= size;
+    fmpz_poly_factor_t fac;
+    fmpz_poly_factor_init(fac);
+    fmpz_poly_factor(fac, image.p);
+    const bool irreducible = fac->num == 1 && fac->exp[0] == 1;
+    fmpz_poly_factor_clear(fac);
+    return irreducible;
+}
+
+// Whether poly is irreducible, shown by one image in one variable (image_irreducible): a factor
+// of poly would give a factor of the image, of lower degree in v, unless it lies in the other
+// variables alone; a coefficient in v that is a plain number rules that out. FLINT's general
+// algorithm took 4.8 s to find (x**2 + 7)**58 + y**188 irreducible, where the image y**188 +
+// 11**58 shows it at once. False when no image tried shows it.
+bool irreducible_by_images(const fmpz_mpoly_t poly, const fmpz_mpoly_ctx_t ctx) {
+    const slong nvars = fmpz_mpoly_ctx_nvars(ctx);
+    const slong length = fmpz_mpoly_length(poly, ctx);
+    std::vector<ulong> exps(static_cast<std::size_t>(nvars));
+    struct Candidate {
+        std::size_t distinct_exponents;
+        ulong degree;
+        slong v;
+    };
+    std::vector<Candidate> candidates;
+    for (slong v = 0; v < nvars; ++v) {
+        // Exponent of v -> the number of terms with it, and whether one of them is v**k alone.
+        std::map<ulong, std::pair<slong, bool>> by_exponent;
+        for (slong k = 0; k < length; ++k) {
+            fmpz_mpoly_get_term_exp_ui(exps.data(), poly, k, ctx);
+            bool alone = true;
+            for (slong i = 0; i < nvars; ++i)
+                alone = alone && (i == v || exps[i] == 0);
+            auto& entry = by_exponent[exps[v]];
+            entry.first += 1;
+            entry.second = entry.second || alone;
+        }
+        const ulong degree = by_exponent.rbegin()->first;
+        const bool number_coefficient =
+            std::any_of(by_exponent.begin(), by_exponent.end(),
+                        [](const auto& e) { return e.second.first == 1 && e.second.second; });
+        if (degree > 0 && number_coefficient)
+            candidates.push_back({by_exponent.size(), degree, v});
+    }
+    // Images with few terms first: a binomial is answered at once.
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.distinct_exponents, a.degree, a.v) <
+               std::tie(b.distinct_exponents, b.degree, b.v);
+    });
+    constexpr std::size_t MAX_MAIN_VARIABLES = 3;
+    constexpr long ATTEMPTS = 3;
+    // All images together cost at most a tenth of one factoring at the limit (50 ms).
+    double budget = MAX_FACTOR_SIZE / 10;
+    for (std::size_t n = 0; n < std::min(candidates.size(), MAX_MAIN_VARIABLES); ++n) {
+        for (long attempt = 0; attempt < ATTEMPTS; ++attempt) {
+            // Small values, different for each variable and each attempt; 0 and 1 often make
+            // images that split.
+            std::vector<long> values(static_cast<std::size_t>(nvars));
+            for (slong i = 0; i < nvars; ++i)
+                values[i] = 2 + i + attempt * (nvars + 1);
+            const auto irreducible =
+                image_irreducible(poly, ctx, candidates[n].v, values, candidates[n].degree, budget);
+            if (!irreducible)
+                break;
+            if (*irreducible)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Throws CasError when the two highest degrees of poly in any of its variables times the digits
+// of its largest coefficient are above MAX_FACTOR_SIZE (check_factor_size_in_two).
+void check_several_variables_size(const fmpz_mpoly_t poly, const fmpz_mpoly_ctx_t ctx,
+                                  const std::vector<GiNaC::symbol>& variables) {
+    std::vector<slong> degrees(variables.size());
+    fmpz_mpoly_degrees_si(degrees.data(), poly, ctx);
+    std::sort(degrees.begin(), degrees.end(), std::greater<>());
+    const double digits =
+        std::ceil(static_cast<double>(std::labs(fmpz_mpoly_max_bits(poly))) * std::log10(2.0));
+    check_factor_size_in_two(static_cast<double>(degrees[0]), static_cast<double>(degrees[1]),
+                             digits);
+}
+
 RationalFactorization factor_several_variables(const std::vector<Term>& terms,
                                                const std::vector<GiNaC::symbol>& variables) {
     GiNaC::numeric den = common_denominator(terms);
@@ -259,6 +413,28 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
     fmpz_mpoly_combine_like_terms(poly, ctx);
 
     RationalFactorization result;
+    if (irreducible_by_images(poly, ctx)) {
+        // The content, with the sign that makes the leading term positive, as FLINT gives it.
+        fmpz_t content;
+        fmpz_init(content);
+        fmpz_zero(content);
+        for (slong k = 0; k < fmpz_mpoly_length(poly, ctx); ++k) {
+            fmpz_mpoly_get_term_coeff_fmpz(c, poly, k, ctx);
+            fmpz_gcd(content, content, c);
+        }
+        fmpz_mpoly_get_term_coeff_fmpz(c, poly, 0, ctx);
+        if (fmpz_sgn(c) < 0)
+            fmpz_neg(content, content);
+        fmpz_mpoly_scalar_divexact_fmpz(poly, poly, content, ctx);
+        result.content = from_fmpz(content) / den;
+        result.factors.push_back({mpoly_to_ex(poly, ctx, variables), 1});
+        fmpz_clear(content);
+        fmpz_clear(c);
+        fmpz_mpoly_clear(poly, ctx);
+        fmpz_mpoly_ctx_clear(ctx);
+        return result;
+    }
+    check_several_variables_size(poly, ctx, variables);
     fmpz_mpoly_factor_t fac;
     fmpz_mpoly_factor_init(fac, ctx);
     if (!fmpz_mpoly_factor(fac, poly, ctx)) {
@@ -275,20 +451,9 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
         result.factors.push_back({GiNaC::add(parts), 1});
     } else {
         result.content = from_fmpz(fac->constant) / den;
-        std::vector<ulong> exps(nvars);
         for (slong i = 0; i < fac->num; ++i) {
-            const fmpz_mpoly_struct* f = fac->poly + i;
-            GiNaC::exvector parts;
-            for (slong k = 0; k < fmpz_mpoly_length(f, ctx); ++k) {
-                fmpz_mpoly_get_term_coeff_fmpz(c, f, k, ctx);
-                fmpz_mpoly_get_term_exp_ui(exps.data(), f, k, ctx);
-                GiNaC::ex m = from_fmpz(c);
-                for (slong v = 0; v < nvars; ++v)
-                    m *= GiNaC::pow(variables[v], exps[v]);
-                parts.push_back(m);
-            }
-            result.factors.push_back(
-                {GiNaC::add(parts), static_cast<long>(fmpz_get_si(fac->exp + i))});
+            result.factors.push_back({mpoly_to_ex(fac->poly + i, ctx, variables),
+                                      static_cast<long>(fmpz_get_si(fac->exp + i))});
         }
     }
     fmpz_mpoly_factor_clear(fac, ctx);
