@@ -51,6 +51,8 @@ struct ExpansionCost {
     // too: the most terms of one, and the largest size of one, its terms times its own.
     double inner_terms = 0;
     double nested = 0;
+    // The most digits one term carries in the numbers inside its functions and exponents.
+    double nested_digits = 0;
 };
 
 // The costs of the functions and exponents inside one expression, each estimated once: the
@@ -161,6 +163,7 @@ class ExpansionEstimator {
     double work() const { return work_; }
     double inner_terms() const { return inner_terms_; }
     double nested() const { return nested_; }
+    double nested_digits() const { return nested_digits_; }
 
   private:
     static ExpansionSize power_size(const ExpansionSize& base, double k) {
@@ -258,6 +261,9 @@ class ExpansionEstimator {
         work_ = capped(work_ + inside.work);
         inner_terms_ = std::max({inner_terms_, inside.terms, inside.inner_terms});
         nested_ = std::max(nested_, capped(inside.terms * std::max(1.0, inside.nested)));
+        nested_digits_ = std::max(
+            nested_digits_,
+            capped(inside.terms * (inside.size.coefficient_digits + inside.nested_digits)));
     }
 
     InsideCosts& insides_;
@@ -265,6 +271,7 @@ class ExpansionEstimator {
     double work_ = 0;
     double inner_terms_ = 0;
     double nested_ = 0;
+    double nested_digits_ = 0;
 };
 
 ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
@@ -276,6 +283,7 @@ ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
     cost.work = estimator.work();
     cost.inner_terms = estimator.inner_terms();
     cost.nested = estimator.nested();
+    cost.nested_digits = estimator.nested_digits();
     return cost;
 }
 
@@ -297,6 +305,9 @@ void check_cost(const ExpansionCost& cost) {
     // Each term carries the insides: x*x**133**(...)*(x + A + 3)**50 + 7 has 1,327 terms, each
     // holding another such sum in an exponent.
     check_normal_nested_terms(cost.terms * std::max(1.0, cost.nested));
+    // ... and the numbers inside them: in X**((X**((3*x + A)**493)*x + A*x)**49) each of the
+    // 50 terms of the exponent holds the 494 coefficients of (3*x + A)**493 in exponents.
+    check_expanded_digits(cost.terms * cost.nested_digits);
 }
 
 }  // namespace

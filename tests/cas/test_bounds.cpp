@@ -155,6 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Factor, "33*X**(33*X**(3*x + A)**493*x + 5*x + A)**49 + 2",
                   "error: the expression is too large to expand: its terms would have more than "
                   "500000 factors in all"},
+        // With one term fewer in the exponent, each of its 50 terms still holds the 494
+        // coefficients of (3*x + A)**493, of about 240 digits each.
+        BoundCase{Operation::Factor, "33*X**(33*X**(3*x + A)**493*x + 5*x*A)**49 + 2",
+                  "error: the expression is too large to expand: its coefficients would have more "
+                  "than 2000000 digits in all"},
         BoundCase{Operation::Simplify, "X**(X**(3*x + A)**493*x + A)**49 + 2",
                   "X**(X**(3*x + A)**493*x + A)**49 + 2"},
         BoundCase{Operation::Steps,
