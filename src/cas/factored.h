@@ -25,6 +25,7 @@ Factored factor_form(const GiNaC::ex& e);
 GiNaC::ex to_expression(const Factored& f);
 
 // "2*(x + 2)", "(x - 1)*(x + 1)/(x + 2)**2"; it parses back to an expression equal to the input.
+// Throws CasError, as shown_text does, when the text would be longer than MAX_INPUT_LENGTH.
 std::string print(const Factored& f);
 std::string latex(const Factored& f);
 

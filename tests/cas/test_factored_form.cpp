@@ -182,6 +182,24 @@ TEST(FactoredForm, DegreeLimitAppliesToTheBases) {
 }
 
 // Exponents beyond a machine integer are refused, never wrapped round.
+// A result too long to show is refused before it is printed; the bound it is refused by never
+// exceeds the length of the text.
+TEST(FactoredForm, ResultsTooLongToShowAreRefusedWithoutPrinting) {
+    for (int n = 4; n <= 16; n += 2) {
+        const std::string input = "(a + b + c + 1)**" + std::to_string(n) + "/2 + 1/3";
+        const cas::Factored f = cas::factor_form(cas::parse(input));
+        try {
+            EXPECT_LE(cas::print(f).size(), cas::MAX_INPUT_LENGTH * 4) << input;
+        } catch (const cas::CasError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("the result is too long to show", 0), 0u);
+            EXPECT_GT(cas::print(cas::to_expression(f)).size(), cas::MAX_INPUT_LENGTH) << input;
+        }
+    }
+    EXPECT_NO_THROW(cas::print(cas::factor_form(cas::parse("(a + b + c + 1)**4/2 + 1/3"))));
+    EXPECT_THROW(cas::print(cas::factor_form(cas::parse("(a + b + c + 1)**16/2 + 1/3"))),
+                 cas::CasError);
+}
+
 TEST(FactoredForm, ExponentsBeyondAMachineIntegerAreRefused) {
     for (const char* refused :
          {"(x**2 - 1)**100000000000000000000000", "(x**2 - 2*x + 1)**4611686018427387904"}) {
