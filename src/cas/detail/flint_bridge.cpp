@@ -398,12 +398,27 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
                                                const std::vector<GiNaC::symbol>& variables) {
     GiNaC::numeric den = common_denominator(terms);
     const slong nvars = static_cast<slong>(variables.size());
-    fmpz_mpoly_ctx_t ctx;
-    fmpz_mpoly_ctx_init(ctx, nvars, ORD_LEX);
-    fmpz_mpoly_t poly;
-    fmpz_mpoly_init(poly, ctx);
-    fmpz_t c;
-    fmpz_init(c);
+    // Freed however this function is left: the size check throws.
+    struct Resources {
+        explicit Resources(slong n) {
+            fmpz_mpoly_ctx_init(ctx, n, ORD_LEX);
+            fmpz_mpoly_init(poly, ctx);
+            fmpz_init(c);
+        }
+        ~Resources() {
+            fmpz_clear(c);
+            fmpz_mpoly_clear(poly, ctx);
+            fmpz_mpoly_ctx_clear(ctx);
+        }
+        Resources(const Resources&) = delete;
+        Resources& operator=(const Resources&) = delete;
+        fmpz_mpoly_ctx_t ctx;
+        fmpz_mpoly_t poly;
+        fmpz_t c;
+    } resources(nvars);
+    auto& ctx = resources.ctx;
+    auto& poly = resources.poly;
+    auto& c = resources.c;
     for (const auto& t : terms) {
         set_fmpz(c, t.coefficient * den);
         std::vector<ulong> exps = t.exponents;
@@ -429,9 +444,6 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
         result.content = from_fmpz(content) / den;
         result.factors.push_back({mpoly_to_ex(poly, ctx, variables), 1});
         fmpz_clear(content);
-        fmpz_clear(c);
-        fmpz_mpoly_clear(poly, ctx);
-        fmpz_mpoly_ctx_clear(ctx);
         return result;
     }
     check_several_variables_size(poly, ctx, variables);
@@ -457,9 +469,6 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
         }
     }
     fmpz_mpoly_factor_clear(fac, ctx);
-    fmpz_clear(c);
-    fmpz_mpoly_clear(poly, ctx);
-    fmpz_mpoly_ctx_clear(ctx);
     return result;
 }
 
