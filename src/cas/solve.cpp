@@ -120,7 +120,8 @@ struct Keyed {
     double re = 0, im = 0;
     std::size_t index;
     numeric exact_re = 0;  // tells apart values that are equal as doubles, such as +-1e-350
-    std::optional<numeric> sample = {};  // symbolic ones at fixed symbol values
+    std::optional<std::complex<double>> sample = {};  // symbolic ones at fixed symbol values
+    double scale = 0;  // the largest term at those values, which the sample's rounding is below
 };
 
 bool same_solution(const Keyed& a, const Keyed& b) {
@@ -128,10 +129,11 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         return true;
     if (a.group == 2 || b.group == 2) {
         // Values that differ at one point of the symbols are different: no need to normalise.
-        // Relative to their own size: the roots of (1e308*x)**132*y + 515 are near 1e-308.
+        // A sample is rounded far below its largest term, so the difference is measured against
+        // that: the roots of (10**12*y*x + 22)**99 = 1 lie near 10**(-11), closer together than
+        // 10**(-9), and each pair of them would be normalised.
         if (a.sample && b.sample &&
-            GiNaC::abs(*a.sample - *b.sample) >
-                numeric(1e-9) * std::max(GiNaC::abs(*a.sample), GiNaC::abs(*b.sample)))
+            std::abs(*a.sample - *b.sample) > 1e-9 * std::max(a.scale, b.scale))
             return false;
         return (a.value - b.value).normal().is_zero();
     }
@@ -186,6 +188,7 @@ Solutions ordered(const Solutions& found) {
         Keyed& k = keyed[where[order.order[rank]]];
         k.index = rank;
         k.sample = order.samples[order.order[rank]];
+        k.scale = order.scales[order.order[rank]];
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.group != b.group)

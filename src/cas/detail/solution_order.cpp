@@ -18,13 +18,15 @@ namespace {
 
 using GiNaC::ex;
 
-void collect_symbol_names(const ex& e, std::set<std::string>& names) {
+// The symbols of e, gathered in one walk: each walk through a product rebuilds its powers of
+// numbers, such as 9**(1/999), and GiNaC works each of those out in floats.
+void collect_symbols(const ex& e, GiNaC::exset& symbols) {
     if (GiNaC::is_a<GiNaC::symbol>(e)) {
-        names.insert(GiNaC::ex_to<GiNaC::symbol>(e).get_name());
+        symbols.insert(e);
         return;
     }
     for (const ex& op : e)
-        collect_symbol_names(op, names);
+        collect_symbols(op, symbols);
 }
 
 // Sample values are floats of SAMPLE_DIGITS: exact ones made GiNaC work out exact powers
@@ -36,19 +38,6 @@ GiNaC::numeric sample_number(long rank) {
     return GiNaC::ex_to<GiNaC::numeric>(GiNaC::numeric(13 + 8 * rank, 10).evalf());
 }
 
-void collect_symbols(const ex& e, GiNaC::exmap& sample, const std::set<std::string>& names) {
-    if (GiNaC::is_a<GiNaC::symbol>(e)) {
-        if (sample.count(e) != 0)
-            return;
-        const std::string& name = GiNaC::ex_to<GiNaC::symbol>(e).get_name();
-        const auto rank = std::distance(names.begin(), names.find(name));
-        sample[e] = sample_number(rank);
-        return;
-    }
-    for (const ex& op : e)
-        collect_symbols(op, sample, names);
-}
-
 // An imaginary part this small at the sample is rounding of a real value.
 constexpr double SAMPLE_IMAGINARY_TOLERANCE = 1e-20;
 
@@ -57,25 +46,36 @@ struct Key {
     bool real = false;
     double re = 0, im = 0;
     std::size_t index = 0;
-    std::optional<GiNaC::numeric> sample;
+    std::optional<std::complex<double>> sample;
+    double scale = 0;
 };
 
 }  // namespace
 
 SymbolicOrder symbolic_order(const std::vector<ex>& items) {
+    GiNaC::exset symbols;
+    for (const ex& item : items)
+        collect_symbols(item, symbols);
     std::set<std::string> names;
-    for (const ex& item : items)
-        collect_symbol_names(item, names);
-    // One value per symbol for all items: the same symbol has the same value in each.
+    for (const ex& symbol : symbols)
+        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+    // One value per symbol for all items: the same symbol has the same value in each, and the
+    // names in alphabetical order get 1.3, 2.1, 2.9, ...
     GiNaC::exmap sample;
-    for (const ex& item : items)
-        collect_symbols(item, sample, names);
+    for (const ex& symbol : symbols) {
+        const auto rank = std::distance(names.begin(),
+                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
+        sample[symbol] = sample_number(rank);
+    }
     // 30 digits: the rounding of GiNaC's term order stays far below the double that is
     // compared.
     Precision precision(SAMPLE_DIGITS);
     Substituter at_sample(sample, SymbolFreeParts::evaluated);
     std::vector<Key> keys;
     keys.reserve(items.size());
+    std::vector<std::optional<GiNaC::numeric>> values(items.size());
+    std::vector<GiNaC::numeric> scales(items.size());
+    GiNaC::numeric largest = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Key key;
         key.index = i;
@@ -84,16 +84,35 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
-                key.sample = *v;
                 key.real = std::abs(key.im) <=
                            SAMPLE_IMAGINARY_TOLERANCE * std::max(1.0, std::abs(key.re));
                 if (key.real)
                     key.im = 0;
+                values[i] = *v;
+                scales[i] = GiNaC::abs(*v);
+                // The terms were evaluated with the sum, so they are looked up, not computed.
+                if (GiNaC::is_a<GiNaC::add>(items[i])) {
+                    for (const ex& term : items[i]) {
+                        if (auto t = numeric_value(at_sample(term), SAMPLE_DIGITS))
+                            scales[i] = std::max(scales[i], GiNaC::abs(*t));
+                    }
+                }
+                largest = std::max(largest, scales[i]);
             }
         } catch (const std::exception&) {
             // A pole at the sample point: the item sorts by its text after the others.
         }
         keys.push_back(key);
+    }
+    // The samples that tell items apart are divided by the largest scale: the roots of
+    // x**81 = 10**30815*y lie beyond the doubles, and as infinities they would not differ.
+    const GiNaC::numeric unit = largest.is_zero() ? GiNaC::numeric(1) : largest.inverse();
+    for (Key& key : keys) {
+        if (!values[key.index])
+            continue;
+        const GiNaC::numeric v = *values[key.index] * unit;
+        key.sample = std::complex<double>(v.real().to_double(), v.imag().to_double());
+        key.scale = (scales[key.index] * unit).to_double();
     }
     // The printed forms break ties only, so they are printed when first needed.
     std::vector<std::optional<std::string>> texts(items.size());
@@ -116,9 +135,11 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     SymbolicOrder out;
     out.order.reserve(items.size());
     out.samples.resize(items.size());
+    out.scales.resize(items.size());
     for (const Key& k : keys) {
         out.order.push_back(k.index);
         out.samples[k.index] = k.sample;
+        out.scales[k.index] = k.scale;
     }
     return out;
 }

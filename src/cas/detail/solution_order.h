@@ -4,6 +4,7 @@
 // sorted by a key of their own.
 #include <ginac/ginac.h>
 
+#include <complex>
 #include <optional>
 #include <vector>
 
@@ -16,9 +17,13 @@ namespace cas::detail {
 struct SymbolicOrder {
     std::vector<std::size_t> order;
     // Each item's value at the sample point, nothing where it has none there: two items with
-    // different samples are different. Floats, not doubles: the values may lie beyond the
-    // range of doubles, as the roots near 1e-308 of (1e308*x)**132*y + 515 do.
-    std::vector<std::optional<GiNaC::numeric>> samples;
+    // different samples are different. All are divided by one common factor, which keeps
+    // values beyond the doubles apart.
+    std::vector<std::optional<std::complex<double>>> samples;
+    // The size of the largest term of each item at the sample (its value for a single term),
+    // divided by the same factor: rounding in the sample is small against it, so a difference
+    // far above it is real.
+    std::vector<double> scales;
 };
 SymbolicOrder symbolic_order(const std::vector<GiNaC::ex>& items);
 
