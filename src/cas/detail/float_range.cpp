@@ -417,6 +417,13 @@ class Substitution : public GiNaC::map_function {
         }
         if (e.nops() == 0 && !GiNaC::is_a<GiNaC::constant>(e))
             return e;
+        // A part seen before is looked up before it is searched for the symbols: that search
+        // rebuilds each power of a number in a product, such as 9**(1/999), and GiNaC works
+        // each of those out in floats to see whether it is exact.
+        if (done_ != nullptr) {
+            if (const auto found = done_->find(e); found != done_->end())
+                return found->second;
+        }
         // A part without the symbols stays as it is, or is evaluated once: rebuilding it would
         // compute it again, in every product that GiNaC builds around it.
         const bool symbol_free = !holds_a_symbol(e);
@@ -426,8 +433,6 @@ class Substitution : public GiNaC::map_function {
             return e;
         if (done_ == nullptr)
             return symbol_free ? bounded_evalf(e) : rebuilt(e);
-        if (const auto found = done_->find(e); found != done_->end())
-            return found->second;
         const ex result = symbol_free ? bounded_evalf(e) : rebuilt(e);
         done_->emplace(e, result);
         return result;
