@@ -1,5 +1,6 @@
 #include "cas/detail/solve_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -197,6 +198,67 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
     }
 }
 
+namespace {
+
+// A factor that normal() takes as one variable of its own: a symbol, a constant, a number, a
+// function of numbers, or a number's or such a product's power. Distinct products of these are
+// distinct monomials, which no normalising cancels.
+bool plain_factor(const ex& f) {
+    if (GiNaC::is_a<GiNaC::symbol>(f) || GiNaC::is_a<GiNaC::constant>(f) || GiNaC::is_a<numeric>(f))
+        return true;
+    if (GiNaC::is_a<GiNaC::function>(f))
+        return !has_symbol(f);
+    if (GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<numeric>(f.op(1))) {
+        const ex& base = f.op(0);
+        if (!GiNaC::is_a<GiNaC::mul>(base))
+            return GiNaC::is_a<GiNaC::symbol>(base) || GiNaC::is_a<GiNaC::constant>(base) ||
+                   GiNaC::is_a<numeric>(base);
+        for (const auto& b : base) {
+            if (!GiNaC::is_a<GiNaC::symbol>(b) && !GiNaC::is_a<numeric>(b))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool plain_term(const ex& term) {
+    if (!GiNaC::is_a<GiNaC::mul>(term))
+        return plain_factor(term);
+    for (const auto& f : term) {
+        if (!plain_factor(f))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool identically_zero(const ex& v) {
+    // GiNaC keeps the terms of a sum distinct; when each is a product of plain factors they are
+    // distinct monomials, and the sum is not zero. A binomial's root u*r - 1 + 1 is decided so
+    // without normalising, which works out its powers of numbers again.
+    if (GiNaC::is_a<GiNaC::add>(v) && std::all_of(v.begin(), v.end(), plain_term))
+        return false;
+    // Each factor is normalised alone: normal() of (u*r)**990 at a root u*r of t**990 + c
+    // would work out the 990th power of every number in u and r.
+    if (GiNaC::is_a<GiNaC::mul>(v)) {
+        for (const auto& factor : v) {
+            if (!GiNaC::is_a<numeric>(factor) && identically_zero(factor))
+                return true;
+        }
+        return false;
+    }
+    if (GiNaC::is_a<GiNaC::power>(v) && GiNaC::is_a<numeric>(v.op(1))) {
+        const auto& exponent = GiNaC::ex_to<numeric>(v.op(1));
+        if (exponent.is_real() && exponent.is_positive())
+            return identically_zero(v.op(0));
+    }
+    if (GiNaC::is_a<numeric>(v))
+        return v.is_zero();
+    return v.normal().is_zero();
+}
+
 // e(s = value) evaluates to a finite number.
 bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
     try {
@@ -219,7 +281,7 @@ bool zero_at(const ex& part, const GiNaC::symbol& s, const ex& value) {
     try {
         ex v = substitute(part, s, value);
         if (has_symbol(v))
-            return v.normal().is_zero();
+            return identically_zero(v);
     } catch (const std::exception&) {
         // The part itself is undefined there; that is reported by its own parts.
         return false;

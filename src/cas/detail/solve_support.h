@@ -77,6 +77,9 @@ std::optional<GiNaC::numeric> numeric_value(const GiNaC::ex& e, long digits = 30
 std::optional<GiNaC::numeric> settled_value(const GiNaC::ex& e, long digits);
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
 bool vanishes_at(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value);
+// v, which holds symbols, is zero whatever they are, as normal() decides it: a product where a
+// factor is, a power with a positive exponent where its base is, other forms normalised.
+bool identically_zero(const GiNaC::ex& v);
 // e(s = value) evaluates to a finite number.
 bool defined_at(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
 // value lies in the domain of e as written: no part of e is undefined there (a pole of an inner

@@ -144,10 +144,15 @@ ex with_plain_sign(const ex& quotient) {
 }
 
 bool is_pole(const ex& denominator, const GiNaC::symbol& s, const ex& value) {
+    // A power is zero where its base is: with symbols in the value, t**990 is not raised to
+    // its power at each root t = u*r.
+    if (GiNaC::is_a<GiNaC::power>(denominator) &&
+        denominator.op(1).info(GiNaC::info_flags::posint) && has_symbol(value))
+        return is_pole(denominator.op(0), s, value);
     try {
         const ex v = substitute(denominator, s, value);
         if (has_symbol(v))
-            return v.normal().is_zero();
+            return identically_zero(v);
     } catch (const std::exception&) {
         // Undefined rather than zero there; the domain check reports it.
         return false;
