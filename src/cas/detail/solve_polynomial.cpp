@@ -116,7 +116,9 @@ bool single_linear_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& 
         return true;
     if (e.is_equal(s))
         return false;
-    if (GiNaC::is_a<GiNaC::add>(e)) {
+    // GiNaC's degree is read off the form as it stands: a sum holding (x + 1)**999 is not
+    // expanded to learn that it is not linear.
+    if (GiNaC::is_a<GiNaC::add>(e) && e.is_polynomial(s) && e.degree(s) <= 1) {
         auto view = as_polynomial(e, s);
         if (view && view->degree == 1) {
             if (found && !found->is_equal(e))
