@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,6 +66,31 @@ class StepWriter {
 std::string equals_zero(const ex& e) {
     return cas::print(e) + " = 0";
 }
+
+// The printed forms of the roots, each printed once: the factor lines and the solutions line
+// show the same roots, hundreds of them for x**649 = y, and each has its own subexpressions.
+class RootTexts {
+  public:
+    const std::string& operator()(const ex& root) {
+        auto found = texts_.find(root);
+        if (found == texts_.end())
+            found = texts_.emplace(root, cas::print(root)).first;
+        return found->second;
+    }
+    // As print_list writes them: "[a, b]".
+    std::string list(const std::vector<ex>& roots) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            if (i > 0)
+                out += ", ";
+            out += (*this)(roots[i]);
+        }
+        return out + "]";
+    }
+
+  private:
+    std::map<ex, std::string, GiNaC::ex_is_less> texts_;
+};
 
 std::string solutions_line(std::string_view prefix, const std::vector<ex>& solutions) {
     return std::string(prefix) + "Solutions: x = " + cas::print_list(solutions);
@@ -210,20 +236,23 @@ void higher_degree_steps(StepWriter& steps, const ex& eq, const ex& compact,
                          const GiNaC::symbol& x) {
     const ex factored = cas::factor(compact);
     const std::vector<ex> solutions = cas::solve(compact, x);
+    RootTexts texts;
     if (cas::print(factored) != cas::print(eq) && cas::is_product(factored)) {
         steps.heading("Factor:");
         steps.detail(equals_zero(factored));
         steps.heading("Set each factor to zero and solve:");
+        const bool decimals = cas::has_decimal(eq);
         for (const ex& fac : cas::product_operands(factored)) {
             if (!cas::contains(fac, x))
                 continue;
-            for (const ex& root : cas::solve(fac, x)) {
-                steps.detail(factor_root_line(eq, fac, root));
-            }
+            // As factor_root_line writes it, with the factor printed once for all its roots.
+            const std::string head = cas::print(fac) + " = 0  \u21D2  x = ";
+            for (const ex& root : cas::solve(fac, x))
+                steps.detail(head + texts(decimals ? cas::as_decimal(root) : root));
         }
     }
     steps.blank();
-    steps.detail(solutions_line("\u21D2 ", solutions));
+    steps.detail("\u21D2 Solutions: x = " + texts.list(solutions));
 }
 
 // Not being a polynomial in x is an answer here, not a failure: the explanation goes on by
