@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +39,50 @@ GiNaC::numeric sample_number(long rank) {
     return GiNaC::ex_to<GiNaC::numeric>(GiNaC::numeric(13 + 8 * rank, 10).evalf());
 }
 
+// The value of an item at the sample: sums and products are added and multiplied as numbers
+// from the values of their operands, each part met before is looked up, and the other forms go
+// to the substituter. Walking a product rebuilds its powers of numbers, such as 9**(1/999),
+// which GiNaC works out in floats each time; the substituter would also search every part
+// for the symbols, and build a product of numbers at every level.
+class SampleValue {
+  public:
+    explicit SampleValue(Substituter& at_sample) : at_sample_(at_sample) {}
+
+    // Nothing where the item has no value at the sample.
+    std::optional<GiNaC::numeric> operator()(const ex& e) {
+        try {
+            const GiNaC::numeric v = value(e);
+            check_float_range(v);
+            return v;
+        } catch (const NoValue&) {
+            return std::nullopt;
+        }
+    }
+
+  private:
+    struct NoValue {};
+
+    GiNaC::numeric value(const ex& e) {
+        const bool sum = GiNaC::is_a<GiNaC::add>(e);
+        if (!sum && !GiNaC::is_a<GiNaC::mul>(e)) {
+            auto v = numeric_value(at_sample_(e), SAMPLE_DIGITS);
+            if (!v)
+                throw NoValue{};
+            return *v;
+        }
+        if (const auto found = done_.find(e); found != done_.end())
+            return found->second;
+        GiNaC::numeric total = sum ? 0 : 1;
+        for (const ex& op : e)
+            total = sum ? total + value(op) : total * value(op);
+        done_.emplace(e, total);
+        return total;
+    }
+
+    Substituter& at_sample_;
+    std::map<ex, GiNaC::numeric, GiNaC::ex_is_less> done_;
+};
+
 // An imaginary part this small at the sample is rounding of a real value.
 constexpr double SAMPLE_IMAGINARY_TOLERANCE = 1e-20;
 
@@ -71,6 +116,7 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     // compared.
     Precision precision(SAMPLE_DIGITS);
     Substituter at_sample(sample, SymbolFreeParts::evaluated);
+    SampleValue value_at_sample(at_sample);
     std::vector<Key> keys;
     keys.reserve(items.size());
     std::vector<std::optional<GiNaC::numeric>> values(items.size());
@@ -80,7 +126,7 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
         Key key;
         key.index = i;
         try {
-            if (auto v = numeric_value(at_sample(items[i]), SAMPLE_DIGITS)) {
+            if (auto v = value_at_sample(items[i])) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
@@ -93,7 +139,7 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                 // The terms were evaluated with the sum, so they are looked up, not computed.
                 if (GiNaC::is_a<GiNaC::add>(items[i])) {
                     for (const ex& term : items[i]) {
-                        if (auto t = numeric_value(at_sample(term), SAMPLE_DIGITS))
+                        if (auto t = value_at_sample(term))
                             scales[i] = std::max(scales[i], GiNaC::abs(*t));
                     }
                 }
