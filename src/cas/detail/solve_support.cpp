@@ -171,7 +171,8 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
             return true;
         if (has_symbol(v)) {
             // Undecidable with symbols left; only a certain non-zero rejects.
-            return !GiNaC::is_a<numeric>(v.normal()) || v.normal().is_zero();
+            const ex normal = v.normal();
+            return !GiNaC::is_a<numeric>(normal) || normal.is_zero();
         }
         if (!has_float(value)) {
             if (v.normal().is_zero())
