@@ -114,6 +114,57 @@ TEST(SolveSymbolic, BinomialRootsSubstituteToZeroAndAreAllThere) {
     }
 }
 
+// Roots far from 1 in size: near 10**(-11), closer together than 10**(-9), or beyond the
+// doubles. Each is still a root, and none is taken for another.
+TEST(SolveSymbolic, BinomialRootsFarFromOneStayApart) {
+    struct Case {
+        const char* input;
+        int degree;
+        double scale;  // the size of the roots at a = b = 7/5, which their distance is measured by
+    };
+    const Case cases[] = {
+        {"(10**12*a*x + 22)**7 - b", 7, 1e-11},
+        {"x**5 - a/10**1000", 5, 1e-200},
+        {"x**4 - 10**(-1000)*a", 4, 1e-250},
+        {"x**3 - 10**1000*a", 3, 0},  // 10**333: no double, compared exactly instead
+        {"a/(x + 1)**7 + 1", 7, 1},
+        {"(x + 1)**9*b + 9", 9, 1},
+    };
+    for (const auto& c : cases) {
+        const ex f = cas::parse(c.input);
+        const auto roots = cas::solve(f, x);
+        ASSERT_EQ(roots.size(), static_cast<std::size_t>(c.degree))
+            << c.input << " gave " << cas::print_list(roots);
+        GiNaC::exmap values;
+        for (const auto& p : parameters(f))
+            values[p] = GiNaC::numeric(7, 5);
+        std::vector<cplx> points;
+        for (const auto& r : roots) {
+            if (c.scale == 0) {
+                EXPECT_TRUE(f.subs(x == r).expand().normal().is_zero())
+                    << c.input << " at " << cas::print(r);
+                continue;
+            }
+            // f is evaluated with more digits than the roots' distance needs.
+            GiNaC::Digits = 60;
+            const ex at = f.subs(x == r.subs(values)).subs(values).evalf();
+            const cplx point = value_of(r.subs(values));
+            GiNaC::Digits = 17;
+            EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(at)).to_double(), 1e-12)
+                << c.input << " at " << cas::print(r);
+            points.push_back(point / c.scale);
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GT(std::abs(points[i] - points[j]), 1e-3) << c.input << ": repeated root";
+        }
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(roots[i].is_equal(roots[j])) << c.input << ": repeated root";
+        }
+    }
+}
+
 // With a positive radicand the roots come in the layer's order: real ones ascending, then the
 // complex ones by real part, then by imaginary part.
 TEST(SolveSymbolic, BinomialRootsFollowTheFixedOrder) {
