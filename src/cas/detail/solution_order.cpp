@@ -51,7 +51,7 @@ class SampleValue {
     // Nothing where the item has no value at the sample.
     std::optional<GiNaC::numeric> operator()(const ex& e) {
         try {
-            const GiNaC::numeric v = value(e);
+            const GiNaC::numeric v = value(e).total;
             check_float_range(v);
             return v;
         } catch (const NoValue&) {
@@ -59,28 +59,44 @@ class SampleValue {
         }
     }
 
+    // The largest size among the terms of e at the sample, for a sum e whose value was asked
+    // for; the rounding of the value lies far below it.
+    GiNaC::numeric largest_term(const ex& e) { return value(e).largest_term; }
+
   private:
     struct NoValue {};
+    struct Value {
+        GiNaC::numeric total;
+        GiNaC::numeric largest_term;
+    };
 
-    GiNaC::numeric value(const ex& e) {
+    Value value(const ex& e) {
         const bool sum = GiNaC::is_a<GiNaC::add>(e);
         if (!sum && !GiNaC::is_a<GiNaC::mul>(e)) {
             auto v = numeric_value(at_sample_(e), SAMPLE_DIGITS);
             if (!v)
                 throw NoValue{};
-            return *v;
+            return {*v, GiNaC::abs(*v)};
         }
         if (const auto found = done_.find(e); found != done_.end())
             return found->second;
-        GiNaC::numeric total = sum ? 0 : 1;
-        for (const ex& op : e)
-            total = sum ? total + value(op) : total * value(op);
-        done_.emplace(e, total);
-        return total;
+        Value v{sum ? 0 : 1, 0};
+        for (const ex& op : e) {
+            const GiNaC::numeric part = value(op).total;
+            if (sum) {
+                v.total += part;
+                v.largest_term = std::max(v.largest_term, GiNaC::abs(part));
+            } else {
+                v.total *= part;
+            }
+        }
+        v.largest_term = std::max(v.largest_term, GiNaC::abs(v.total));
+        done_.emplace(e, v);
+        return v;
     }
 
     Substituter& at_sample_;
-    std::map<ex, GiNaC::numeric, GiNaC::ex_is_less> done_;
+    std::map<ex, Value, GiNaC::ex_is_less> done_;
 };
 
 // An imaginary part this small at the sample is rounding of a real value.
@@ -135,14 +151,8 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                 if (key.real)
                     key.im = 0;
                 values[i] = *v;
-                scales[i] = GiNaC::abs(*v);
-                // The terms were evaluated with the sum, so they are looked up, not computed.
-                if (GiNaC::is_a<GiNaC::add>(items[i])) {
-                    for (const ex& term : items[i]) {
-                        if (auto t = value_at_sample(term))
-                            scales[i] = std::max(scales[i], GiNaC::abs(*t));
-                    }
-                }
+                // Remembered from the value, so the terms are not walked again.
+                scales[i] = value_at_sample.largest_term(items[i]);
                 largest = std::max(largest, scales[i]);
             }
         } catch (const std::exception&) {

@@ -188,7 +188,7 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
     Solutions roots;
     for (const auto& r : solve_equation(g, t, options)) {
         ex x = ((r - b) / a).expand();
-        if (has_float(r) && integers) {
+        if (integers && has_float(r)) {
             auto v = numeric_value(x, DOUBLE_DIGITS);
             if (v) {
                 std::complex<long double> x0(v->real().to_double(), v->imag().to_double());
