@@ -129,11 +129,14 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         return true;
     if (a.group == 2 || b.group == 2) {
         // Values that differ at one point of the symbols are different: no need to normalise.
-        // A sample is rounded far below its largest term, so the difference is measured against
-        // that: the roots of (10**12*y*x + 22)**99 = 1 lie near 10**(-11), closer together than
-        // 10**(-9), and each pair of them would be normalised.
+        // The difference is measured against the samples themselves, and against the rounding
+        // of their 30 digits, which lies far below their largest terms: the roots of
+        // (10**12*y*x + 22)**99 = 1 lie near 10**(-11), closer together than 10**(-9), and a
+        // fixed threshold had each pair of them normalised.
         if (a.sample && b.sample &&
-            std::abs(*a.sample - *b.sample) > 1e-9 * std::max(a.scale, b.scale))
+            std::abs(*a.sample - *b.sample) >
+                std::max(1e-9 * std::max(std::abs(*a.sample), std::abs(*b.sample)),
+                         1e-20 * std::max(a.scale, b.scale)))
             return false;
         return (a.value - b.value).normal().is_zero();
     }
