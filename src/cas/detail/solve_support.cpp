@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "cas/detail/float_range.h"
@@ -163,6 +164,57 @@ Unsolvable::Unsolvable(const ex& f, const GiNaC::symbol& s, const std::string& r
       equation_(f),
       reason_(reason) {}
 
+namespace {
+
+void collect_symbols(const ex& e, GiNaC::exset& symbols) {
+    if (GiNaC::is_a<GiNaC::symbol>(e)) {
+        symbols.insert(e);
+        return;
+    }
+    for (const auto& op : e)
+        collect_symbols(op, symbols);
+}
+
+// v, which holds symbols, is below 10**-40 of its largest term with the symbols at sample values
+// (the names in alphabetical order get 1.3, 2.1, 2.9, ...), evaluated with PROOF_DIGITS digits.
+// Only a constant that small could still be a nonzero normal form of v. A binomial's root put
+// back into the equation holds u**330 for a root of unity u, which normal() would multiply out.
+bool vanishes_at_sample(const ex& v) {
+    GiNaC::exset symbols;
+    collect_symbols(v, symbols);
+    std::set<std::string> names;
+    for (const auto& symbol : symbols)
+        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+    Precision precision(PROOF_DIGITS);
+    GiNaC::exmap values;
+    for (const auto& symbol : symbols) {
+        const auto rank = std::distance(names.begin(),
+                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
+        values[symbol] = numeric(13 + 8 * rank, 10).evalf();
+    }
+    try {
+        Substituter at_sample(values, SymbolFreeParts::evaluated);
+        const auto value = numeric_value(at_sample(v), PROOF_DIGITS);
+        if (!value)
+            return false;
+        numeric largest = GiNaC::abs(*value);
+        if (GiNaC::is_a<GiNaC::add>(v)) {
+            for (const auto& term : v) {
+                const auto t = numeric_value(at_sample(term), PROOF_DIGITS);
+                if (!t)
+                    return false;
+                largest = std::max(largest, GiNaC::abs(*t));
+            }
+        }
+        return !largest.is_zero() && GiNaC::abs(*value) < largest * tiny(40);
+    } catch (const std::exception&) {
+        // A pole or a value beyond the range at the sample: normalising decides.
+        return false;
+    }
+}
+
+}  // namespace
+
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
 bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
     try {
@@ -171,6 +223,8 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
             return true;
         if (has_symbol(v)) {
             // Undecidable with symbols left; only a certain non-zero rejects.
+            if (vanishes_at_sample(v))
+                return true;
             const ex normal = v.normal();
             return !GiNaC::is_a<numeric>(normal) || normal.is_zero();
         }
