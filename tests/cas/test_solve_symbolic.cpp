@@ -83,10 +83,22 @@ TEST(SolveSymbolic, BinomialRootsSubstituteToZeroAndAreAllThere) {
         bool exact;  // the roots of unity are radicals, so substitution cancels exactly
     };
     const Case cases[] = {
-        {"k*x**3 - 1", 3, true},        {"x**3 - a", 3, true},   {"x**4 - a", 4, true},
-        {"a*x**5 + b", 5, false},       {"x**6 - a*b", 6, true}, {"2*x**8 - 3*a", 8, true},
-        {"x**10 + a", 10, false},       {"x**12 - a", 12, true}, {"x**7 - a", 7, false},
-        {"(a + 1)*x**9 - b", 9, false}, {"x**24 - a", 24, true}, {"x**3/a - b", 3, true},
+        {"k*x**3 - 1", 3, true},
+        {"x**3 - a", 3, true},
+        {"x**4 - a", 4, true},
+        {"a*x**5 + b", 5, false},
+        {"x**6 - a*b", 6, true},
+        {"2*x**8 - 3*a", 8, true},
+        {"x**10 + a", 10, false},
+        {"x**12 - a", 12, true},
+        {"x**7 - a", 7, false},
+        {"(a + 1)*x**9 - b", 9, false},
+        {"x**24 - a", 24, true},
+        {"x**3/a - b", 3, true},
+        // Through one function: each candidate is checked in the equation, where it holds u**n
+        // for a root of unity u.
+        {"exp(x**7) - a", 7, false},
+        {"log(x**5) - a", 5, false},
     };
     for (const auto& c : cases) {
         const ex f = cas::parse(c.input);
