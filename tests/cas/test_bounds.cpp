@@ -251,8 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Solve, "x**101e-41*t**e308-045+5",
                   "error: the exponent is too large: a power of an expression with symbols may "
                   "have a fraction as exponent whose denominator"},
-        // The same with the exponent 101/10**4: the root raised to 10**4 had to be expanded.
-        BoundCase{Operation::Solve, "x**101e-4^1*t**e308-045+5", TOO_LARGE_TO_EXPAND},
         // GiNaC takes the content 10**(-4001) out of the base once it holds fractions.
         BoundCase{Operation::Solve, "(1e-4001*x+987654722)**999E9+3*abs(361)**999",
                   "error: the power is too large"},

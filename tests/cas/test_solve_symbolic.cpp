@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cas/detail/precision.h"
 #include "cas/error.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
@@ -258,6 +259,67 @@ TEST(SolveSymbolic, PolesWithSymbolsAreNoRoots) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cas::print_list(cas::solve(cas::parse(c.input), x)), c.printed) << c.input;
+    }
+}
+
+// a*x**(m/q) + b with symbols: the candidates are the m values (-b/a)**(q/m) times the m-th
+// roots of unity, each once, and the principal one among them solves the equation. Floats in
+// the exponent become such fractions: 0.576 is 72/125. The values lie beyond the double range,
+// so they are compared as numbers of 30 digits.
+TEST(SolveSymbolic, FractionalPowerBinomialsGiveEveryBranchOnce) {
+    struct Case {
+        const char* input;
+        long m, q;
+        const char* ratio;  // -b/a
+    };
+    const Case cases[] = {
+        {"a*x**(3/5) - 2", 3, 5, "2/a"},
+        {"x**(7/2) + b", 7, 2, "-b"},
+        {"46152*k*x**0.576 + 29", 72, 125, "-29/(46152*k)"},
+        {"x**4.52 + 0.26*b", 113, 25, "-0.26*b"},
+        {"(x**0.7)*x*x*k + 515", 27, 10, "-515/k"},
+        // Raising each root in t = x**(1/10**4) to the power 10**4 had to expand it.
+        {"x**101e-4^1*t**e308-045+5", 101, 10000, "40/t**e308"},
+    };
+    using GiNaC::numeric;
+    const auto number = [](const ex& e) {
+        const ex v = e.evalf();
+        return GiNaC::is_a<numeric>(v) ? GiNaC::ex_to<numeric>(v) : numeric(-1234567);
+    };
+    const numeric tolerance("1e-20");
+    const cas::detail::Precision precision(30);
+    for (const auto& c : cases) {
+        const ex f = cas::parse(c.input);
+        const auto roots = cas::solve(f, x);
+        ASSERT_EQ(roots.size(), static_cast<std::size_t>(c.m))
+            << c.input << " gave " << cas::print_list(roots);
+        const ex ratio = cas::parse(c.ratio);
+        GiNaC::exmap values;
+        for (const auto& p : parameters(f))
+            values[p] = numeric(17, 10);
+        const numeric r = number(ratio.subs(values));
+        const numeric target = r.power(c.q);
+        std::vector<numeric> points;
+        for (const auto& root : roots) {
+            const numeric v = number(root.subs(values));
+            points.push_back(v);
+            EXPECT_LT(GiNaC::abs(v.power(c.m) - target), tolerance * GiNaC::abs(target))
+                << c.input << " at " << cas::print(root);
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_GT(GiNaC::abs(points[i] - points[j]), tolerance * GiNaC::abs(points[i]))
+                    << c.input << ": repeated root";
+            }
+        }
+        // With a positive -b/a the real positive candidate is a root of f itself.
+        if (r.is_real() && r.is_positive()) {
+            const numeric principal = r.power(numeric(c.q, c.m));
+            bool found = false;
+            for (const auto& v : points)
+                found = found || GiNaC::abs(v - principal) < tolerance * principal;
+            EXPECT_TRUE(found) << c.input << ": no root " << principal;
+        }
     }
 }
 

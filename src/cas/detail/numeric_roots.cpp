@@ -51,8 +51,17 @@ cplx newton_ratio(const std::vector<C>& a, cplx z) {
     return z * q / (static_cast<double>(n) * q - w * dq);
 }
 
+// 1/d in plain arithmetic: the library's complex division guards against overflow at several
+// times the cost, and the differences of scaled roots never come near the double range.
+cplx reciprocal(cplx d) {
+    const double norm = d.real() * d.real() + d.imag() * d.imag();
+    return {d.real() / norm, -d.imag() / norm};
+}
+
 // Simultaneous iteration of Aberth and Ehrlich, for degrees where the companion matrix is slow
-// and for complex coefficients.
+// and for complex coefficients. A root whose step has fallen to rounding, or has stopped
+// shrinking once small, is left where it is: clusters of roots that double precision cannot
+// resolve would otherwise keep every root iterating to the last round.
 template <class C>
 std::vector<cplx> aberth_roots(const std::vector<C>& a) {
     const std::size_t n = a.size() - 1;
@@ -68,23 +77,30 @@ std::vector<cplx> aberth_roots(const std::vector<C>& a) {
     for (std::size_t i = 0; i < n; ++i) {
         z[i] = std::polar(radius, 2 * M_PI * double(i) / double(n) + 0.4);
     }
-    for (int iteration = 0; iteration < 500; ++iteration) {
-        double largest_step = 0;
+    std::vector<bool> settled(n, false);
+    std::vector<double> last_step(n, std::numeric_limits<double>::infinity());
+    std::size_t moving = n;
+    for (int iteration = 0; iteration < 500 && moving > 0; ++iteration) {
         for (std::size_t i = 0; i < n; ++i) {
+            if (settled[i])
+                continue;
             cplx ratio = newton_ratio(a, z[i]);
             cplx sum = 0;
             for (std::size_t j = 0; j < n; ++j) {
                 if (j != i)
-                    sum += 1.0 / (z[i] - z[j]);
+                    sum += reciprocal(z[i] - z[j]);
             }
             cplx step = ratio / (1.0 - ratio * sum);
             if (!std::isfinite(step.real()) || !std::isfinite(step.imag()))
                 continue;
             z[i] -= step;
-            largest_step = std::max(largest_step, std::abs(step) / std::max(1.0, std::abs(z[i])));
+            const double size = std::abs(step) / std::max(1.0, std::abs(z[i]));
+            if (size < 1e-15 || (size < 1e-8 && size >= last_step[i])) {
+                settled[i] = true;
+                --moving;
+            }
+            last_step[i] = size;
         }
-        if (largest_step < 1e-15)
-            break;
     }
     return z;
 }

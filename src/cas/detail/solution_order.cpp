@@ -109,7 +109,15 @@ struct Key {
     std::size_t index = 0;
     std::optional<std::complex<double>> sample;
     double scale = 0;
+    bool beyond_double = false;  // re and im do not show the sample: too large or too small
 };
+
+// a before b by real part, then imaginary part, for samples beyond the double range.
+bool exactly_before(const GiNaC::numeric& a, const GiNaC::numeric& b) {
+    if (a.real() != b.real())
+        return a.real() < b.real();
+    return a.imag() < b.imag();
+}
 
 }  // namespace
 
@@ -146,8 +154,15 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
-                key.real = std::abs(key.im) <=
-                           SAMPLE_IMAGINARY_TOLERANCE * std::max(1.0, std::abs(key.re));
+                // In numbers: beyond the doubles, infinities would compare as equals.
+                key.real =
+                    GiNaC::abs(v->imag()) <=
+                    SAMPLE_IMAGINARY_TOLERANCE * std::max(GiNaC::numeric(1), GiNaC::abs(v->real()));
+                const auto lost = [](double d, const GiNaC::numeric& part) {
+                    return !std::isfinite(d) || (d == 0 && !part.is_zero());
+                };
+                key.beyond_double =
+                    lost(key.re, v->real()) || (!key.real && lost(key.im, v->imag()));
                 if (key.real)
                     key.im = 0;
                 values[i] = *v;
@@ -186,6 +201,9 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
             return a.real;
         if (a.has_value && (a.re != b.re || a.im != b.im))
             return std::tie(a.re, a.im) < std::tie(b.re, b.im);
+        if (a.has_value && (a.beyond_double || b.beyond_double) &&
+            *values[a.index] != *values[b.index])
+            return exactly_before(*values[a.index], *values[b.index]);
         return text(a) < text(b);
     });
     SymbolicOrder out;

@@ -12,8 +12,8 @@ namespace cas::detail {
 
 // The positions of the items, sorted by their value with every symbol set to a fixed sample value
 // (the names in alphabetical order get 1.3, 2.1, 2.9, ...): the real ones ascending, then the
-// complex ones by real part, then imaginary part; those without a value at the sample after them;
-// equal keys by their printed text.
+// complex ones by real part, then imaginary part (beyond the double range by the exact sample);
+// those without a value at the sample after them; equal keys by their printed text.
 struct SymbolicOrder {
     std::vector<std::size_t> order;
     // Each item's value at the sample point, nothing where it has none there: two items with

@@ -8,6 +8,7 @@
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/functions.h"
+#include "cas/limits.h"
 
 namespace cas::detail {
 
@@ -131,6 +132,54 @@ std::optional<Solutions> solve_argument(const ex& u, const GiNaC::symbol& s, con
     }
 }
 
+namespace {
+
+// The values of base**(1/q) = t where top = a*t**m + b with symbols in a or b and m >= 3, read
+// off without the m roots in t: base**(m/q) = -b/a, so with m/q = m1/q1 in lowest terms the
+// base is one of the m1 values (-b/a)**(q1/m1) times an m1-th root of unity. Raising each t
+// to the power q instead expands (cos + I*sin)**q and leaves sums that normal() then takes
+// apart for every candidate. Nothing for any other top.
+std::optional<Solutions> symbolic_binomial_bases(const ex& top, const GiNaC::symbol& t,
+                                                 const numeric& q) {
+    auto view = as_polynomial(top, t);
+    if (!view || view->degree < 3)
+        return std::nullopt;
+    const auto& c = view->coefficients;
+    bool symbolic = false;
+    for (const auto& v : c)
+        symbolic = symbolic || has_symbol(v);
+    if (!symbolic || c.front().expand().is_zero() || c.back().expand().is_zero())
+        return std::nullopt;
+    for (std::size_t k = 1; k + 1 < c.size(); ++k) {
+        if (!c[k].expand().is_zero())
+            return std::nullopt;
+    }
+    if (view->degree > MAX_POLYNOMIAL_DEGREE)
+        return std::nullopt;
+    const numeric ratio = numeric(view->degree) / q;  // m1/q1
+    const long m1 = ratio.numer().to_long();
+    const ex radicand = (-c.back() / c.front()).normal();
+    // Refused as the powers t**q are: x**1.01e-39 has q = 10**41.
+    const ex root = checked_power(radicand, ratio.inverse());
+    if (m1 == 1)
+        return Solutions{root};
+    if (m1 == 2)
+        return Solutions{-root, root};
+    // The m1-th roots of unity, as the roots of y**m1 - 1.
+    std::vector<ex> unit(static_cast<std::size_t>(m1) + 1, ex(0));
+    unit.front() = 1;
+    unit.back() = -1;
+    auto unity = symbolic_binomial_roots(unit);
+    if (!unity)
+        return std::nullopt;
+    Solutions bases;
+    for (const auto& w : *unity)
+        bases.push_back(w.is_equal(ex(1)) ? root : w * root);
+    return bases;
+}
+
+}  // namespace
+
 // numerator = P(t) with t one kernel of the equation, or nothing when there is no single one.
 std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC::symbol& s,
                                                const SolveOptions& options) {
@@ -176,6 +225,15 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
         ex top = cas::normal(in_t).numer_denom().op(0);
         if (!top.is_polynomial(t))
             return std::nullopt;
+        if (auto bases = symbolic_binomial_bases(top.expand(), t, q)) {
+            for (const auto& value : *bases) {
+                auto found = solve_argument(base, s, value, options);
+                if (!found)
+                    return std::nullopt;
+                append(candidates, *found);
+            }
+            return candidates;
+        }
         for (const auto& value : polynomial_roots(top.expand(), t)) {
             // x**1.01e-39 is x**(101/10**41): the value of t is raised to 10**41, which is
             // refused by its size.
