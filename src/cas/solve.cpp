@@ -122,6 +122,9 @@ struct Keyed {
     numeric exact_re = 0;  // tells apart values that are equal as doubles, such as +-1e-350
     std::optional<std::complex<double>> sample = {};  // symbolic ones at fixed symbol values
     double scale = 0;  // the largest term at those values, which the sample's rounding is below
+    std::optional<numeric> second_sample = {};  // and at a second point
+    numeric constant = 0;                       // the number in the sum, and the sample of the rest
+    std::optional<numeric> rest_sample = {};
 };
 
 bool same_solution(const Keyed& a, const Keyed& b) {
@@ -133,10 +136,16 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         // of their 30 digits, which lies far below their largest terms: the roots of
         // (10**12*y*x + 22)**99 = 1 lie near 10**(-11), closer together than 10**(-9), and a
         // fixed threshold had each pair of them normalised.
-        if (a.sample && b.sample &&
-            std::abs(*a.sample - *b.sample) >
-                std::max(1e-9 * std::max(std::abs(*a.sample), std::abs(*b.sample)),
-                         1e-20 * std::max(a.scale, b.scale)))
+        const auto apart = [](const std::optional<numeric>& u, const std::optional<numeric>& v) {
+            return u && v &&
+                   GiNaC::abs(*u - *v) > numeric(1e-9) * std::max(GiNaC::abs(*u), GiNaC::abs(*v));
+        };
+        if ((a.sample && b.sample &&
+             std::abs(*a.sample - *b.sample) >
+                 std::max(1e-9 * std::max(std::abs(*a.sample), std::abs(*b.sample)),
+                          1e-20 * std::max(a.scale, b.scale))) ||
+            apart(a.second_sample, b.second_sample) ||
+            (a.constant == b.constant && apart(a.rest_sample, b.rest_sample)))
             return false;
         return (a.value - b.value).normal().is_zero();
     }
@@ -190,8 +199,12 @@ Solutions ordered(const Solutions& found) {
     for (std::size_t rank = 0; rank < order.order.size(); ++rank) {
         Keyed& k = keyed[where[order.order[rank]]];
         k.index = rank;
-        k.sample = order.samples[order.order[rank]];
-        k.scale = order.scales[order.order[rank]];
+        const std::size_t item = order.order[rank];
+        k.sample = order.samples[item];
+        k.scale = order.scales[item];
+        k.second_sample = order.second_samples[item];
+        k.constant = order.constants[item];
+        k.rest_sample = order.rest_samples[item];
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.group != b.group)

@@ -323,4 +323,24 @@ TEST(SolveSymbolic, FractionalPowerBinomialsGiveEveryBranchOnce) {
     }
 }
 
+// Roots told apart where their value at the sample point is of no help: beyond every number's
+// range there (r**(e14x**805)), or a huge constant beside the part that differs. Each root of
+// unity stays, none merged with another.
+TEST(SolveSymbolic, RootsApartWhereTheSampleCannotTell) {
+    struct Case {
+        const char* input;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"x**101 - e41*r**e14001 - e41*r**e14x**805 - 40", 101},
+        {"x**7 - r**(s**805) - 1", 7},
+        {"-e10 - (401*x + 9876*4e22)**99", 99},
+        {"(x - 10**30)**5 - a", 5},
+    };
+    for (const auto& c : cases) {
+        const auto roots = cas::solve(cas::parse(c.input), x);
+        EXPECT_EQ(roots.size(), c.count) << c.input << " gave " << cas::print_list(roots);
+    }
+}
+
 }  // namespace

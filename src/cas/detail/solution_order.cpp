@@ -210,10 +210,48 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     out.order.reserve(items.size());
     out.samples.resize(items.size());
     out.scales.resize(items.size());
+    bool some_without = false;
     for (const Key& k : keys) {
         out.order.push_back(k.index);
         out.samples[k.index] = k.sample;
         out.scales[k.index] = k.scale;
+        some_without = some_without || !k.sample;
+    }
+    const auto value_at = [](Substituter& at, const ex& e) -> std::optional<GiNaC::numeric> {
+        try {
+            return numeric_value(at(e), SAMPLE_DIGITS);
+        } catch (const std::exception&) {
+            return std::nullopt;  // a pole there
+        }
+    };
+    out.second_samples.resize(items.size());
+    if (some_without) {
+        GiNaC::exmap second;
+        for (const auto& [symbol, value] : sample) {
+            const std::string& name = GiNaC::ex_to<GiNaC::symbol>(symbol).get_name();
+            const long rank = std::distance(names.begin(), names.find(name));
+            second[symbol] = GiNaC::ex_to<GiNaC::numeric>(
+                GiNaC::numeric(3, 10) + GiNaC::numeric(rank + 1, 2 * (rank + 2)).evalf());
+        }
+        Substituter at_second(second, SymbolFreeParts::evaluated);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out.second_samples[i] = value_at(at_second, items[i]);
+    }
+    out.constants.resize(items.size(), GiNaC::numeric(0));
+    out.rest_samples.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!GiNaC::is_a<GiNaC::add>(items[i]))
+            continue;
+        for (const ex& term : items[i]) {
+            if (GiNaC::is_a<GiNaC::numeric>(term))
+                out.constants[i] = GiNaC::ex_to<GiNaC::numeric>(term);
+        }
+        // Only where the constant outweighs the value: elsewhere the sample shows the rest,
+        // and one more walk of each of hundreds of roots costs what sampling them did.
+        if (!out.constants[i].is_zero() &&
+            (!values[i] ||
+             GiNaC::abs(out.constants[i]) > GiNaC::numeric(1000) * GiNaC::abs(*values[i])))
+            out.rest_samples[i] = value_at(at_sample, items[i] - out.constants[i]);
     }
     return out;
 }

@@ -24,6 +24,13 @@ struct SymbolicOrder {
     // divided by the same factor: rounding in the sample is small against it, so a difference
     // far above it is real.
     std::vector<double> scales;
+    // Where some item has no value at the sample (r**(a**805) overflows there), every item's
+    // value at a second point with the symbols between 0.3 and 0.8.
+    std::vector<std::optional<GiNaC::numeric>> second_samples;
+    // For an item c + u with a number c, that number and the sample of u: c + w*a**(1/99) for
+    // several w differ in the last of 30 digits when c is 10**24, and u shows it plainly.
+    std::vector<GiNaC::numeric> constants;
+    std::vector<std::optional<GiNaC::numeric>> rest_samples;
 };
 SymbolicOrder symbolic_order(const std::vector<GiNaC::ex>& items);
 
