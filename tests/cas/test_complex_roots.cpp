@@ -297,4 +297,52 @@ TEST(CertifiedDigits, ComplexRootsShowCorrectlyRoundedParts) {
     }
 }
 
+// g(h(x)) of high degree, h a polynomial of degree 2 or 3: every root, each distinct, with both
+// parts correctly rounded. The exact roots come from Newton's method at 60 digits on g(h(x)) as
+// written, which stays well conditioned where the expanded polynomial has clusters of roots.
+TEST(CertifiedDigits, ComposedPolynomialsGiveEveryRootToItsDigits) {
+    struct Case {
+        const char* text;
+        std::size_t degree;
+    };
+    const Case cases[] = {
+        {"(x**2+3*x+7)**125*2+3", 250},
+        {"(x**2 + 1)**60 - 2", 120},
+        {"(x**3 - x + 2)**40 + 1", 120},
+        {"3*(2*x**2 - x)**51 + 1", 102},
+    };
+    for (const auto& c : cases) {
+        const ex p = cas::parse(c.text);
+        const ex dp = p.diff(x);
+        const auto solutions = cas::solve(p, x);
+        ASSERT_EQ(solutions.size(), c.degree) << c.text;
+        std::vector<numeric> exact_roots;
+        for (const auto& s : solutions) {
+            const numeric z = value_of(s);
+            const long saved = GiNaC::Digits;
+            GiNaC::Digits = 60;
+            ex r = z;
+            for (int i = 0; i < 12; ++i)
+                r = (r - p.subs(x == r) / dp.subs(x == r)).evalf();
+            GiNaC::Digits = 50;
+            const numeric exact = GiNaC::ex_to<numeric>(r.evalf());
+            GiNaC::Digits = saved;
+            // A part that is 0 to 40 digits is 0, as for the pure imaginary roots of (x**2 + 1)**60
+            // - 2.
+            const auto expect_part = [&](double shown, const numeric& part) {
+                if (GiNaC::abs(part) < numeric(1, 10).power(40)) {
+                    EXPECT_EQ(shown, 0.0) << c.text << ": " << exact;
+                } else {
+                    EXPECT_EQ(digits15(shown), correct_digits15(part)) << c.text << ": " << exact;
+                }
+            };
+            expect_part(z.real().to_double(), exact.real());
+            expect_part(z.imag().to_double(), exact.imag());
+            for (const auto& other : exact_roots)
+                EXPECT_GT(GiNaC::abs(other - exact), numeric(1, 1000000)) << c.text << ": twice";
+            exact_roots.push_back(exact);
+        }
+    }
+}
+
 }  // namespace

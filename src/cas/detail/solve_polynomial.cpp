@@ -1,7 +1,10 @@
 // Polynomial equations: exact roots from factors of degree 1 and 2, numeric ones above, and
 // polynomials in one linear sum solved through that sum.
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "cas/detail/radicals.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
+#include "cas/limits.h"
 
 namespace cas::detail {
 
@@ -157,6 +161,166 @@ std::complex<long double> polish_through(const std::vector<long double>& g, long
     return x;
 }
 
+namespace {
+
+// The degree of e as a sum of terms c*s**k with rational numbers c, read without expanding;
+// -1 for any other form.
+int flat_degree(const ex& e, const GiNaC::symbol& s) {
+    if (!GiNaC::is_a<GiNaC::add>(e))
+        return -1;
+    int degree = 0;
+    for (const auto& term : e) {
+        ex rest = term;
+        numeric c = 1;
+        if (GiNaC::is_a<GiNaC::mul>(term)) {
+            if (term.nops() != 2 || !GiNaC::is_a<numeric>(term.op(1)))
+                return -1;
+            rest = term.op(0);
+            c = GiNaC::ex_to<numeric>(term.op(1));
+        }
+        if (GiNaC::is_a<numeric>(rest)) {
+            c = GiNaC::ex_to<numeric>(rest);
+            rest = 1;
+        }
+        if (!c.is_rational())
+            return -1;
+        if (rest.is_equal(s)) {
+            degree = std::max(degree, 1);
+        } else if (GiNaC::is_a<GiNaC::power>(rest) && rest.op(0).is_equal(s) &&
+                   rest.op(1).info(GiNaC::info_flags::posint) &&
+                   GiNaC::ex_to<numeric>(rest.op(1)) <= numeric(MAX_POLYNOMIAL_DEGREE)) {
+            degree = std::max(degree, GiNaC::ex_to<numeric>(rest.op(1)).to_int());
+        } else if (!rest.is_equal(ex(1))) {
+            return -1;
+        }
+    }
+    return degree;
+}
+
+// The one sum h, of degree 2 or more with rational coefficients, through which alone s enters
+// e; false when s also appears in another way.
+bool single_polynomial_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& found) {
+    if (!e.has(s))
+        return true;
+    if (e.is_equal(s))
+        return false;
+    if (flat_degree(e, s) >= 2) {
+        if (found && !found->is_equal(e))
+            return false;
+        found = e;
+        return true;
+    }
+    for (const auto& op : e) {
+        if (!single_polynomial_part(op, s, found))
+            return false;
+    }
+    return true;
+}
+
+// Newton's method in long double on g(h(x)), for roots of h(x) = t with t found as a root of g.
+std::complex<long double> polish_composed(const std::vector<long double>& g,
+                                          const std::vector<long double>& h,
+                                          std::complex<long double> x) {
+    long double previous = std::numeric_limits<long double>::infinity();
+    for (int i = 0; i < 40; ++i) {
+        std::complex<long double> t = h.back(), dt = 0;
+        for (std::size_t k = h.size() - 1; k-- > 0;) {
+            dt = dt * x + t;
+            t = t * x + h[k];
+        }
+        std::complex<long double> p = g.back(), dp = 0;
+        for (std::size_t k = g.size() - 1; k-- > 0;) {
+            dp = dp * t + p;
+            p = p * t + g[k];
+        }
+        const std::complex<long double> slope = dp * dt;
+        if (slope == std::complex<long double>(0))
+            break;
+        std::complex<long double> step = p / slope;
+        long double size = std::abs(step);
+        if (!std::isfinite(size) || size >= previous)
+            break;
+        x -= step;
+        previous = size;
+    }
+    return x;
+}
+
+// The double that prints as the 15 significant digits of v: rounding v to a double first may
+// land on the other side of the last digit's half-way point.
+double shown_double(long double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14Le", v);
+    return std::strtod(text, nullptr);
+}
+
+// Below this degree of g(h(x)) the expanded polynomial is solved as it is, with certified
+// digits; above it the roots in t = h(x) are found first, then those of h(x) = t.
+constexpr int MIN_COMPOSED_DEGREE = 100;
+
+// f = g(h(s)) for a sum h of degree 2 or more and a polynomial g with rational coefficients
+// whose product of degrees is high: 2*(x**2 + 3*x + 7)**125 + 3 has 250 roots in clusters that
+// the expanded polynomial fixes to 15 digits only at hundreds of digits of working precision,
+// while the 125 roots in t and then each quadratic are well conditioned.
+std::optional<Solutions> solve_through_polynomial_part(const ex& f, const GiNaC::symbol& s,
+                                                       const SolveOptions& options) {
+    std::optional<ex> part;
+    if (!single_polynomial_part(f, s, part) || !part)
+        return std::nullopt;
+    const int inner = flat_degree(*part, s);
+    const GiNaC::symbol t("t");
+    const ex g = f.subs(*part == t);
+    if (g.has(s))
+        return std::nullopt;
+    const ex top = cas::normal(g).numer_denom().op(0);
+    if (!top.is_polynomial(t) || top.degree(t) < 2 ||
+        double(top.degree(t)) * inner <= MIN_COMPOSED_DEGREE)
+        return std::nullopt;
+    const auto integers = detail::integer_coefficients(top.expand(), t);
+    if (!integers)
+        return std::nullopt;
+    std::vector<long double> g_coefficients, h_coefficients;
+    for (const auto& c : *integers)
+        g_coefficients.push_back(static_cast<long double>(c.to_double()));
+    std::vector<numeric> h_exact;
+    for (int k = 0; k <= inner; ++k) {
+        h_exact.push_back(GiNaC::ex_to<numeric>(part->coeff(s, k)));
+        h_coefficients.push_back(static_cast<long double>(h_exact.back().to_double()));
+    }
+    if (!std::isfinite(static_cast<double>(g_coefficients.back())))
+        return std::nullopt;
+    Solutions in_t;
+    try {
+        in_t = solve_equation(g, t, options);
+    } catch (const CasError&) {
+        // Out of reach in t, such as t**58 + 538**88 at the root finder's budget: the expanded
+        // polynomial may still be solved.
+        return std::nullopt;
+    }
+    Solutions roots;
+    for (const auto& r : in_t) {
+        if (!has_float(r)) {
+            // An exact root in t, such as 0 where h(x) = 0 may have a double root: exact roots.
+            append(roots, polynomial_roots((*part - r).expand(), s));
+            continue;
+        }
+        auto v = numeric_value(r, DOUBLE_DIGITS);
+        if (!v)
+            return std::nullopt;
+        std::vector<numeric> shifted = h_exact;
+        shifted[0] -= *v;
+        for (const auto& z : detail::polynomial_roots(shifted, -1)) {
+            const auto x = polish_composed(g_coefficients, h_coefficients,
+                                           std::complex<long double>(z.real(), z.imag()));
+            roots.push_back(
+                float_number(shown_double(x.real()), z.imag() == 0 ? 0.0 : shown_double(x.imag())));
+        }
+    }
+    return roots;
+}
+
+}  // namespace
+
 // f = g(a*s + b) for a polynomial g of degree 3 or more: solved for t = a*s + b, then turned
 // back. (x + 1)**200 - 2 has well-conditioned roots in t and hopelessly conditioned ones after
 // expansion.
@@ -164,7 +328,7 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
                                                            const SolveOptions& options) {
     std::optional<ex> part;
     if (!single_linear_part(f, s, part) || !part)
-        return std::nullopt;
+        return solve_through_polynomial_part(f, s, options);
     auto view = as_polynomial(*part, s);
     const ex a = view->coefficients[0];
     const ex b = view->coefficients[1];
