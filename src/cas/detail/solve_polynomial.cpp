@@ -113,6 +113,36 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     return roots;
 }
 
+// At least the degree of e in s, read off its structure without expanding; infinite where s
+// is inside anything but sums, products and whole powers.
+double degree_bound(const ex& e, const GiNaC::symbol& s) {
+    if (!e.has(s))
+        return 0;
+    if (e.is_equal(s))
+        return 1;
+    if (GiNaC::is_a<GiNaC::power>(e)) {
+        if (!e.op(1).info(GiNaC::info_flags::posint))
+            return std::numeric_limits<double>::infinity();
+        return GiNaC::ex_to<numeric>(e.op(1)).to_double() * degree_bound(e.op(0), s);
+    }
+    double bound = 0;
+    if (GiNaC::is_a<GiNaC::add>(e)) {
+        for (const auto& op : e)
+            bound = std::max(bound, degree_bound(op, s));
+        return bound;
+    }
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& op : e)
+            bound += degree_bound(op, s);
+        return bound;
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+// A sum whose terms reach beyond this degree is not expanded to see whether it cancels to a
+// linear one: 2*(x**2 + 3*x + 7)**125 + 3 took the expansion of degree 250 for that alone.
+constexpr double MAX_CANCELLING_DEGREE = 16;
+
 // The one linear sum a*s + b through which alone s enters e; false when s also appears in
 // another way.
 bool single_linear_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& found) {
@@ -120,9 +150,9 @@ bool single_linear_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& 
         return true;
     if (e.is_equal(s))
         return false;
-    // GiNaC's degree is read off the form as it stands: a sum holding (x + 1)**999 is not
-    // expanded to learn that it is not linear.
-    if (GiNaC::is_a<GiNaC::add>(e) && e.is_polynomial(s) && e.degree(s) <= 1) {
+    // The degree is bounded from the form as it stands: a sum holding (x + 1)**999 is not
+    // expanded to learn that it is not linear, while (x + 1)**2 - x**2 still is.
+    if (GiNaC::is_a<GiNaC::add>(e) && degree_bound(e, s) <= MAX_CANCELLING_DEGREE) {
         auto view = as_polynomial(e, s);
         if (view && view->degree == 1) {
             if (found && !found->is_equal(e))
