@@ -63,6 +63,10 @@ using InsideCosts = std::unordered_map<const GiNaC::basic*, std::pair<GiNaC::ex,
 ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides);
 void check_cost(const ExpansionCost& cost);
 
+// Term operations counted for each term of a power of a sum with complex coefficients, per
+// unit of the exponent.
+constexpr double COMPLEX_POWER_WORK = 1000;
+
 class ExpansionEstimator {
   public:
     explicit ExpansionEstimator(InsideCosts& insides) : insides_(insides) {}
@@ -117,7 +121,13 @@ class ExpansionEstimator {
             if (GiNaC::is_a<GiNaC::numeric>(exponent) &&
                 exponent.info(GiNaC::info_flags::integer)) {
                 double k = std::fabs(GiNaC::ex_to<GiNaC::numeric>(exponent).to_double());
-                return power_size(estimate(e.op(0)), k);
+                const ExpansionSize powered = power_size(estimate(e.op(0)), k);
+                // GiNaC raises a sum with complex coefficients a hundred times slower than
+                // one with real ones: ((3 - I)*x + y)**500 took 2 s, its work growing with
+                // the terms times the exponent.
+                if (k >= 2 && GiNaC::is_a<GiNaC::add>(e.op(0)) && has_complex_coefficient(e.op(0)))
+                    work_ = capped(work_ + COMPLEX_POWER_WORK * powered.terms * k);
+                return powered;
             }
             // GiNaC expands a sum to the power n + b as (sum)**n*(sum)**b, where n is the
             // constant term of the expanded exponent: ((x + 4)**9) has 4**9.
@@ -153,6 +163,18 @@ class ExpansionEstimator {
             }
         }
         return atom_size(e);
+    }
+
+    // A term of the sum with a number that is not real as its coefficient.
+    static bool has_complex_coefficient(const GiNaC::ex& sum) {
+        for (const auto& term : sum) {
+            const GiNaC::ex coefficient =
+                GiNaC::is_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
+            if (GiNaC::is_a<GiNaC::numeric>(coefficient) &&
+                !GiNaC::ex_to<GiNaC::numeric>(coefficient).is_real())
+                return true;
+        }
+        return false;
     }
 
     // Fewer terms than the dense polynomial in all generators of the given degree can have.

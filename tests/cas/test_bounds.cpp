@@ -285,6 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
             Operation::Steps,
             "(x*x**133**(x*x**133**x*y*(x + A + 3)**50 + 7)**x*y*(x + A + 3)**50 + 7)**e + 500",
             "error: the expression is too large to expand: its terms times the terms inside"},
+        // Found by fuzzing: GiNaC raises sums with complex coefficients far more slowly.
+        BoundCase{Operation::Steps, "((3 - I)*x + y)**999 + x",
+                  "error: the expression is too large to expand: multiplying out its products"},
+        BoundCase{Operation::Simplify, "((3 - I)*x + y)**999 + x", "x + ((3 - I)*x + y)**999"},
         // GiNaC's degree() threw for the power beyond 32 bits.
         BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
         // The radicand 419594343911378*10**83048: its factors 2 and 5 are divided out by
