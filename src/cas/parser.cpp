@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "cas/detail/float_range.h"
@@ -116,11 +117,23 @@ class Parser {
 
     GiNaC::ex product() {
         GiNaC::ex result = unary();
+        // A leading number waits for the other factors: GiNaC multiplies a number into a
+        // lone sum, so 2.5*(x + 1)*(y + 1) read left to right was (2.5*x + 2.5)*(y + 1), and
+        // the printed 2.5*(x + 1)*(y + 1) did not read back as itself.
+        std::optional<GiNaC::ex> coefficient;
         while (true) {
             const Token& t = peek();
             if (t.kind == TokenKind::Star || t.kind == TokenKind::Slash) {
                 take();
                 GiNaC::ex factor = unary();
+                if (t.kind == TokenKind::Star && !coefficient &&
+                    GiNaC::is_a<GiNaC::numeric>(result) && !result.is_equal(1) &&
+                    GiNaC::is_a<GiNaC::add>(factor) &&
+                    (peek().kind == TokenKind::Star || peek().kind == TokenKind::Slash)) {
+                    coefficient = result;
+                    result = factor;
+                    continue;
+                }
                 // 1/b**e, as the printer writes b**(-e) kept beyond the range, is b**(-e) kept
                 // the same way: only the sign of a number changes, no value is computed.
                 if (t.kind == TokenKind::Slash && result.is_equal(1) && is_kept_power(factor)) {
@@ -144,6 +157,11 @@ class Parser {
                        t.kind == TokenKind::Name || t.kind == TokenKind::LeftParen) {
                 unexpected_after_operand(t);
             } else {
+                if (coefficient) {
+                    check_product_size(result, *coefficient);
+                    result = result * *coefficient;
+                    detail::check_float_range(result);
+                }
                 return result;
             }
         }

@@ -123,7 +123,10 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
 TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
     for (const PrintCase& c : {PrintCase{"2*(x + 4)*(7 - 2.8*n)", "-(5.6*n - 14)*(x + 4)"},
                                PrintCase{"2*(x + 4)*(7 - 3*n)", "-2*(3*n - 7)*(x + 4)"},
-                               PrintCase{"3*x*(2.5*y + 1)*(z + 1)", "3*x*(2.5*y + 1)*(z + 1)"}}) {
+                               PrintCase{"3*x*(2.5*y + 1)*(z + 1)", "3*x*(2.5*y + 1)*(z + 1)"},
+                               // A float before exact sums stays before them when read back.
+                               PrintCase{"(a + b)*(c + 1)*1e8", "100000000.0*(a + b)*(c + 1)"},
+                               PrintCase{"2.5*(x + 1)/(y + 1)", "2.5*(x + 1)/(y + 1)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }
