@@ -246,11 +246,12 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
             if (GiNaC::is_a<GiNaC::numeric>(term))
                 out.constants[i] = GiNaC::ex_to<GiNaC::numeric>(term);
         }
-        // Only where the constant outweighs the value: elsewhere the sample shows the rest,
-        // and one more walk of each of hundreds of roots costs what sampling them did.
+        // Only where the constant hides the rest in the sample's 30 digits: elsewhere the
+        // sample shows it, and one more walk of each of hundreds of roots costs what sampling
+        // them did.
         if (!out.constants[i].is_zero() &&
-            (!values[i] ||
-             GiNaC::abs(out.constants[i]) > GiNaC::numeric(1000) * GiNaC::abs(*values[i])))
+            (!values[i] || GiNaC::abs(*values[i] - out.constants[i]) <=
+                               GiNaC::numeric(1, 1000000000000000) * GiNaC::abs(out.constants[i])))
             out.rest_samples[i] = value_at(at_sample, items[i] - out.constants[i]);
     }
     return out;
