@@ -282,6 +282,9 @@ GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
         throw CasError(
             "the power is too large: its exact value would have more than 100,000 digits");
     }
+    // Before GiNaC builds the power: for a sum it raises the sum's content to the exponent,
+    // and a float content 1.0 to an exponent of 87,000 digits took CLN seconds.
+    check_symbolic_exponents(GiNaC::power(base, exponent).hold());
     GiNaC::ex result = detail::real_if_real(GiNaC::pow(base, exponent));
     check_symbolic_exponents(result);
     return result;
