@@ -204,8 +204,8 @@ class Printer {
                 return {false, function(ex_to<GiNaC::function>(e))};
             if (!is_a<GiNaC::power>(e))
                 return {false, node(e)};
-            if (is_a<GiNaC::add>(e.op(0)) && detail::has_parity(e.op(1), detail::Parity::odd) &&
-                detail::leads_with_minus(e.op(0), text_of())) {
+            if (detail::has_parity(e.op(1), detail::Parity::odd) &&
+                detail::base_reads_negative(e.op(0), text_of())) {
                 return {true, power(-e.op(0), e.op(1))};
             }
             return {false, power(e.op(0), e.op(1))};
@@ -462,10 +462,10 @@ class Printer {
         ex base = given_base;
         // GiNaC may keep an even power of a sum with the sum's signs flipped, choosing by hash
         // values that change from run to run; (-a)**2 is a**2, printed with a leading plus.
-        // Odd powers of such sums are printed as negative (signed_node), so they get here with
-        // a leading plus already.
-        if (is_a<GiNaC::add>(base) && detail::has_parity(exponent, detail::Parity::even) &&
-            detail::leads_with_minus(base, text_of())) {
+        // The same for a product with a negative coefficient under a float exponent. Odd powers
+        // of such bases are printed as negative (signed_node), so they get here with a plus.
+        if (detail::has_parity(exponent, detail::Parity::even) &&
+            detail::base_reads_negative(base, text_of())) {
             base = -base;
         }
         if (is_a<numeric>(exponent) && ex_to<numeric>(exponent).is_real() &&

@@ -106,13 +106,16 @@ TEST(PrintList, SquareBracketsCommaAndBlank) {
 }
 
 // A float exponent with an integer value reads back as the integer when it prints as a
-// quotient, so both take the signs of a sum the same way and the text stays as it is.
+// quotient, so both take the signs of a sum, or of a product's coefficient, the same way and
+// the text stays as it is.
 TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
     for (const PrintCase& c :
          {PrintCase{"(7 - x)**(-1.0)", "-1/(x - 7)"},
           PrintCase{"2*(7 - x)**(-3.0)", "-2/(x - 7)**3.0"},
           PrintCase{"(7 - x)**3.0", "-(x - 7)**3.0"}, PrintCase{"(7 - x)**2.0", "(x - 7)**2.0"},
-          PrintCase{"(7 - x)**2.5", "(-x + 7)**2.5"}}) {
+          PrintCase{"(7 - x)**2.5", "(-x + 7)**2.5"}, PrintCase{"(-einf)**(-1.0)", "-1/einf"},
+          PrintCase{"b/(-a)**3.0", "-b/a**3.0"}, PrintCase{"b*(-2*y)**3.0", "-8.0*b*y**3.0"},
+          PrintCase{"(-a)**(-2.0)", "1/a**2.0"}, PrintCase{"(-a)**3.5", "(-a)**3.5"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

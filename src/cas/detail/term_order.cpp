@@ -260,6 +260,18 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
     return false;
 }
 
+bool base_reads_negative(const ex& base, const TextOf& text_of) {
+    if (is_a<GiNaC::add>(base))
+        return leads_with_minus(base, text_of);
+    if (!is_a<GiNaC::mul>(base))
+        return false;
+    const ex c = base.op(base.nops() - 1);
+    if (!is_a<numeric>(c))
+        return false;
+    const numeric& n = GiNaC::ex_to<numeric>(c);
+    return n.is_real() && n.is_negative();
+}
+
 std::optional<numeric> integer_value(const ex& exponent) {
     if (!is_a<numeric>(exponent))
         return std::nullopt;
@@ -282,8 +294,8 @@ bool has_parity(const ex& exponent, Parity parity) {
 std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
     // An odd power of a sum with a leading minus prints as a product, -(x - a)**3: GiNaC keeps
     // either form, by its own order.
-    if (is_a<GiNaC::power>(e) && is_a<GiNaC::add>(e.op(0)) && has_parity(e.op(1), Parity::odd) &&
-        leads_with_minus(e.op(0), text_of))
+    if (is_a<GiNaC::power>(e) && has_parity(e.op(1), Parity::odd) &&
+        base_reads_negative(e.op(0), text_of))
         return ordered_factor_list({e}, text_of);
     if (!is_a<GiNaC::mul>(e))
         return {e};
@@ -304,12 +316,11 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
         const bool sum = is_a<GiNaC::add>(f);
         // Denominators too: GiNaC's normal() picks the signs of a fraction's parts by hash
         // order, so a/(b - x) and -a/(x - b) must print alike.
-        const bool power_of_sum = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) &&
-                                  integer_value(f.op(1)).has_value();
+        const bool integer_power = is_a<GiNaC::power>(f) && integer_value(f.op(1)).has_value();
         if (sum && leads_with_minus(f, text_of)) {
             factors.push_back(-f);
             coefficient = -coefficient;
-        } else if (power_of_sum && leads_with_minus(f.op(0), text_of)) {
+        } else if (integer_power && base_reads_negative(f.op(0), text_of)) {
             // (-a)**n is a**n for even n and -(a**n) for odd n.
             // Held, since GiNaC would turn the signs round again by its own order; the factors
             // are printed one by one and never multiplied back into a GiNaC product.

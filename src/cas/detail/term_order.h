@@ -22,6 +22,11 @@ std::vector<GiNaC::ex> ordered_terms(const GiNaC::ex& e, const TextOf& text_of);
 // The term a sum is printed with first carries a minus sign.
 bool leads_with_minus(const GiNaC::ex& sum, const TextOf& text_of);
 
+// The base of a power prints with a minus sign in front: a sum that leads with one, or a
+// product with a negative coefficient, which GiNaC keeps inside a power with a float exponent,
+// (-y)**3.0. Raised to an integer, read back, the sign comes out.
+bool base_reads_negative(const GiNaC::ex& base, const TextOf& text_of);
+
 // The integer an exponent stands for: an integer, or a float with an integer value such as
 // -1.0, which prints as 1/(...) and reads back as the integer.
 std::optional<GiNaC::numeric> integer_value(const GiNaC::ex& exponent);
@@ -32,8 +37,8 @@ bool has_parity(const GiNaC::ex& exponent, Parity parity);
 
 // Factors of a product: the numeric coefficient first (when it is not 1), then powers of
 // numbers, constants, symbols alphabetically, functions, and sums last (linear factors x - c
-// ascending by |c|, the negative c first). {e} when e is no product; an odd power of a sum
-// with a leading minus is the product -1*(-sum)**n.
+// ascending by |c|, the negative c first). {e} when e is no product; an odd power of a base
+// that reads negative is the product -1*(-base)**n.
 std::vector<GiNaC::ex> ordered_factors(const GiNaC::ex& e, const TextOf& text_of);
 // The same for the factors of a product given one by one. Powers of sums turned round are held
 // powers: multiplied back into a GiNaC product they would be evaluated again.
