@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "cas/algebra.h"
 #include "cas/factored.h"
@@ -12,29 +13,44 @@
 
 namespace {
 
+// The layer keeps its last few factorizations, so a benchmark that factors one polynomial
+// again and again would time the lookup. It cycles through more multiples of it than are kept.
+class Multiples {
+  public:
+    explicit Multiples(const GiNaC::ex& e) {
+        for (int k = 1; k <= 6; ++k)
+            items_.push_back(k * e);
+    }
+    const GiNaC::ex& next() { return items_[next_++ % items_.size()]; }
+
+  private:
+    std::vector<GiNaC::ex> items_;
+    std::size_t next_ = 0;
+};
+
 // Target: under 50 ms.
 void BM_FactorXPow100Minus1(benchmark::State& state) {
-    GiNaC::ex e = cas::parse("x**100 - 1");
+    Multiples e(cas::parse("x**100 - 1"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(cas::factor(e));
+        benchmark::DoNotOptimize(cas::factor(e.next()));
 }
 BENCHMARK(BM_FactorXPow100Minus1)->Unit(benchmark::kMillisecond);
 
 // The general algorithm (no binomial shortcut) on a degree-100 product.
 void BM_FactorDegree100Product(benchmark::State& state) {
-    GiNaC::ex e =
-        cas::expand(cas::parse("(x**2 + x + 1)**10*(x**30 - 3*x + 1)*(x**50 + x**7 - 2)*(x - 5)"));
+    Multiples e(
+        cas::expand(cas::parse("(x**2 + x + 1)**10*(x**30 - 3*x + 1)*(x**50 + x**7 - 2)*(x - 5)")));
     for (auto _ : state)
-        benchmark::DoNotOptimize(cas::factor(e));
+        benchmark::DoNotOptimize(cas::factor(e.next()));
 }
 BENCHMARK(BM_FactorDegree100Product)->Unit(benchmark::kMillisecond);
 
 // A product of powers with a huge exponent, factored base by base and never expanded.
 // Target: under 10 ms.
 void BM_FactorHugePowerProduct(benchmark::State& state) {
-    GiNaC::ex e = cas::parse("(x**2 + 2*x + 1)**1234567*(x**2 + 1)");
+    Multiples e(cas::parse("(x**2 + 2*x + 1)**1234567*(x**2 + 1)"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(cas::factor_form(e));
+        benchmark::DoNotOptimize(cas::factor_form(e.next()));
 }
 BENCHMARK(BM_FactorHugePowerProduct)->Unit(benchmark::kMillisecond);
 
@@ -55,9 +71,9 @@ void BM_SolveRandomDegree10(benchmark::State& state) {
     for (int k = 9; k >= 0; --k) {
         text += " + (" + std::to_string(coefficient(random)) + ")*x**" + std::to_string(k);
     }
-    GiNaC::ex e = cas::parse(text);
+    Multiples e(cas::parse(text));
     for (auto _ : state)
-        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+        benchmark::DoNotOptimize(cas::solve(e.next(), cas::x_symbol()));
 }
 BENCHMARK(BM_SolveRandomDegree10)->Unit(benchmark::kMillisecond);
 

@@ -39,6 +39,20 @@ cplx as_complex(const numeric& v) {
     return {v.real().to_double(), v.imag().to_double()};
 }
 
+// The root of p near start, by Newton's method at 60 digits, read at 50 digits.
+numeric newton_root(const ex& p, const numeric& start, int steps = 12) {
+    const ex dp = p.diff(x);
+    const long saved = GiNaC::Digits;
+    GiNaC::Digits = 60;
+    ex r = start;
+    for (int i = 0; i < steps; ++i)
+        r = (r - p.subs(x == r) / dp.subs(x == r)).evalf();
+    GiNaC::Digits = 50;
+    const numeric exact = GiNaC::ex_to<numeric>(r.evalf());
+    GiNaC::Digits = saved;
+    return exact;
+}
+
 // The digits printf shows for a double at 15 significant digits.
 std::string digits15(double d) {
     char buffer[64];
@@ -203,16 +217,12 @@ TEST(BinomialRoots, ExactWhereAFactorOfDegreeTwoHoldsThem) {
 // Beyond the degree of ball arithmetic, a binomial's float roots still show the correctly
 // rounded digits of both parts, checked against Newton's method at 60 digits.
 TEST(BinomialRoots, FloatRootsShowCorrectlyRoundedParts) {
-    const auto solutions = cas::solve(cas::parse("x**200 - 3"), x);
+    const ex p = cas::parse("x**200 - 3");
+    const auto solutions = cas::solve(p, x);
     ASSERT_EQ(solutions.size(), 200u);
-    const long saved = GiNaC::Digits;
     for (const auto& s : solutions) {
         const numeric z = value_of(s);
-        GiNaC::Digits = 60;
-        numeric w = z;
-        for (int i = 0; i < 8; ++i)
-            w -= (w.power(200) - 3) / (200 * w.power(199));
-        GiNaC::Digits = saved;
+        const numeric w = newton_root(p, z, 8);
         // A part shown as 0 lies on an axis: there it is 0 to the digits of w.
         auto check = [&](double shown, const numeric& part) {
             if (shown == 0) {
@@ -248,7 +258,6 @@ TEST(CertifiedDigits, RealRootsShowCorrectlyRoundedDigits) {
          {"x**3 - 104", "x**3 - 185", "x**3 - 300", "x**3 - x - 49", "x**3 - x - 87",
           "x**5 - x - 1", "x**4 - 10*x**2 + 1/7", "3*x**7 - 5*x**2 + 1"}) {
         const ex p = cas::parse(text);
-        const ex dp = p.diff(x);
         const auto solutions = cas::solve(p, x);
         int real = 0;
         for (const auto& s : solutions) {
@@ -256,14 +265,7 @@ TEST(CertifiedDigits, RealRootsShowCorrectlyRoundedDigits) {
             if (!z.is_real())
                 continue;
             ++real;
-            const long saved = GiNaC::Digits;
-            GiNaC::Digits = 60;
-            ex r = z;
-            for (int i = 0; i < 12; ++i)
-                r = (r - p.subs(x == r) / dp.subs(x == r)).evalf();
-            GiNaC::Digits = 50;
-            const numeric exact = GiNaC::ex_to<numeric>(r.evalf());
-            GiNaC::Digits = saved;
+            const numeric exact = newton_root(p, z);
             EXPECT_EQ(digits15(z.to_double()), correct_digits15(exact)) << text << ": " << exact;
         }
         EXPECT_GT(real, 0) << text;
@@ -276,17 +278,9 @@ TEST(CertifiedDigits, ComplexRootsShowCorrectlyRoundedParts) {
     for (const char* text :
          {"x**3 - 2", "x**5 + x + 1/3", "x**3 + I*x + 1", "x**4 + (1 - I)*x - 5"}) {
         const ex p = cas::parse(text);
-        const ex dp = p.diff(x);
         for (const auto& s : cas::solve(p, x)) {
             const numeric z = value_of(s);
-            const long saved = GiNaC::Digits;
-            GiNaC::Digits = 60;
-            ex r = z;
-            for (int i = 0; i < 12; ++i)
-                r = (r - p.subs(x == r) / dp.subs(x == r)).evalf();
-            GiNaC::Digits = 50;
-            const numeric exact = GiNaC::ex_to<numeric>(r.evalf());
-            GiNaC::Digits = saved;
+            const numeric exact = newton_root(p, z);
             EXPECT_EQ(digits15(z.real().to_double()), correct_digits15(exact.real()))
                 << text << ": " << exact;
             if (!z.is_real()) {
@@ -313,20 +307,12 @@ TEST(CertifiedDigits, ComposedPolynomialsGiveEveryRootToItsDigits) {
     };
     for (const auto& c : cases) {
         const ex p = cas::parse(c.text);
-        const ex dp = p.diff(x);
         const auto solutions = cas::solve(p, x);
         ASSERT_EQ(solutions.size(), c.degree) << c.text;
         std::vector<numeric> exact_roots;
         for (const auto& s : solutions) {
             const numeric z = value_of(s);
-            const long saved = GiNaC::Digits;
-            GiNaC::Digits = 60;
-            ex r = z;
-            for (int i = 0; i < 12; ++i)
-                r = (r - p.subs(x == r) / dp.subs(x == r)).evalf();
-            GiNaC::Digits = 50;
-            const numeric exact = GiNaC::ex_to<numeric>(r.evalf());
-            GiNaC::Digits = saved;
+            const numeric exact = newton_root(p, z);
             // A part that is 0 to 40 digits is 0, as for the pure imaginary roots of (x**2 + 1)**60
             // - 2.
             const auto expect_part = [&](double shown, const numeric& part) {
