@@ -57,6 +57,10 @@ TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
          "-1/(a - b)**3",
          "-\\frac{1}{\\left(a - b\\right)^{3}}"},
         {{held_power(b - a, 2), held_power(a - b, 2)}, "(a - b)**2", "\\left(a - b\\right)^{2}"},
+        // A complex coefficient counts as negative by its real part.
+        {{held_power((1 + GiNaC::I) * x + a, 2), held_power((-1 - GiNaC::I) * x - a, 2)},
+         "((1 + I)*x + a)**2",
+         "\\left(\\left(1 + i\\right) x + a\\right)^{2}"},
         {{product({2, held_power(b - a * x, -1)}), product({-2, held_power(a * x - b, -1)})},
          "-2/(a*x - b)",
          "-\\frac{2}{a x - b}"},

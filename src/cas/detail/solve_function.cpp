@@ -222,7 +222,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
             if (in_t.has(s))
                 return std::nullopt;
         }
-        ex top = cas::normal(in_t).numer_denom().op(0);
+        ex top = cas::numer_denom(in_t).op(0);
         if (!top.is_polynomial(t))
             return std::nullopt;
         if (auto bases = symbolic_binomial_bases(top.expand(), t, q)) {
@@ -279,7 +279,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
             ex in_t = numerator.subs(to_t);
             if (in_t.has(s))
                 return std::nullopt;
-            ex top = cas::normal(in_t).numer_denom().op(0);
+            ex top = cas::numer_denom(in_t).op(0);
             if (!top.is_polynomial(t))
                 return std::nullopt;
             for (const auto& value : polynomial_roots(top.expand(), t)) {
@@ -298,7 +298,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
     ex in_t = numerator.subs(kernel == t);
     if (in_t.has(s))
         return std::nullopt;
-    ex top = cas::normal(in_t).numer_denom().op(0);
+    ex top = cas::numer_denom(in_t).op(0);
     if (!top.is_polynomial(t))
         return std::nullopt;
     for (const auto& value : polynomial_roots(top.expand(), t)) {

@@ -302,7 +302,7 @@ std::optional<Solutions> solve_through_polynomial_part(const ex& f, const GiNaC:
     const ex g = f.subs(*part == t);
     if (g.has(s))
         return std::nullopt;
-    const ex top = cas::normal(g).numer_denom().op(0);
+    const ex top = cas::numer_denom(g).op(0);
     if (!top.is_polynomial(t) || top.degree(t) < 2 ||
         double(top.degree(t)) * inner <= MIN_COMPOSED_DEGREE)
         return std::nullopt;
@@ -366,7 +366,7 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
     ex g = f.subs(*part == t);
     if (g.has(s))
         return std::nullopt;
-    ex top = cas::normal(g).numer_denom().op(0);
+    ex top = cas::numer_denom(g).op(0);
     if (!top.is_polynomial(t) || top.degree(t) < 3)
         return std::nullopt;
     auto integers = GiNaC::is_a<numeric>(a) && GiNaC::is_a<numeric>(b) &&

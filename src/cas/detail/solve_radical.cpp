@@ -116,7 +116,7 @@ std::optional<ex> eliminated(const ex& f, const GiNaC::symbol& s, std::vector<Ra
             return std::nullopt;
         r.relation = GiNaC::pow(r.unknown, r.index) - base.expand();
     }
-    ex p = cas::normal(with_unknowns(f, s, radicals)).numer_denom().op(0).expand();
+    ex p = cas::numer_denom(with_unknowns(f, s, radicals)).op(0).expand();
     if (!p.is_polynomial(variables))
         return std::nullopt;
 

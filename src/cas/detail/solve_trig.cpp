@@ -144,7 +144,7 @@ std::optional<Solutions> solve_trigonometric(const ex& numerator, const GiNaC::s
     const ex in_sc = numerator.subs(to_sc);
     if (in_sc.has(s) || !only_symbols(in_sc, sine, cosine))
         return std::nullopt;
-    const ex top = cas::normal(in_sc).numer_denom().op(0);
+    const ex top = cas::numer_denom(in_sc).op(0);
     // A numerator that cancels to 0 vanishes everywhere: the numeric search reports that.
     if (top.is_zero() || !top.is_polynomial(GiNaC::lst{sine, cosine}) ||
         top.degree(sine) + top.degree(cosine) > 2 * MAX_TRIG_DEGREE)

@@ -244,18 +244,27 @@ std::vector<ex> ordered_terms(const ex& e, const TextOf& text_of) {
     return terms;
 }
 
+namespace {
+
+// A coefficient that counts as negative: a negative real, or a complex number whose real part
+// is negative (or 0, and then its imaginary part), so that of a sum and its negative exactly one
+// leads with a minus, whichever GiNaC keeps.
+bool is_negative_coefficient(const numeric& n) {
+    if (n.is_real())
+        return n.is_negative();
+    return n.real().is_negative() || (n.real().is_zero() && n.imag().is_negative());
+}
+
+}  // namespace
+
 bool leads_with_minus(const ex& sum, const TextOf& text_of) {
     const ex first = ordered_terms(sum, text_of).front();
-    if (is_a<numeric>(first)) {
-        const numeric& n = GiNaC::ex_to<numeric>(first);
-        return n.is_real() && n.is_negative();
-    }
+    if (is_a<numeric>(first))
+        return is_negative_coefficient(GiNaC::ex_to<numeric>(first));
     if (is_a<GiNaC::mul>(first)) {
         const ex c = first.op(first.nops() - 1);
-        if (is_a<numeric>(c)) {
-            const numeric& n = GiNaC::ex_to<numeric>(c);
-            return n.is_real() && n.is_negative();
-        }
+        if (is_a<numeric>(c))
+            return is_negative_coefficient(GiNaC::ex_to<numeric>(c));
     }
     return false;
 }
