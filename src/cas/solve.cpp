@@ -278,16 +278,20 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
 // its numbers as floats when it holds symbols. A real one has no imaginary part.
 GiNaC::ex as_decimal(const GiNaC::ex& solution) {
     if (has_symbol(solution)) {
-        // evalf() keeps exact exponents: y**2.5 typed would come back as y**(5/2).
+        // evalf() keeps exact exponents: y**2.5 typed would come back as y**(5/2). Numbers
+        // and constants become floats where they stand; GiNaC evaluates the functions and
+        // powers of floats as the tree is built again, once per node.
         struct Decimals : GiNaC::map_function {
             ex operator()(const ex& e) override {
+                if (GiNaC::is_a<numeric>(e) || GiNaC::is_a<GiNaC::constant>(e))
+                    return e.evalf();
                 if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<numeric>(e.op(1))) {
                     const ex exponent = e.op(1);
                     return GiNaC::pow((*this)(e.op(0)), exponent.info(GiNaC::info_flags::integer)
                                                             ? exponent
                                                             : exponent.evalf());
                 }
-                return e.map(*this).evalf();
+                return e.map(*this);
             }
         } decimals;
         detail::Precision precision(detail::DOUBLE_DIGITS);
