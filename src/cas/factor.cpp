@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cas/algebra.h"
+#include "cas/detail/degree.h"
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/guard.h"
 #include "cas/detail/numbers.h"
@@ -371,30 +372,6 @@ void collect_symbols(const GiNaC::ex& e, std::vector<GiNaC::symbol>& found) {
         collect_symbols(op, found);
 }
 
-// The degree of a polynomial e in s, read off its structure in doubles: GiNaC's degree() throws
-// for a power beyond 32 bits even where s is not in it, as in x + 0.8**9060401000.
-double degree_in(const GiNaC::ex& e, const GiNaC::symbol& s) {
-    if (GiNaC::is_a<GiNaC::symbol>(e))
-        return e.is_equal(s) ? 1 : 0;
-    if (GiNaC::is_a<GiNaC::numeric>(e))
-        return 0;
-    if (GiNaC::is_a<GiNaC::add>(e)) {
-        double highest = 0;
-        for (const auto& op : e)
-            highest = std::max(highest, degree_in(op, s));
-        return highest;
-    }
-    if (GiNaC::is_a<GiNaC::mul>(e)) {
-        double sum = 0;
-        for (const auto& op : e)
-            sum += degree_in(op, s);
-        return sum;
-    }
-    if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1)))
-        return degree_in(e.op(0), s) * std::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double());
-    return 0;
-}
-
 // The highest degree of a polynomial piece in any of its symbols, read off its structure (an
 // upper bound, found without expanding).
 double structural_degree(const GiNaC::ex& piece) {
@@ -403,7 +380,7 @@ double structural_degree(const GiNaC::ex& piece) {
     double highest = 0;
     for (const auto& s : symbols) {
         if (piece.is_polynomial(s))
-            highest = std::max(highest, degree_in(piece, s));
+            highest = std::max(highest, detail::degree_bound(piece, s));
     }
     return highest;
 }

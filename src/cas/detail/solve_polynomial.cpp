@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cas/algebra.h"
+#include "cas/detail/degree.h"
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/numeric_roots.h"
 #include "cas/detail/radicals.h"
@@ -113,59 +114,45 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     return roots;
 }
 
-// At least the degree of e in s, read off its structure without expanding; infinite where s
-// is inside anything but sums, products and whole powers.
-double degree_bound(const ex& e, const GiNaC::symbol& s) {
-    if (!e.has(s))
-        return 0;
-    if (e.is_equal(s))
-        return 1;
-    if (GiNaC::is_a<GiNaC::power>(e)) {
-        if (!e.op(1).info(GiNaC::info_flags::posint))
-            return std::numeric_limits<double>::infinity();
-        return GiNaC::ex_to<numeric>(e.op(1)).to_double() * degree_bound(e.op(0), s);
-    }
-    double bound = 0;
-    if (GiNaC::is_a<GiNaC::add>(e)) {
-        for (const auto& op : e)
-            bound = std::max(bound, degree_bound(op, s));
-        return bound;
-    }
-    if (GiNaC::is_a<GiNaC::mul>(e)) {
-        for (const auto& op : e)
-            bound += degree_bound(op, s);
-        return bound;
-    }
-    return std::numeric_limits<double>::infinity();
-}
-
 // A sum whose terms reach beyond this degree is not expanded to see whether it cancels to a
 // linear one: 2*(x**2 + 3*x + 7)**125 + 3 took the expansion of degree 250 for that alone.
 constexpr double MAX_CANCELLING_DEGREE = 16;
 
-// The one linear sum a*s + b through which alone s enters e; false when s also appears in
-// another way.
-bool single_linear_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& found) {
+// The one part of e for which is_part holds, through which alone s enters e; false when s also
+// appears in another way.
+template <typename IsPart>
+bool single_part(const ex& e, const GiNaC::symbol& s, const IsPart& is_part,
+                 std::optional<ex>& found) {
     if (!e.has(s))
         return true;
     if (e.is_equal(s))
         return false;
-    // The degree is bounded from the form as it stands: a sum holding (x + 1)**999 is not
-    // expanded to learn that it is not linear, while (x + 1)**2 - x**2 still is.
-    if (GiNaC::is_a<GiNaC::add>(e) && degree_bound(e, s) <= MAX_CANCELLING_DEGREE) {
-        auto view = as_polynomial(e, s);
-        if (view && view->degree == 1) {
-            if (found && !found->is_equal(e))
-                return false;
-            found = e;
-            return true;
-        }
+    if (is_part(e)) {
+        if (found && !found->is_equal(e))
+            return false;
+        found = e;
+        return true;
     }
     for (const auto& op : e) {
-        if (!single_linear_part(op, s, found))
+        if (!single_part(op, s, is_part, found))
             return false;
     }
     return true;
+}
+
+// The one linear sum a*s + b through which alone s enters e.
+bool single_linear_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& found) {
+    // The degree is bounded from the form as it stands: a sum holding (x + 1)**999 is not
+    // expanded to learn that it is not linear, while (x + 1)**2 - x**2 still is.
+    return single_part(
+        e, s,
+        [&](const ex& part) {
+            if (!GiNaC::is_a<GiNaC::add>(part) || degree_bound(part, s) > MAX_CANCELLING_DEGREE)
+                return false;
+            auto view = as_polynomial(part, s);
+            return view && view->degree == 1;
+        },
+        found);
 }
 
 // Newton's method in long double on g(a*x + b), for roots found in the variable t = a*x + b:
@@ -228,23 +215,10 @@ int flat_degree(const ex& e, const GiNaC::symbol& s) {
 }
 
 // The one sum h, of degree 2 or more with rational coefficients, through which alone s enters
-// e; false when s also appears in another way.
+// e.
 bool single_polynomial_part(const ex& e, const GiNaC::symbol& s, std::optional<ex>& found) {
-    if (!e.has(s))
-        return true;
-    if (e.is_equal(s))
-        return false;
-    if (flat_degree(e, s) >= 2) {
-        if (found && !found->is_equal(e))
-            return false;
-        found = e;
-        return true;
-    }
-    for (const auto& op : e) {
-        if (!single_polynomial_part(op, s, found))
-            return false;
-    }
-    return true;
+    return single_part(
+        e, s, [&](const ex& part) { return flat_degree(part, s) >= 2; }, found);
 }
 
 // Newton's method in long double on g(h(x)), for roots of h(x) = t with t found as a root of g.
