@@ -136,6 +136,10 @@ const std::vector<std::string> INPUTS = {
     "(x - a)/((c - x)*(k - x))",
     "b/(m - x) + b/(x + a)",
     "(m - 3*x)*(k + x)",
+    // Roots below the smallest normal double, in conjugate pairs.
+    "(a*x*0.551e308)**20*b + 515",
+    // A sum that leads with a complex coefficient, in an odd power.
+    "100*((1 + I)*x - 2323**x)**9 + 8",
 };
 
 TEST(SameOutputEveryRun, EveryModeOverTheWholeTable) {

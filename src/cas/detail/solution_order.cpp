@@ -2,6 +2,7 @@
 #include "cas/detail/float_range.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -112,9 +113,12 @@ struct Key {
     bool beyond_double = false;  // re and im do not show the sample: too large or too small
 };
 
-// a before b by real part, then imaginary part, for samples beyond the double range.
+// a before b by real part, then imaginary part, for samples beyond the double range. Real
+// parts that agree to 20 digits are equal: those of a conjugate pair differ in the rounding of
+// the sample, which follows GiNaC's term order.
 bool exactly_before(const GiNaC::numeric& a, const GiNaC::numeric& b) {
-    if (a.real() != b.real())
+    const GiNaC::numeric size = std::max(GiNaC::abs(a), GiNaC::abs(b));
+    if (GiNaC::abs(a.real() - b.real()) > size * GiNaC::numeric(1, 10).power(20))
         return a.real() < b.real();
     return a.imag() < b.imag();
 }
@@ -154,20 +158,20 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                 key.has_value = true;
                 key.re = v->real().to_double();
                 key.im = v->imag().to_double();
-                // In numbers: beyond the doubles, infinities would compare as equals.
-                key.real =
-                    GiNaC::abs(v->imag()) <=
-                    SAMPLE_IMAGINARY_TOLERANCE * std::max(GiNaC::numeric(1), GiNaC::abs(v->real()));
+                // Remembered from the value, so the terms are not walked again.
+                scales[i] = value_at_sample.largest_term(items[i]);
+                // In numbers: beyond the doubles, infinities would compare as equals. The
+                // rounding lies below the largest term: roots near 1e-308 are not all real.
+                key.real = GiNaC::abs(v->imag()) <= SAMPLE_IMAGINARY_TOLERANCE * scales[i];
                 const auto lost = [](double d, const GiNaC::numeric& part) {
-                    return !std::isfinite(d) || (d == 0 && !part.is_zero());
+                    // Subnormal doubles keep too few digits to order by.
+                    return !std::isfinite(d) || (std::fabs(d) < DBL_MIN && !part.is_zero());
                 };
                 key.beyond_double =
                     lost(key.re, v->real()) || (!key.real && lost(key.im, v->imag()));
                 if (key.real)
                     key.im = 0;
                 values[i] = *v;
-                // Remembered from the value, so the terms are not walked again.
-                scales[i] = value_at_sample.largest_term(items[i]);
                 largest = std::max(largest, scales[i]);
             }
         } catch (const std::exception&) {
