@@ -1,7 +1,14 @@
 #include "cas/evaluate.h"
 
+#include <cln/float.h>
+#include <cln/integer.h>
+#include <cln/integer_io.h>
+#include <cln/real.h>
+
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "cas/detail/float_range.h"
 #include "cas/detail/guard.h"
@@ -19,18 +26,50 @@ GiNaC::numeric rounded_real(const GiNaC::numeric& v) {
     if (v.is_rational()) {
         return v;
     }
-    // Through decimal text, so that the value is exactly the one the printer shows.
+    if (v.is_zero())
+        return GiNaC::numeric("0.0");
     char buffer[64];
     const double d = v.to_double();
-    if (v.is_zero() || (std::isfinite(d) && std::abs(d) > 1e-300 && std::abs(d) < 1e300)) {
-        std::snprintf(buffer, sizeof buffer, "%.*e", SIGNIFICANT_DIGITS - 1, d);
-        return GiNaC::numeric(buffer);
+    const bool in_range = std::isfinite(d) && std::abs(d) > 1e-300 && std::abs(d) < 1e300;
+    long exponent = 0;
+    if (in_range) {
+        // Through the double when its digits beyond the 15th lie clear of a half: the double is
+        // within 2**-53 of the value, relative to it.
+        exponent = static_cast<long>(std::floor(std::log10(std::abs(d))));
+        long double scaled = std::fabs(static_cast<long double>(d)) *
+                             std::pow(10.0L, SIGNIFICANT_DIGITS - 1 - exponent);
+        const long double rest = scaled - std::floor(scaled);
+        if (scaled >= 1e14L && scaled < 1e15L &&
+            std::fabs(rest - 0.5L) > scaled * 1.2e-16L + 1e-3L) {
+            std::snprintf(buffer, sizeof buffer, "%.*e", SIGNIFICANT_DIGITS - 1, d);
+            return GiNaC::numeric(buffer);
+        }
+    } else {
+        exponent = detail::decimal_parts(v).exponent;
     }
-    // Beyond the range of double: split off the power of ten first.
-    const detail::DecimalParts parts = detail::printed_parts(v);
-    std::snprintf(buffer, sizeof buffer, "%.*fe%ld", SIGNIFICANT_DIGITS - 1, parts.mantissa,
-                  parts.exponent);
-    return GiNaC::numeric(buffer);
+    // Otherwise rounded from the working digits: the double nearest to
+    // 0.89591434491194949878 prints as 0.89591434491195.
+    const cln::float_format_t format = cln::float_format(WORKING_DIGITS + 10);
+    const cln::cl_R x = cln::the<cln::cl_R>(v.to_cl_N());
+    auto digits_at = [&](long e) {
+        return cln::the<cln::cl_I>(
+            cln::round1(cln::cl_float(x, format) *
+                        cln::expt(cln::cl_float(10, format), SIGNIFICANT_DIGITS - 1 - e)));
+    };
+    const cln::cl_I low = cln::expt_pos(cln::cl_I(10), SIGNIFICANT_DIGITS - 1);
+    cln::cl_I whole = digits_at(exponent);
+    // A mantissa that rounds up to 10 becomes 1 at the next exponent; one read from the double
+    // may be a power of ten off.
+    if (cln::abs(whole) >= low * 10)
+        whole = digits_at(++exponent);
+    if (cln::abs(whole) < low)
+        whole = digits_at(--exponent);
+    std::ostringstream text;
+    text << cln::the<cln::cl_I>(cln::abs(whole));
+    const std::string digits = text.str();
+    const std::string number = std::string(cln::minusp(whole) ? "-" : "") + digits.substr(0, 1) +
+                               "." + digits.substr(1) + "e" + std::to_string(exponent);
+    return GiNaC::numeric(number.c_str());
 }
 
 // A part of a complex float this much smaller than the other is rounding of a zero part:

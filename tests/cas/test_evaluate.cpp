@@ -43,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         // -2.5e-20 + 1.0*I and -1.0 - 5.0e-20*I.
         EvaluateCase{"(-1.0)**0.5", "1.0*I"}, EvaluateCase{"exp(I*pi*1.0)", "-1.0"},
         EvaluateCase{"(-2.0)**1.5", "-2.82842712474619*I"},
-        EvaluateCase{"(-1.0)**0.25", "0.707106781186548 + 0.707106781186548*I"}));
+        EvaluateCase{"(-1.0)**0.25", "0.707106781186548 + 0.707106781186548*I"},
+        // 0.89591434491194949878...: the double nearest to it prints as 0.89591434491195.
+        EvaluateCase{"3**(1/200)*sin(35*pi/100)", "0.895914344911949"},
+        EvaluateCase{"-3**(1/200)*sin(35*pi/100)*I", "-0.895914344911949*I"},
+        EvaluateCase{"9.9999999999999996", "10.0"}));
 
 TEST(EvaluateValues, MatchTheCLibraryToFifteenDigits) {
     struct Case {
