@@ -160,7 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                              "4*x*y*(5*x**4 + 10*x**2*y**2 + y**4)*(x**4 + 10*x**2*y**2 + 5*y**4)"},
         // Far beyond the size FLINT's general algorithm handles quickly; y**188 + 11**58,
         // its image at x = 2, is irreducible by Capelli's test.
-        SeveralVariablesCase{"(x**2 + 7)**58 + y**188", "y**188 + (x**2 + 7)**58"}));
+        SeveralVariablesCase{"(x**2 + 7)**58 + y**188", "y**188 + (x**2 + 7)**58"},
+        // Factored with y first, which FLINT does far faster here; the signs are those of the
+        // order x, y all the same.
+        SeveralVariablesCase{"y - x**2 - x**3 + 1", "-(x**3 + x**2 - y - 1)"},
+        SeveralVariablesCase{"-(y - x**2 - x**3)**3*(x**3 - 2*y)",
+                             "(x**3 + x**2 - y)**3*(x**3 - 2*y)"},
+        SeveralVariablesCase{
+            "(x**3 + 7)**9 + y**27",
+            "(x**3 + y**3 + 7)*(x**6 - x**3*y**3 + 14*x**3 + y**6 - 7*y**3 + 49)*"
+            "(x**18 + 42*x**15 + 735*x**12 - x**9*y**9 + 6860*x**9 - 21*x**6*y**9 + "
+            "36015*x**6 - 147*x**3*y**9 + 100842*x**3 + y**18 - 343*y**9 + 117649)"}));
 
 TEST(Factor, NumeratorAndDenominatorOfAFraction) {
     ex input = cas::parse("(x**2 - 1)/(x**2 + 4*x + 4)");

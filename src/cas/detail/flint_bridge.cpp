@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -507,6 +508,17 @@ std::optional<RationalFactorization> factor_over_rationals(
 
 namespace {
 
+// The term of p highest in the lexicographic order of `variables` has a negative coefficient.
+bool leads_negative(const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
+    const auto terms = split_terms(p, variables);
+    if (!terms || terms->empty())
+        return false;
+    const auto top =
+        std::max_element(terms->begin(), terms->end(),
+                         [](const Term& a, const Term& b) { return a.exponents < b.exponents; });
+    return top->coefficient.is_negative();
+}
+
 std::optional<RationalFactorization> factored_over_rationals(
     const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
     auto terms = split_terms(p, variables);
@@ -521,6 +533,32 @@ std::optional<RationalFactorization> factored_over_rationals(
     }
     if (variables.size() == 1)
         return factor_one_variable(*terms, variables[0]);
+    // FLINT's time in two variables depends on their order: (x**3 + 7)**15 + y**45 took 1.5 s
+    // with x first and 5 ms with y first. The variable with fewer distinct exponents goes
+    // first.
+    if (variables.size() == 2) {
+        std::set<ulong> first, second;
+        for (const auto& t : *terms) {
+            first.insert(t.exponents[0]);
+            second.insert(t.exponents[1]);
+        }
+        if (second.size() < first.size()) {
+            for (auto& t : *terms)
+                std::swap(t.exponents[0], t.exponents[1]);
+            RationalFactorization result =
+                factor_several_variables(*terms, {variables[1], variables[0]});
+            // The signs FLINT gives in the given order: each factor's leading term in it is
+            // positive.
+            for (auto& f : result.factors) {
+                if (leads_negative(f.polynomial, variables)) {
+                    f.polynomial = -f.polynomial;
+                    if (f.multiplicity % 2 != 0)
+                        result.content = -result.content;
+                }
+            }
+            return result;
+        }
+    }
     return factor_several_variables(*terms, variables);
 }
 
