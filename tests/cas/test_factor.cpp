@@ -2,6 +2,7 @@
 // irreducible, and the shapes of the common cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,31 @@ INSTANTIATE_TEST_SUITE_P(
             "(x**3 + y**3 + 7)*(x**6 - x**3*y**3 + 14*x**3 + y**6 - 7*y**3 + 49)*"
             "(x**18 + 42*x**15 + 735*x**12 - x**9*y**9 + 6860*x**9 - 21*x**6*y**9 + "
             "36015*x**6 - 147*x**3*y**9 + 100842*x**3 + y**18 - 343*y**9 + 117649)"}));
+
+// A polynomial in y**d is factored in y**d first and then again with y put back; the factors,
+// with their multiplicities and up to sign, are those of GiNaC's own factorization.
+TEST(Factor, PolynomialsInAPowerOfAVariableFactorLikeGiNaC) {
+    for (const char* text :
+         {"(x**2 + x + 1)**4 - y**12", "(x**3 + 2)**6 + y**12", "x**4*y**4 - 16",
+          "(x**5 + 2*x + 1)**4 - y**20", "(x**2 - 7*x + 1)**4 - y**12", "(x**3 + 7)**6 + y**18",
+          "(x**2*y**2 - 1)**3*(x**4 + y**2)", "-3*(x**4 - y**6)**2/5"}) {
+        const ex input = cas::parse(text);
+        const ex factored = cas::factor(input);
+        EXPECT_TRUE(expands_to(factored, input)) << text;
+        const FactorList ours = split_product(factored);
+        const FactorList reference = split_product(GiNaC::factor(input.expand()));
+        ASSERT_EQ(ours.factors.size(), reference.factors.size())
+            << text << ": " << cas::print(factored);
+        for (const auto& [f, k] : ours.factors) {
+            const bool found =
+                std::any_of(reference.factors.begin(), reference.factors.end(), [&](const auto& r) {
+                    return r.second == k &&
+                           ((f - r.first).expand().is_zero() || (f + r.first).expand().is_zero());
+                });
+            EXPECT_TRUE(found) << text << ": " << cas::print(f) << " to the power " << k;
+        }
+    }
+}
 
 TEST(Factor, NumeratorAndDenominatorOfAFraction) {
     ex input = cas::parse("(x**2 - 1)/(x**2 + 4*x + 4)");

@@ -6,18 +6,22 @@
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
 
+#include <cln/integer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 
+#include "cas/error.h"
 #include "cas/limits.h"
 
 namespace cas::detail {
@@ -508,6 +512,87 @@ std::optional<RationalFactorization> factor_over_rationals(
 
 namespace {
 
+// FLINT's time in two variables depends on their order: (x**3 + 7)**15 + y**45 took 1.5 s
+// with x first and 5 ms with y first. The variable with fewer distinct exponents goes first;
+// the factors keep the signs FLINT gives in the given order.
+RationalFactorization factor_two_in_order(std::vector<Term> terms,
+                                          const std::vector<GiNaC::symbol>& variables) {
+    std::set<ulong> first, second;
+    for (const auto& t : terms) {
+        first.insert(t.exponents[0]);
+        second.insert(t.exponents[1]);
+    }
+    if (second.size() >= first.size())
+        return factor_several_variables(terms, variables);
+    for (auto& t : terms)
+        std::swap(t.exponents[0], t.exponents[1]);
+    return factor_several_variables(terms, {variables[1], variables[0]});
+}
+
+ulong smallest_prime_factor(ulong n) {
+    for (ulong p = 2; p * p <= n; ++p) {
+        if (n % p == 0)
+            return p;
+    }
+    return n;
+}
+
+// A polynomial in y**d is factored in v = y**d first, and each factor then with v = y**d put
+// back. FLINT works on the whole at once, and for p(x, y**d) whose images split into many
+// factors that took seconds: (x**5 + 2*x + 1)**8 - y**40 4.3 s, in steps of d = 2, 2, 2, 5 a
+// few milliseconds. Factors of coprime polynomials in v stay coprime in y.
+RationalFactorization factor_two_variables(const std::vector<Term>& terms,
+                                           const std::vector<GiNaC::symbol>& variables) {
+    for (std::size_t i = 0; i < 2; ++i) {
+        ulong g = 0;
+        for (const auto& t : terms)
+            g = std::gcd(g, t.exponents[i]);
+        if (g < 2)
+            continue;
+        const ulong d = smallest_prime_factor(g);
+        std::vector<Term> deflated = terms;
+        for (auto& t : deflated)
+            t.exponents[i] /= d;
+        const RationalFactorization inner = factor_two_variables(deflated, variables);
+        RationalFactorization result;
+        result.content = inner.content;
+        const GiNaC::ex power = GiNaC::pow(variables[i], static_cast<long>(d));
+        for (const auto& f : inner.factors) {
+            auto inflated =
+                split_terms(f.polynomial.subs(variables[i] == power).expand(), variables);
+            if (!inflated)
+                continue;
+            const RationalFactorization parts = factor_two_in_order(*inflated, variables);
+            result.content *= parts.content.power(f.multiplicity);
+            for (const auto& part : parts.factors)
+                result.factors.push_back({part.polynomial, part.multiplicity * f.multiplicity});
+        }
+        return result;
+    }
+    return factor_two_in_order(terms, variables);
+}
+
+// check_several_variables_size would refuse the polynomial of these terms.
+bool above_factor_size(const std::vector<Term>& terms) {
+    const GiNaC::numeric den = common_denominator(terms);
+    std::vector<double> degrees(terms.front().exponents.size(), 0);
+    double bits = 0;
+    for (const auto& t : terms) {
+        for (std::size_t i = 0; i < degrees.size(); ++i)
+            degrees[i] = std::max(degrees[i], static_cast<double>(t.exponents[i]));
+        const GiNaC::numeric c = GiNaC::abs(t.coefficient * den);
+        bits = std::max(bits,
+                        static_cast<double>(cln::integer_length(cln::the<cln::cl_I>(c.to_cl_N()))));
+    }
+    std::sort(degrees.begin(), degrees.end(), std::greater<>());
+    try {
+        check_factor_size_in_two(degrees[0], degrees[1], std::ceil(bits * std::log10(2.0)));
+    } catch (const CasError&) {
+        return true;
+    }
+    return false;
+}
+
 // The term of p highest in the lexicographic order of `variables` has a negative coefficient.
 bool leads_negative(const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
     const auto terms = split_terms(p, variables);
@@ -533,31 +618,21 @@ std::optional<RationalFactorization> factored_over_rationals(
     }
     if (variables.size() == 1)
         return factor_one_variable(*terms, variables[0]);
-    // FLINT's time in two variables depends on their order: (x**3 + 7)**15 + y**45 took 1.5 s
-    // with x first and 5 ms with y first. The variable with fewer distinct exponents goes
-    // first.
     if (variables.size() == 2) {
-        std::set<ulong> first, second;
-        for (const auto& t : *terms) {
-            first.insert(t.exponents[0]);
-            second.insert(t.exponents[1]);
-        }
-        if (second.size() < first.size()) {
-            for (auto& t : *terms)
-                std::swap(t.exponents[0], t.exponents[1]);
-            RationalFactorization result =
-                factor_several_variables(*terms, {variables[1], variables[0]});
-            // The signs FLINT gives in the given order: each factor's leading term in it is
-            // positive.
-            for (auto& f : result.factors) {
-                if (leads_negative(f.polynomial, variables)) {
-                    f.polynomial = -f.polynomial;
-                    if (f.multiplicity % 2 != 0)
-                        result.content = -result.content;
-                }
+        // Beyond the size limit only what images show irreducible is factored, as a whole.
+        if (above_factor_size(*terms))
+            return factor_two_in_order(*terms, variables);
+        RationalFactorization result = factor_two_variables(*terms, variables);
+        // The signs FLINT gives in the order of `variables`: each factor's leading term in it is
+        // positive.
+        for (auto& f : result.factors) {
+            if (leads_negative(f.polynomial, variables)) {
+                f.polynomial = -f.polynomial;
+                if (f.multiplicity % 2 != 0)
+                    result.content = -result.content;
             }
-            return result;
         }
+        return result;
     }
     return factor_several_variables(*terms, variables);
 }
