@@ -57,6 +57,12 @@ TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
          "-1/(a - b)**3",
          "-\\frac{1}{\\left(a - b\\right)^{3}}"},
         {{held_power(b - a, 2), held_power(a - b, 2)}, "(a - b)**2", "\\left(a - b\\right)^{2}"},
+        // A term that prints with a minus its coefficient does not have, through a sum turned
+        // round, leads with that minus.
+        {{held_power(100 * b * (c - a) + c, 3),
+          product({-1, held_power(100 * b * (a - c) - c, 3)})},
+         "-(100*b*(a - c) - c)**3",
+         "-\\left(100 b \\left(a - c\\right) - c\\right)^{3}"},
         // A complex coefficient counts as negative by its real part.
         {{held_power((1 + GiNaC::I) * x + a, 2), held_power((-1 - GiNaC::I) * x - a, 2)},
          "((1 + I)*x + a)**2",

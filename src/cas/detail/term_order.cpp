@@ -263,10 +263,13 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
         return is_negative_coefficient(GiNaC::ex_to<numeric>(first));
     if (is_a<GiNaC::mul>(first)) {
         const ex c = first.op(first.nops() - 1);
-        if (is_a<numeric>(c))
+        if (is_a<numeric>(c) && !GiNaC::ex_to<numeric>(c).is_real())
             return is_negative_coefficient(GiNaC::ex_to<numeric>(c));
     }
-    return false;
+    // Otherwise by the text: a term may print with a minus that its coefficient does not have,
+    // 100*a*(b - c) as -100*a*(c - b) when GiNaC keeps the sum with its signs flipped.
+    const std::string text = text_of(first);
+    return !text.empty() && text[0] == '-';
 }
 
 bool base_reads_negative(const ex& base, const TextOf& text_of) {
