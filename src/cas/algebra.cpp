@@ -380,6 +380,65 @@ void check_normal_limits(const GiNaC::ex& e) {
     check_normal_terms(cost.inner_terms);
 }
 
+namespace {
+
+// Whether e holds a power with something other than a number as its exponent.
+bool has_symbolic_power(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)))
+        return true;
+    for (const auto& op : e) {
+        if (has_symbolic_power(op))
+            return true;
+    }
+    return false;
+}
+
+// Every power whose exponent holds another such power (a**(x**(2**b))) kept whole as a symbol:
+// normal() treats a power with symbols in its exponent as a symbol all the same, but first
+// brings its base and exponent over one denominator, in time that grows exponentially with the
+// height of such a tower (0.3 s for 14 levels, 7 s for 18).
+class TowersAsSymbols : public GiNaC::map_function {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) override {
+        if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)) &&
+            has_symbolic_power(e.op(1))) {
+            const auto known = forward_.find(e);
+            if (known != forward_.end())
+                return known->second;
+            const GiNaC::symbol s;
+            forward_.emplace(e, s);
+            back_.emplace(s, e);
+            return s;
+        }
+        if (!has_symbolic_power(e))
+            return e;
+        return e.map(*this);
+    }
+
+    // The towers put back into a result.
+    GiNaC::ex restore(const GiNaC::ex& e) const {
+        if (back_.empty())
+            return e;
+        return e.subs(back_, GiNaC::subs_options::no_pattern);
+    }
+
+  private:
+    GiNaC::exmap forward_;
+    GiNaC::exmap back_;
+};
+
+}  // namespace
+
+GiNaC::ex normal_keeping_towers(const GiNaC::ex& e) {
+    TowersAsSymbols towers;
+    return towers.restore(towers(e).normal());
+}
+
+GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {
+    TowersAsSymbols towers;
+    return towers.restore(towers(e).numer_denom());
+}
+
 GiNaC::ex normal(const GiNaC::ex& e) {
     check_normal_limits(e);
     return e.normal();

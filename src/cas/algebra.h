@@ -37,6 +37,11 @@ GiNaC::ex normal(const GiNaC::ex& e);
 // takes the place of normal(e).numer_denom(), which normalizes twice: the second time every
 // term of the numerator brings its own copy of each exponent over one denominator again.
 GiNaC::ex numer_denom(const GiNaC::ex& e);
+// GiNaC's normal() and numer_denom() of e, with every power whose exponent holds another power
+// with symbols in its exponent (a**(x**(2**b))) kept as it stands, as a symbol would be: for
+// such towers GiNaC's own work grows exponentially with their height. No limits are checked.
+GiNaC::ex normal_keeping_towers(const GiNaC::ex& e);
+GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e);
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s);
 
 // e as a polynomial in s; coefficients may hold other symbols.

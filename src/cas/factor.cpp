@@ -220,54 +220,6 @@ class ExponentialsOfE : public GiNaC::map_function {
     const GiNaC::ex e_ = GiNaC::exp(GiNaC::ex(1));
 };
 
-// Whether e holds a power with something other than a number as its exponent.
-bool has_symbolic_power(const GiNaC::ex& e) {
-    if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)))
-        return true;
-    for (const auto& op : e) {
-        if (has_symbolic_power(op))
-            return true;
-    }
-    return false;
-}
-
-// Numerator and denominator of e, with every power whose exponent holds another such power
-// (a**(x**(2**b))) kept whole as a symbol: normal() treats a power with symbols in its exponent
-// as a symbol all the same, but first brings its base and exponent over one denominator, in
-// time that grows exponentially with the height of such a tower (0.3 s for 14 levels, 7 s
-// for 18).
-class TowersAsSymbols : public GiNaC::map_function {
-  public:
-    GiNaC::ex operator()(const GiNaC::ex& e) override {
-        if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)) &&
-            has_symbolic_power(e.op(1))) {
-            const auto known = forward_.find(e);
-            if (known != forward_.end())
-                return known->second;
-            const GiNaC::symbol s;
-            forward_.emplace(e, s);
-            back_.emplace(s, e);
-            return s;
-        }
-        if (!has_symbolic_power(e))
-            return e;
-        return e.map(*this);
-    }
-    const GiNaC::exmap& back() const { return back_; }
-
-  private:
-    GiNaC::exmap forward_;
-    GiNaC::exmap back_;
-};
-
-GiNaC::ex numerator_and_denominator(const GiNaC::ex& e) {
-    TowersAsSymbols towers;
-    const GiNaC::ex fraction = towers(e).numer_denom();
-    if (towers.back().empty())
-        return fraction;
-    return fraction.subs(towers.back(), GiNaC::subs_options::no_pattern);
-}
-
 using FactorList = std::vector<std::pair<GiNaC::ex, long>>;
 
 // a*b for exponents; a CasError instead of an overflow.
@@ -423,7 +375,7 @@ class FormBuilder {
             fraction = GiNaC::lst{piece, 1};
         } else {
             check_normal_limits(piece);
-            fraction = numerator_and_denominator(piece);
+            fraction = numer_denom_keeping_towers(piece);
         }
         if (!fraction.op(1).is_equal(1))
             divided_ = true;

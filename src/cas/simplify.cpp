@@ -274,7 +274,7 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     const ex current = placeholders.hide(tidied);
 
     std::vector<ex> candidates;
-    ex normal = current.normal();
+    ex normal = normal_keeping_towers(current);
     candidates.push_back(normal);
     // The parts of the normal form are estimated once, for multiplying them out and for
     // factoring them.
@@ -301,7 +301,7 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
         ex rewritten = pythagorean(current, direction);
         if (!rewritten.is_equal(current) && expandable(rewritten)) {
             candidates.push_back(rewritten.expand());
-            candidates.push_back(rewritten.normal());
+            candidates.push_back(normal_keeping_towers(rewritten));
         }
     }
     {

@@ -185,9 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "variables and coefficients of 52 digits, and their product is above the limit "
                   "of 100000"},
         BoundCase{Operation::Factor, "(x*1*x + 7)**58 + A538^188", "A538**188 + (x**2 + 7)**58"},
-        // A tower of powers is a symbol to the common denominator: normal() took time
-        // exponential in its height.
+        // A tower of powers is a symbol to the common denominator, in factor and simplify alike:
+        // normal() took time exponential in its height.
         BoundCase{Operation::Factor, "2**(x**(y**z))/y - 1", "-(y - 2**x**y**z)/y"},
+        BoundCase{Operation::Simplify,
+                  "a**x**2**x**2**x**2**x**2**x**2**x**2**x**2**x**2**x**2**b/y - 1",
+                  "a**x**2**x**2**x**2**x**2**x**2**x**2**x**2**x**2**x**2**b/y - 1"},
         // FLINT's multivariate factoring slows down with many variables.
         BoundCase{Operation::Factor, "X**((3*x + A + 5*y)**49) + 2",
                   "error: cannot factor: the polynomial has 1275 different symbols and function "
