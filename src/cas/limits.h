@@ -46,6 +46,10 @@ inline constexpr double MAX_NORMAL_NESTED_TERMS = 1'000'000;
 // MAX_NORMAL_NESTED_TERMS: factoring expands, normalizes and walks it several times over, and
 // took 0.3 s for a numerator of 2,003 terms.
 inline constexpr double MAX_SIMPLIFY_FACTOR_TERMS = 500;
+// ... and only while its numerator's degree times the digits of its largest coefficient stays
+// below this, a tenth of MAX_FACTOR_SIZE: factoring is one candidate among several there, and
+// FLINT took 0.1 s for the numerator of 2*(x**2 + 3*x + 7)**125 + 3 (degree 250, 160 digits).
+inline constexpr double MAX_SIMPLIFY_FACTOR_SIZE = 10'000;
 // Polynomials in one variable whose degree times the decimal digits of their largest
 // coefficient is above this are not factored: FLINT took 4 s for (x + 1)**999 - 1 (degree 999,
 // 300 digits) and about 0.3 s at a fifth of that.

@@ -1,6 +1,7 @@
 // simplify: a few rewritings are tried and the smallest result is kept; the input itself wins
 // every tie, so an expression that nothing improves comes back unchanged.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,54 @@ bool is_exponential_factor(const ex& f) {
                                     f.op(1).info(GiNaC::info_flags::integer));
 }
 
+// Whether an expanded expression is a sum of terms that are each a number times powers of atoms
+// with integer exponents (an atom being a symbol, a constant, a function or a power with another
+// exponent, and holding only such sums itself), and whether any of those exponents is negative.
+// Such a form is unique: two of them with the same value are the same expression, so bringing one
+// over one denominator cancels nothing it does not show, and the numerator has a term for each
+// of its terms. Radicals of numbers and powers or products of exponentials are not plain: they
+// compute or join on the way, which can merge terms. Floats are, as far as counting terms goes:
+// rounded sums may differ in their last digits, not in the terms they have.
+struct LaurentForm {
+    bool plain = true;
+    bool divided = false;
+    // Whether its atoms are all symbols and constants, and its numbers all exact.
+    bool polynomial = true;
+    bool exact = true;
+};
+
+// Whether e itself, its parts aside, is as a plain form has it (see LaurentForm); notes in form
+// what it holds.
+bool plain_node(const ex& e, LaurentForm& form) {
+    if (GiNaC::is_a<GiNaC::numeric>(e)) {
+        form.exact = form.exact && e.info(GiNaC::info_flags::crational);
+        return true;
+    }
+    if (GiNaC::is_a<GiNaC::symbol>(e) || GiNaC::is_a<GiNaC::constant>(e))
+        return true;
+    // A product's factors are looked at as the product is walked (Measurer::of).
+    if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e))
+        return true;
+    if (GiNaC::is_a<GiNaC::power>(e)) {
+        const ex& base = e.op(0);
+        const ex& exponent = e.op(1);
+        if (exponent.info(GiNaC::info_flags::integer)) {
+            if (GiNaC::is_a<GiNaC::add>(base) || GiNaC::is_a<GiNaC::mul>(base) ||
+                GiNaC::is_a<GiNaC::numeric>(base) || is_call_of(base, "exp"))
+                return false;
+            form.divided = form.divided || exponent.info(GiNaC::info_flags::negative);
+            return true;
+        }
+        form.polynomial = false;
+        return !(GiNaC::is_a<GiNaC::numeric>(base) && GiNaC::is_a<GiNaC::numeric>(exponent));
+    }
+    if (GiNaC::is_a<GiNaC::function>(e)) {
+        form.polynomial = false;
+        return true;
+    }
+    return false;
+}
+
 // The size of an expression, and whether tidy() would change it, found in one walk. A factor -1
 // counts nothing: GiNaC puts the sign of a fraction into its numerator or its denominator by
 // its own order, which changes between runs, and both choices must weigh the same.
@@ -69,6 +118,7 @@ struct Size {
     // A power of a number to a number, a power of an exponential, or a product of two
     // exponentials is inside.
     bool untidy = false;
+    LaurentForm form;
 };
 
 // Sums and products built from one expression share its functions and exponents: every term
@@ -91,20 +141,31 @@ class Measurer {
             ((GiNaC::is_a<GiNaC::numeric>(e.op(0)) && GiNaC::is_a<GiNaC::numeric>(e.op(1))) ||
              is_exponential_factor(e)))
             size.untidy = true;
+        size.form.plain = plain_node(e, size.form);
         const bool product = GiNaC::is_a<GiNaC::mul>(e);
         int exponentials = 0;
+        int exponential_calls = 0;
         for (const auto& op : e) {
             if (product) {
                 if (op.is_equal(-1))
                     continue;
                 exponentials += is_exponential_factor(op) ? 1 : 0;
+                exponential_calls += is_call_of(op, "exp") ? 1 : 0;
+                if (GiNaC::is_a<GiNaC::add>(op) || GiNaC::is_a<GiNaC::mul>(op))
+                    size.form.plain = false;
             }
             const Size part = of(op);
             size.nodes += part.nodes;
             size.untidy = size.untidy || part.untidy;
+            size.form.plain = size.form.plain && part.form.plain;
+            size.form.divided = size.form.divided || part.form.divided;
+            size.form.polynomial = size.form.polynomial && part.form.polynomial;
+            size.form.exact = size.form.exact && part.form.exact;
         }
         if (exponentials >= 2)
             size.untidy = true;
+        if (exponential_calls >= 2)
+            size.form.plain = false;
         if (shareable)
             measured_.emplace(key, std::make_pair(e, size));
         return size;
@@ -124,13 +185,24 @@ std::size_t node_count(const ex& e) {
 
 // Radicals of numbers and products of exponentials in their simple form, with the size of the
 // result. Both rewritings build every sum and product anew, so an expression with nothing to
-// rewrite is passed by.
-std::pair<ex, std::size_t> tidy_and_measure(const ex& e) {
+// rewrite is passed by. The form is read off e as it was given.
+struct Measured {
+    ex tidied;
+    std::size_t nodes;
+    LaurentForm form;
+};
+
+Measured tidy_and_measure_form(const ex& e) {
     const Size size = measure(e);
     if (!size.untidy)
-        return {e, size.nodes};
+        return {e, size.nodes, size.form};
     ex tidied = combine_exponentials(detail::simplify_radicals(e));
-    return {tidied, node_count(tidied)};
+    return {tidied, node_count(tidied), size.form};
+}
+
+std::pair<ex, std::size_t> tidy_and_measure(const ex& e) {
+    Measured m = tidy_and_measure_form(e);
+    return {m.tidied, m.nodes};
 }
 
 enum class Pythagorean { sine_to_cosine, cosine_to_sine };
@@ -262,6 +334,46 @@ std::optional<double> expansion_terms(const ex& e) {
     }
 }
 
+// The highest total degree of the terms of an expanded numerator times the decimal digits of its
+// largest coefficient: what factoring it costs, as check_factor_size weighs it.
+double factor_size(const ex& normal) {
+    const ex numerator = fraction_of(normal).numerator;
+    double degree = 0;
+    double digits = 0;
+    auto read_term = [&](const ex& term) {
+        double term_degree = 0;
+        auto read_factor = [&](const ex& f) {
+            if (GiNaC::is_a<GiNaC::numeric>(f)) {
+                const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(f);
+                if (n.is_crational()) {
+                    const long bits =
+                        std::max({n.real().numer().int_length(), n.real().denom().int_length(),
+                                  n.imag().numer().int_length(), n.imag().denom().int_length()});
+                    digits = std::max(digits, static_cast<double>(bits) * std::log10(2.0));
+                }
+            } else if (GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<GiNaC::numeric>(f.op(1))) {
+                term_degree += std::abs(GiNaC::ex_to<GiNaC::numeric>(f.op(1)).to_double());
+            } else {
+                term_degree += 1;
+            }
+        };
+        if (GiNaC::is_a<GiNaC::mul>(term)) {
+            for (const auto& f : term)
+                read_factor(f);
+        } else {
+            read_factor(term);
+        }
+        degree = std::max(degree, term_degree);
+    };
+    if (GiNaC::is_a<GiNaC::add>(numerator)) {
+        for (const auto& term : numerator)
+            read_term(term);
+    } else {
+        read_term(numerator);
+    }
+    return degree * digits;
+}
+
 GiNaC::ex simplest_form(const GiNaC::ex& e) {
     // Radicals of numbers and products of exponentials are always taken in their simple form.
     const auto [tidied, tidied_size] = tidy_and_measure(e);
@@ -274,26 +386,47 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     const ex current = placeholders.hide(tidied);
 
     std::vector<ex> candidates;
-    ex normal = normal_keeping_towers(current);
-    candidates.push_back(normal);
-    // The parts of the normal form are estimated once, for multiplying them out and for
-    // factoring them.
-    const Fraction fraction = fraction_of(normal);
-    const std::optional<double> numerator_terms = expansion_terms(fraction.numerator);
-    const std::optional<double> denominator_terms = expansion_terms(fraction.denominator);
-    // Fractions over one denominator, multiplied out where that is shorter: 2*x/(x**2 - 1)
-    // rather than 2*x/((x - 1)*(x + 1)).
-    if (!fraction.denominator.is_equal(1) && numerator_terms && denominator_terms) {
-        const ex quotient = fraction.numerator.expand() / fraction.denominator.expand();
-        if (!quotient.is_equal(normal))
-            candidates.push_back(quotient);
+    const ex expanded = current.expand();
+    // Measured once, for the decisions below and as a candidate.
+    const Measured expanded_measured = tidy_and_measure_form(placeholders.restore(expanded));
+    const LaurentForm& laurent = expanded_measured.form;
+    // A sum of many such terms is as many terms over one denominator, and loses to the input:
+    // normal(), multiplying out its parts and factoring them (beyond MAX_SIMPLIFY_FACTOR_TERMS
+    // in any case) are all spared.
+    const std::size_t expanded_terms = GiNaC::is_a<GiNaC::add>(expanded) ? expanded.nops() : 1;
+    const bool normal_loses = GiNaC::is_a<GiNaC::add>(current) && laurent.plain &&
+                              static_cast<double>(expanded_terms) > MAX_SIMPLIFY_FACTOR_TERMS &&
+                              expanded_terms >= tidied_size;
+    // A sum whose expanded form is a polynomial in symbols is that polynomial over one
+    // denominator: normal() would multiply it out a second time. (Atoms are not: normal() keeps
+    // X**(a + b) whole where expand() writes X**a*X**b.)
+    const bool normal_is_expanded = GiNaC::is_a<GiNaC::add>(current) && laurent.plain &&
+                                    laurent.polynomial && laurent.exact && !laurent.divided;
+    ex normal = current;
+    std::optional<double> numerator_terms;
+    std::optional<double> denominator_terms;
+    if (!normal_loses) {
+        normal = normal_is_expanded ? expanded : normal_keeping_towers(current);
+        candidates.push_back(normal);
+        // The parts of the normal form are estimated once, for multiplying them out and for
+        // factoring them.
+        const Fraction fraction = fraction_of(normal);
+        numerator_terms = expansion_terms(fraction.numerator);
+        denominator_terms = expansion_terms(fraction.denominator);
+        // Fractions over one denominator, multiplied out where that is shorter: 2*x/(x**2 - 1)
+        // rather than 2*x/((x - 1)*(x + 1)).
+        if (!fraction.denominator.is_equal(1) && numerator_terms && denominator_terms) {
+            const ex quotient = fraction.numerator.expand() / fraction.denominator.expand();
+            if (!quotient.is_equal(normal))
+                candidates.push_back(quotient);
+        }
     }
     // A product or power of sums is kept in its factored form unless multiplying out makes it
     // clearly smaller: (x - 1)*(x + 2) and 2*(x + 3) stay, x*(x + 1) - x**2 becomes x.
-    const ex expanded = current.expand();
     const bool factored_form =
         GiNaC::is_a<GiNaC::mul>(current) || GiNaC::is_a<GiNaC::power>(current);
-    if (!factored_form || node_count(expanded) + 2 < node_count(current))
+    if ((!factored_form || node_count(expanded) + 2 < node_count(current)) &&
+        !GiNaC::are_ex_trivially_equal(normal, expanded))
         candidates.push_back(expanded);
     for (Pythagorean direction : {Pythagorean::sine_to_cosine, Pythagorean::cosine_to_sine}) {
         if (!has_double_angle_parts(current))
@@ -313,7 +446,8 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     }
     // Cancelling a common factor can leave a product that is smaller still when factored.
     if (!normal.is_equal(current) && numerator_terms && denominator_terms &&
-        *numerator_terms + *denominator_terms <= MAX_SIMPLIFY_FACTOR_TERMS) {
+        *numerator_terms + *denominator_terms <= MAX_SIMPLIFY_FACTOR_TERMS &&
+        factor_size(normal) <= MAX_SIMPLIFY_FACTOR_SIZE) {
         try {
             candidates.push_back(cas::factor(normal));
         } catch (const CasError&) {
@@ -326,8 +460,9 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
     ex best = tidied;
     std::size_t best_size = tidied_size;
     std::optional<std::size_t> best_length;
-    auto consider = [&](const ex& c) {
-        const auto [tidied_candidate, size] = tidy_and_measure(placeholders.restore(c));
+    auto consider_measured = [&](const Measured& m) {
+        const ex& tidied_candidate = m.tidied;
+        const std::size_t size = m.nodes;
         if (size > best_size)
             return;
         if (size == best_size) {
@@ -343,8 +478,15 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
         best = tidied_candidate;
         best_size = size;
     };
-    for (const auto& c : candidates)
-        consider(c);
+    auto consider = [&](const ex& c) {
+        consider_measured(tidy_and_measure_form(placeholders.restore(c)));
+    };
+    for (const auto& c : candidates) {
+        if (GiNaC::are_ex_trivially_equal(c, expanded))
+            consider_measured(expanded_measured);
+        else
+            consider(c);
+    }
     // Double angles only where products or powers of sines and cosines are left:
     // sin(x)**2 + cos(x)**2 is 1 already.
     if (has_double_angle_parts(best) && has_double_angle_parts(expanded)) {

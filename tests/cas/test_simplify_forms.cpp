@@ -82,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         // factored again once over one denominator; expanded products of exponentials joined
         FormCase{"(x + a + 1)**12 - x*(x + a + 1)**11", "(a + 1)*(x + a + 1)**11"},
         FormCase{"exp(x)*(exp(2*x) + 1) - exp(x)", "exp(3*x)"},
+        // expanded, these have hundreds of terms, but over one denominator the factor x - 1
+        // cancels and factoring finds the power again
+        FormCase{
+            "(x + a + log(x) + log(a) + 2)**7/(x - 1) - x*(x + a + log(x) + log(a) + 2)**7/(x - 1)",
+            "-(x + a + log(a) + log(x) + 2)**7"},
+        FormCase{"(x + a + log(x) + log(a) + 1/a)**7/(x - 1) - x*(x + a + log(x) + log(a) + "
+                 "1/a)**7/(x - 1)",
+                 "-(a*x + a**2 + a*log(a) + a*log(x) + 1)**7/a**7"},
         // double angles
         FormCase{"cos(x)**2 - sin(x)**2", "cos(2*x)"}, FormCase{"2*sin(x)*cos(x)", "sin(2*x)"},
         FormCase{"sin(x)*cos(x)", nullptr}, FormCase{"4*sin(a*x)*cos(a*x)", "2*sin(2*a*x)"},
