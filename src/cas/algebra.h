@@ -29,6 +29,9 @@ bool check_power_apart(const GiNaC::ex& e, void (*check)(const GiNaC::ex&));
 
 // The input unchanged when nothing is simpler.
 GiNaC::ex simplify(const GiNaC::ex& e);
+// The same; when the input comes back unchanged, expansion is set to expand(e) where simplify
+// expanded it on the way, and is left empty otherwise.
+GiNaC::ex simplify(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion);
 GiNaC::ex expand(const GiNaC::ex& e);
 // e over one denominator, with common factors cancelled (GiNaC's normal()), after
 // check_normal_limits.

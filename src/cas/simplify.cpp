@@ -374,7 +374,8 @@ double factor_size(const ex& normal) {
     return degree * digits;
 }
 
-GiNaC::ex simplest_form(const GiNaC::ex& e) {
+// expansion: set to e expanded when e is the result and was expanded on the way.
+GiNaC::ex simplest_form(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion) {
     // Radicals of numbers and products of exponentials are always taken in their simple form.
     const auto [tidied, tidied_size] = tidy_and_measure(e);
     if (!expandable(tidied))
@@ -496,14 +497,25 @@ GiNaC::ex simplest_form(const GiNaC::ex& e) {
                 consider(rewritten.expand());
         }
     }
-    return best.is_equal(e) ? e : best;
+    if (!best.is_equal(e))
+        return best;
+    // Without abs hidden, current is e itself.
+    if (tidied.is_equal(e) && placeholders.empty())
+        expansion = expanded;
+    return e;
 }
 
 }  // namespace
 
 GiNaC::ex simplify(const GiNaC::ex& e) {
+    std::optional<GiNaC::ex> expansion;
+    return simplify(e, expansion);
+}
+
+GiNaC::ex simplify(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion) {
+    expansion.reset();
     return detail::guarded([&] { return "cannot simplify " + print(e); },
-                           [&] { return simplest_form(e); });
+                           [&] { return simplest_form(e, expansion); });
 }
 
 }  // namespace cas

@@ -273,7 +273,9 @@ Lines explain(std::string_view text) {
     steps.heading("Write the equation as f(x) = 0:");
     steps.detail(equals_zero(eq));
 
-    const ex simplified = cas::simplify(eq);
+    // An equation that stays as it is was expanded by simplify already.
+    std::optional<ex> expanded;
+    const ex simplified = cas::simplify(eq, expanded);
     if (!simplified.is_equal(eq)) {
         steps.heading("Simplify:");
         steps.detail(equals_zero(simplified));
@@ -281,7 +283,7 @@ Lines explain(std::string_view text) {
     }
 
     const ex compact = eq;
-    eq = cas::expand(eq);
+    eq = expanded ? *expanded : cas::expand(eq);
     if (GiNaC::is_a<GiNaC::add>(eq) && eq.nops() > MAX_STEP_TERMS) {
         throw cas::CasError("the equation has " + std::to_string(eq.nops()) +
                             " terms once expanded: too many to explain step by step (at most " +
