@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -220,6 +221,142 @@ class ExponentialsOfE : public GiNaC::map_function {
     const GiNaC::ex e_ = GiNaC::exp(GiNaC::ex(1));
 };
 
+// Whether e may stand inside an atom of a sum brought over one denominator by
+// laurent_numer_denom: a number, a symbol, or a product of their integer powers, which normal()
+// leaves as it is.
+bool is_simple_inside(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::numeric>(e))
+        return e.info(GiNaC::info_flags::rational);
+    if (GiNaC::is_a<GiNaC::symbol>(e) || GiNaC::is_a<GiNaC::constant>(e))
+        return true;
+    if (GiNaC::is_a<GiNaC::power>(e))
+        return e.op(1).info(GiNaC::info_flags::integer) && is_simple_inside(e.op(0)) &&
+               !GiNaC::is_a<GiNaC::numeric>(e.op(0));
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& f : e) {
+            if (GiNaC::is_a<GiNaC::mul>(f) || !is_simple_inside(f))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// An atom of a Laurent polynomial: a symbol, a constant, a function of simple arguments, or a
+// power of a simple base to a simple exponent that is neither a number nor a number times
+// something: normal() writes x**(2*z) as (x**z)**2, and x**(-z) as 1/x**z.
+bool is_atom(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::symbol>(e) || GiNaC::is_a<GiNaC::constant>(e))
+        return true;
+    if (GiNaC::is_a<GiNaC::function>(e)) {
+        for (const auto& argument : e) {
+            if (!is_simple_inside(argument))
+                return false;
+        }
+        return true;
+    }
+    if (GiNaC::is_a<GiNaC::power>(e)) {
+        const GiNaC::ex& exponent = e.op(1);
+        if (GiNaC::is_a<GiNaC::numeric>(exponent) ||
+            (GiNaC::is_a<GiNaC::mul>(exponent) &&
+             GiNaC::is_a<GiNaC::numeric>(exponent.op(exponent.nops() - 1))))
+            return false;
+        return is_simple_inside(e.op(0)) && is_simple_inside(exponent);
+    }
+    return false;
+}
+
+// Whether e expanded is a sum of exact numbers times integer powers of atoms (is_atom), read off
+// e as it stands, so that other sums are not expanded for nothing.
+bool expands_to_laurent(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::numeric>(e))
+        return e.info(GiNaC::info_flags::crational);
+    if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const auto& op : e) {
+            if (!expands_to_laurent(op))
+                return false;
+        }
+        return true;
+    }
+    if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer)) {
+        if (e.op(1).info(GiNaC::info_flags::negative) && GiNaC::is_a<GiNaC::add>(e.op(0)))
+            return false;
+        return expands_to_laurent(e.op(0));
+    }
+    return is_atom(e);
+}
+
+// Numerator and denominator of a sum, as numer_denom() gives them, where the sum expands to
+// terms that are exact numbers times integer powers of atoms (is_atom): the denominator is then
+// a number times a power of each atom, the lowest power it has in any term turned around, and
+// the numerator is the expanded sum times it. numer_denom() finds the same by adding the terms'
+// fractions one at a time and cancelling a greatest common divisor of the whole numerator, which
+// took 0.1 s for 2,003 terms. Nothing for other sums.
+std::optional<GiNaC::ex> laurent_numer_denom(const GiNaC::ex& sum) {
+    if (!expands_to_laurent(sum))
+        return std::nullopt;
+    const GiNaC::ex expanded = sum.expand();
+    if (!GiNaC::is_a<GiNaC::add>(expanded))
+        return std::nullopt;
+    std::map<GiNaC::ex, GiNaC::numeric, GiNaC::ex_is_less> lowest;
+    GiNaC::numeric denominators = 1;
+    auto read_factor = [&](const GiNaC::ex& f) {
+        if (GiNaC::is_a<GiNaC::numeric>(f)) {
+            const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(f);
+            if (!n.is_crational())
+                return false;
+            denominators = GiNaC::lcm(denominators, n.denom());
+            return true;
+        }
+        GiNaC::ex atom = f;
+        GiNaC::numeric exponent = 1;
+        if (GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::integer)) {
+            atom = f.op(0);
+            exponent = GiNaC::ex_to<GiNaC::numeric>(f.op(1));
+        }
+        if (!is_atom(atom))
+            return false;
+        const auto [it, added] = lowest.emplace(atom, exponent);
+        if (!added && exponent < it->second)
+            it->second = exponent;
+        return true;
+    };
+    for (const auto& term : expanded) {
+        if (GiNaC::is_a<GiNaC::mul>(term)) {
+            for (const auto& f : term) {
+                if (!read_factor(f))
+                    return std::nullopt;
+            }
+        } else if (!read_factor(term)) {
+            return std::nullopt;
+        }
+    }
+    GiNaC::exvector monomial;
+    for (const auto& [atom, exponent] : lowest) {
+        if (exponent.is_negative())
+            monomial.push_back(GiNaC::pow(atom, -exponent));
+    }
+    // The numerator with integer coefficients, and their common divisor with the number below.
+    const GiNaC::ex scale = GiNaC::mul(monomial) * denominators;
+    GiNaC::exvector terms;
+    terms.reserve(expanded.nops());
+    GiNaC::numeric common = denominators;
+    for (const auto& term : expanded) {
+        GiNaC::ex scaled = term * scale;
+        const GiNaC::ex c = GiNaC::is_a<GiNaC::mul>(scaled) ? scaled.op(scaled.nops() - 1) : scaled;
+        if (GiNaC::is_a<GiNaC::numeric>(c)) {
+            const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(c);
+            common = GiNaC::gcd(common, GiNaC::gcd(n.real().numer(), n.imag().numer()));
+        } else {
+            common = 1;
+        }
+        terms.push_back(std::move(scaled));
+    }
+    const GiNaC::ex numerator = GiNaC::add(terms) / common;
+    const GiNaC::ex denominator = GiNaC::mul(monomial) * (denominators / common);
+    return GiNaC::lst{numerator, denominator};
+}
+
 using FactorList = std::vector<std::pair<GiNaC::ex, long>>;
 
 // a*b for exponents; a CasError instead of an overflow.
@@ -237,8 +374,9 @@ struct PolynomialFactors {
     FactorList factors;
 };
 
-PolynomialFactors factor_polynomial(const GiNaC::ex& p) {
-    GiNaC::ex expanded = cas::expand(p);
+// expanded_already: p is a sum of monomials, as laurent_numer_denom gives it.
+PolynomialFactors factor_polynomial(const GiNaC::ex& p, bool expanded_already = false) {
+    GiNaC::ex expanded = expanded_already ? p : cas::expand(p);
     if (GiNaC::is_a<GiNaC::numeric>(expanded))
         return {GiNaC::ex_to<GiNaC::numeric>(expanded), {}};
     ExponentialsOfE as_exp;
@@ -371,15 +509,18 @@ class FormBuilder {
         // spend time finding that. numer_denom() brings the piece over one denominator itself:
         // normal() before it would do that work twice.
         GiNaC::ex fraction;
+        bool expanded_numerator = false;
         if (piece.info(GiNaC::info_flags::integer_polynomial)) {
             fraction = GiNaC::lst{piece, 1};
         } else {
             check_normal_limits(piece);
-            fraction = numer_denom_keeping_towers(piece);
+            const std::optional<GiNaC::ex> laurent = laurent_numer_denom(piece);
+            expanded_numerator = laurent.has_value();
+            fraction = laurent ? *laurent : numer_denom_keeping_towers(piece);
         }
         if (!fraction.op(1).is_equal(1))
             divided_ = true;
-        PolynomialFactors top = factor_polynomial(fraction.op(0));
+        PolynomialFactors top = factor_polynomial(fraction.op(0), expanded_numerator);
         PolynomialFactors bottom =
             fraction.op(1).is_equal(1) ? PolynomialFactors{} : factor_polynomial(fraction.op(1));
         if (top.content.is_zero()) {

@@ -73,6 +73,13 @@ const TextbookCase TEXTBOOK_CASES[] = {
     {"(2*x + 2)**3*(x - 1)/(4*x**2 - 4)", "2*(x + 1)**2"},
     {"x**3/(x**2 + x)", "x**2/(x + 1)"},
     {"1/(x - 1) - 1/(x + 1)", "2/((x - 1)*(x + 1))"},
+    // Sums whose denominators are products of powers: x**(2*y) is the square of x**y, and
+    // the common factor 1/y**3 of the expansion cancels.
+    {"(x/y + y/x)**2 - 2", "(x**4 + y**4)/(x**2*y**2)"},
+    {"((1 + I)*x + 1)**2/2 + x/3", "(6*I*x**2 + (8 + 6*I)*x + 3)/6"},
+    {"(x*y/2 + 3/(4*x))**3", "(2*x**2*y + 3)**3/(64*x**3)"},
+    {"x**y/(2*y**2) + 3*x**(2*y)/(4*y) + 5/8", "(4*x**y + 5*y**2 + 6*y*(x**y)**2)/(8*y**2)"},
+    {"(x + 1/y)**3 - 1/y**3", "x*(x**2*y**2 + 3*x*y + 3)/y**2"},
     // Polynomials in one function of x, factored in that function.
     {"exp(2*x) - 3*exp(x) + 2", "(exp(x) - 1)*(exp(x) - 2)"},
     {"exp(4*x) - 1", "(exp(x) - 1)*(exp(2*x) + 1)*(exp(x) + 1)"},
