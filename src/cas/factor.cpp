@@ -379,6 +379,10 @@ PolynomialFactors factor_polynomial(const GiNaC::ex& p, bool expanded_already = 
     GiNaC::ex expanded = expanded_already ? p : cas::expand(p);
     if (GiNaC::is_a<GiNaC::numeric>(expanded))
         return {GiNaC::ex_to<GiNaC::numeric>(expanded), {}};
+    // Floats are not factored (GeneratorReplacer refuses them): found before the walks that
+    // rebuild every term.
+    if (detail::has_float(expanded))
+        return {1, {{p, 1}}};
     ExponentialsOfE as_exp;
     GeneratorReplacer replacer;
     auto replaced = replacer.replace(as_exp(expanded));
