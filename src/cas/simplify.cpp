@@ -126,6 +126,10 @@ struct Size {
 // measured once; the entries hold the parts, so no address is reused while they are kept.
 class Measurer {
   public:
+    // read_form: the LaurentForm is read as well (only where it is asked for: it costs a look
+    // at every node).
+    explicit Measurer(bool read_form = false) : read_form_(read_form) {}
+
     Size of(const ex& e) {
         const bool shareable =
             GiNaC::is_a<GiNaC::function>(e) ||
@@ -141,7 +145,8 @@ class Measurer {
             ((GiNaC::is_a<GiNaC::numeric>(e.op(0)) && GiNaC::is_a<GiNaC::numeric>(e.op(1))) ||
              is_exponential_factor(e)))
             size.untidy = true;
-        size.form.plain = plain_node(e, size.form);
+        if (read_form_)
+            size.form.plain = plain_node(e, size.form);
         const bool product = GiNaC::is_a<GiNaC::mul>(e);
         int exponentials = 0;
         int exponential_calls = 0;
@@ -150,9 +155,11 @@ class Measurer {
                 if (op.is_equal(-1))
                     continue;
                 exponentials += is_exponential_factor(op) ? 1 : 0;
-                exponential_calls += is_call_of(op, "exp") ? 1 : 0;
-                if (GiNaC::is_a<GiNaC::add>(op) || GiNaC::is_a<GiNaC::mul>(op))
-                    size.form.plain = false;
+                if (read_form_) {
+                    exponential_calls += is_call_of(op, "exp") ? 1 : 0;
+                    if (GiNaC::is_a<GiNaC::add>(op) || GiNaC::is_a<GiNaC::mul>(op))
+                        size.form.plain = false;
+                }
             }
             const Size part = of(op);
             size.nodes += part.nodes;
@@ -172,6 +179,7 @@ class Measurer {
     }
 
   private:
+    bool read_form_;
     std::unordered_map<const GiNaC::basic*, std::pair<ex, Size>> measured_;
 };
 
@@ -185,15 +193,15 @@ std::size_t node_count(const ex& e) {
 
 // Radicals of numbers and products of exponentials in their simple form, with the size of the
 // result. Both rewritings build every sum and product anew, so an expression with nothing to
-// rewrite is passed by. The form is read off e as it was given.
+// rewrite is passed by. The form, where it is read, is that of e as it was given.
 struct Measured {
     ex tidied;
     std::size_t nodes;
     LaurentForm form;
 };
 
-Measured tidy_and_measure_form(const ex& e) {
-    const Size size = measure(e);
+Measured tidy_and_measure_form(const ex& e, bool read_form = false) {
+    const Size size = Measurer(read_form).of(e);
     if (!size.untidy)
         return {e, size.nodes, size.form};
     ex tidied = combine_exponentials(detail::simplify_radicals(e));
@@ -388,9 +396,13 @@ GiNaC::ex simplest_form(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion)
 
     std::vector<ex> candidates;
     const ex expanded = current.expand();
-    // Measured once, for the decisions below and as a candidate.
-    const Measured expanded_measured = tidy_and_measure_form(placeholders.restore(expanded));
-    const LaurentForm& laurent = expanded_measured.form;
+    // A sum's expanded form is always a candidate: it is measured once, for the decisions
+    // below and as a candidate. Products and powers need neither.
+    std::optional<Measured> expanded_measured;
+    if (GiNaC::is_a<GiNaC::add>(current))
+        expanded_measured = tidy_and_measure_form(placeholders.restore(expanded), true);
+    const LaurentForm laurent =
+        expanded_measured ? expanded_measured->form : LaurentForm{.plain = false};
     // A sum of many such terms is as many terms over one denominator, and loses to the input:
     // normal(), multiplying out its parts and factoring them (beyond MAX_SIMPLIFY_FACTOR_TERMS
     // in any case) are all spared.
@@ -483,8 +495,8 @@ GiNaC::ex simplest_form(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion)
         consider_measured(tidy_and_measure_form(placeholders.restore(c)));
     };
     for (const auto& c : candidates) {
-        if (GiNaC::are_ex_trivially_equal(c, expanded))
-            consider_measured(expanded_measured);
+        if (expanded_measured && GiNaC::are_ex_trivially_equal(c, expanded))
+            consider_measured(*expanded_measured);
         else
             consider(c);
     }
