@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cas/detail/numbers.h"
+#include "cas/detail/solve_support.h"
+#include "cas/detail/stored_parts.h"
 #include "cas/error.h"
 
 namespace cas {
@@ -291,14 +293,10 @@ GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
 }
 
 void check_symbolic_exponents(const GiNaC::ex& e) {
-    auto check = [](const GiNaC::ex& f) {
-        if (!GiNaC::is_a<GiNaC::power>(f) || !GiNaC::is_a<GiNaC::numeric>(f.op(1)))
+    auto check_power = [](const GiNaC::ex& base, const GiNaC::ex& exponent) {
+        if (!GiNaC::is_a<GiNaC::numeric>(exponent) || !detail::has_symbol(base))
             return;
-        const GiNaC::ex& base = f.op(0);
-        if (std::none_of(base.preorder_begin(), base.preorder_end(),
-                         [](const GiNaC::ex& part) { return GiNaC::is_a<GiNaC::symbol>(part); }))
-            return;
-        const auto& n = GiNaC::ex_to<GiNaC::numeric>(f.op(1));
+        const auto& n = GiNaC::ex_to<GiNaC::numeric>(exponent);
         if (!n.is_rational())
             return;
         const GiNaC::numeric limit(MAX_SYMBOLIC_EXPONENT);
@@ -313,11 +311,12 @@ void check_symbolic_exponents(const GiNaC::ex& e) {
                 "fraction as exponent whose denominator is at most 2147483647");
         }
     };
+    // The factors of a product as stored: taking them out would work out each power of a
+    // number again.
     if (GiNaC::is_a<GiNaC::mul>(e)) {
-        for (const auto& f : e)
-            check(f);
-    } else {
-        check(e);
+        detail::StoredParts::each_factor(GiNaC::ex_to<GiNaC::mul>(e), check_power);
+    } else if (GiNaC::is_a<GiNaC::power>(e)) {
+        check_power(e.op(0), e.op(1));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "cas/detail/abs_forms.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/numbers.h"
+#include "cas/detail/stored_parts.h"
 #include "cas/detail/term_order.h"
 #include "cas/error.h"
 #include "cas/functions.h"
@@ -188,7 +189,7 @@ class Printer {
 
     std::pair<bool, Printed> signed_uncached(const ex& e) const {
         std::vector<ex> factors =
-            is_a<GiNaC::mul>(e) ? std::vector<ex>(e.begin(), e.end()) : std::vector<ex>{e};
+            is_a<GiNaC::mul>(e) ? detail::StoredParts::operands(e) : std::vector<ex>{e};
         bool rewritten = false;
         if (conjugates_ && detail::has_conjugate(e)) {
             std::vector<ex> with_abs = detail::conjugates_as_abs(factors);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cas/detail/stored_parts.h"
 #include "cas/functions.h"
 
 namespace cas::detail {
@@ -50,11 +51,7 @@ bool conjugate_of_plain(const ex& e, ex& u) {
 bool has_conjugate(const ex& e) {
     if (is_call_of(e, "conjugate"))
         return true;
-    for (const ex& op : e) {
-        if (has_conjugate(op))
-            return true;
-    }
-    return false;
+    return StoredParts::any_part(e, [](const ex& part) { return has_conjugate(part); });
 }
 
 std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors) {

@@ -12,6 +12,7 @@
 
 #include "cas/detail/precision.h"
 #include "cas/detail/solve_support.h"
+#include "cas/detail/stored_parts.h"
 #include "cas/printer.h"
 
 namespace cas::detail {
@@ -27,8 +28,10 @@ void collect_symbols(const ex& e, GiNaC::exset& symbols) {
         symbols.insert(e);
         return;
     }
-    for (const ex& op : e)
-        collect_symbols(op, symbols);
+    StoredParts::any_part(e, [&](const ex& part) {
+        collect_symbols(part, symbols);
+        return false;
+    });
 }
 
 // Sample values are floats of SAMPLE_DIGITS: exact ones made GiNaC work out exact powers

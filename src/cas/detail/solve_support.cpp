@@ -8,6 +8,7 @@
 
 #include "cas/detail/float_range.h"
 #include "cas/detail/precision.h"
+#include "cas/detail/stored_parts.h"
 #include "cas/error.h"
 #include "cas/limits.h"
 #include "cas/printer.h"
@@ -41,11 +42,7 @@ numeric rational_of(const numeric& v) {
 bool has_symbol(const ex& e) {
     if (GiNaC::is_a<GiNaC::symbol>(e))
         return true;
-    for (const auto& op : e) {
-        if (has_symbol(op))
-            return true;
-    }
-    return false;
+    return StoredParts::any_part(e, [](const ex& part) { return has_symbol(part); });
 }
 
 // The first name alphabetically: GiNaC's order of operands changes from run to run.
@@ -171,8 +168,10 @@ void collect_symbols(const ex& e, GiNaC::exset& symbols) {
         symbols.insert(e);
         return;
     }
-    for (const auto& op : e)
-        collect_symbols(op, symbols);
+    StoredParts::any_part(e, [&](const ex& part) {
+        collect_symbols(part, symbols);
+        return false;
+    });
 }
 
 // v, which holds symbols, is below 10**-40 of its largest term with the symbols at sample values

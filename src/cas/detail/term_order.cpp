@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "cas/detail/stored_parts.h"
 #include "cas/symbols.h"
 
 namespace cas::detail {
@@ -169,7 +170,7 @@ TermKey term_key(const ex& term, const TextOf& print) {
     const GiNaC::symbol& x = x_symbol();
     std::vector<ex> factors;
     if (is_a<GiNaC::mul>(term)) {
-        factors.assign(term.begin(), term.end());
+        factors = StoredParts::operands(term);
     } else {
         factors.push_back(term);
     }
@@ -214,11 +215,7 @@ std::vector<ex> sorted_by(std::vector<ex> items, Key (*key_of)(const ex&, const 
 bool has_symbol(const ex& e) {
     if (is_a<GiNaC::symbol>(e))
         return true;
-    for (const ex& op : e) {
-        if (has_symbol(op))
-            return true;
-    }
-    return false;
+    return StoredParts::any_part(e, [](const ex& part) { return has_symbol(part); });
 }
 
 // A term whose numeric coefficient is imaginary: 2*I, sqrt(3)*I/2.
@@ -235,7 +232,7 @@ bool is_imaginary_term(const ex& t) {
 std::vector<ex> ordered_terms(const ex& e, const TextOf& text_of) {
     if (!is_a<GiNaC::add>(e))
         return {e};
-    std::vector<ex> terms = sorted_by(std::vector<ex>(e.begin(), e.end()), term_key, text_of);
+    std::vector<ex> terms = sorted_by(StoredParts::operands(e), term_key, text_of);
     // A complex number reads a + b*I: in a sum without symbols the real terms come first.
     if (!has_symbol(e)) {
         std::stable_partition(terms.begin(), terms.end(),
@@ -311,7 +308,7 @@ std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
         return ordered_factor_list({e}, text_of);
     if (!is_a<GiNaC::mul>(e))
         return {e};
-    return ordered_factor_list(std::vector<ex>(e.begin(), e.end()), text_of);
+    return ordered_factor_list(StoredParts::operands(e), text_of);
 }
 
 std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& text_of) {

@@ -1,0 +1,108 @@
+#pragma once
+// The parts of a sum or product as GiNaC stores them. Each operand GiNaC hands out of a sum or
+// product is rebuilt from a stored pair and evaluated again: a factor 8**(989/990) is worked out
+// in floats each time, to see whether it is rational, and the roots of a binomial of degree 990
+// hold one in every term. Walks that look only for symbols or functions need no such rebuilding:
+// the stored parts hold the same symbols and functions as the operands.
+#include <ginac/ginac.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace cas::detail {
+
+class StoredParts : private GiNaC::expairseq {
+  public:
+    StoredParts() = delete;
+
+    // Calls visit(part) for each part of e: for a sum or product the base of each term or
+    // factor as stored, without the numbers (coefficients and exponents) it is taken with;
+    // for anything else its operands. Stops at the first visit that returns true, and returns
+    // whether one did.
+    template <class Visit>
+    static bool any_part(const GiNaC::ex& e, Visit&& visit) {
+        if (GiNaC::is_a<GiNaC::expairseq>(e)) {
+            const auto& sequence = GiNaC::ex_to<GiNaC::expairseq>(e);
+            for (const GiNaC::expair& pair : sequence.*(&StoredParts::seq)) {
+                if (visit(pair.rest))
+                    return true;
+            }
+            return false;
+        }
+        for (const GiNaC::ex& op : e) {
+            if (visit(op))
+                return true;
+        }
+        return false;
+    }
+
+    // The operands of e, as e.op(i) gives them, in that order. The terms and factors of a sum
+    // or product that hold a power of a number are put together from their stored parts as
+    // they stand, without evaluating them again: GiNaC evaluated them when it stored them.
+    static std::vector<GiNaC::ex> operands(const GiNaC::ex& e) {
+        std::vector<GiNaC::ex> out;
+        out.reserve(e.nops());
+        if (GiNaC::is_exactly_a<GiNaC::mul>(e)) {
+            const auto& product = GiNaC::ex_to<GiNaC::mul>(e);
+            for (const GiNaC::expair& pair : product.*(&StoredParts::seq))
+                out.push_back(stored_factor(pair));
+            if (!(product.*(&StoredParts::overall_coeff)).is_equal(1))
+                out.push_back(product.*(&StoredParts::overall_coeff));
+            return out;
+        }
+        if (GiNaC::is_exactly_a<GiNaC::add>(e)) {
+            const auto& sum = GiNaC::ex_to<GiNaC::add>(e);
+            const GiNaC::epvector& pairs = sum.*(&StoredParts::seq);
+            for (std::size_t i = 0; i < pairs.size(); ++i)
+                out.push_back(stored_term(e, i, pairs[i]));
+            if (!(sum.*(&StoredParts::overall_coeff)).is_zero())
+                out.push_back(sum.*(&StoredParts::overall_coeff));
+            return out;
+        }
+        out.assign(e.begin(), e.end());
+        return out;
+    }
+
+    // Calls visit(base, exponent) for each factor base**exponent of a product as stored, with
+    // exponent 1 for a factor that is no power of a number exponent; the numeric coefficient
+    // is not visited. Nothing for anything but a product.
+    template <class Visit>
+    static void each_factor(const GiNaC::mul& product, Visit&& visit) {
+        for (const GiNaC::expair& pair : product.*(&StoredParts::seq))
+            visit(pair.rest, pair.coeff);
+    }
+
+  private:
+    static GiNaC::ex held(GiNaC::basic& object) {
+        return object.setflag(GiNaC::status_flags::evaluated);
+    }
+
+    // A factor rest**coeff of a product; a number's power as it was stored.
+    static GiNaC::ex stored_factor(const GiNaC::expair& pair) {
+        if (pair.coeff.is_equal(1))
+            return pair.rest;
+        if (GiNaC::is_exactly_a<GiNaC::numeric>(pair.rest))
+            return held(GiNaC::dynallocate<GiNaC::power>(pair.rest, pair.coeff));
+        return GiNaC::pow(pair.rest, pair.coeff);
+    }
+
+    // Term i of a sum, coeff*rest: a product with the factors of rest, as it was stored.
+    static GiNaC::ex stored_term(const GiNaC::ex& sum, std::size_t i, const GiNaC::expair& pair) {
+        if (pair.coeff.is_equal(1))
+            return pair.rest;
+        if (GiNaC::is_exactly_a<GiNaC::mul>(pair.rest)) {
+            const auto& product = GiNaC::ex_to<GiNaC::mul>(pair.rest);
+            if ((product.*(&StoredParts::overall_coeff)).is_equal(1))
+                return held(
+                    GiNaC::dynallocate<GiNaC::mul>(product.*(&StoredParts::seq), pair.coeff));
+        }
+        if (GiNaC::is_exactly_a<GiNaC::power>(pair.rest) &&
+            GiNaC::is_exactly_a<GiNaC::numeric>(pair.rest.op(0)) &&
+            GiNaC::is_exactly_a<GiNaC::numeric>(pair.rest.op(1)))
+            return held(GiNaC::dynallocate<GiNaC::mul>(
+                GiNaC::epvector{GiNaC::expair(pair.rest.op(0), pair.rest.op(1))}, pair.coeff));
+        return sum.op(i);
+    }
+};
+
+}  // namespace cas::detail
