@@ -85,7 +85,7 @@ class SampleValue {
         if (const auto found = done_.find(e); found != done_.end())
             return found->second;
         Value v{sum ? 0 : 1, 0};
-        for (const ex& op : e) {
+        for (const ex& op : StoredParts::operands(e)) {
             const GiNaC::numeric part = value(op).total;
             if (sum) {
                 v.total += part;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cas/detail/float_range.h"
 #include "cas/detail/precision.h"
@@ -279,11 +280,8 @@ bool plain_factor(const ex& f) {
 bool plain_term(const ex& term) {
     if (!GiNaC::is_a<GiNaC::mul>(term))
         return plain_factor(term);
-    for (const auto& f : term) {
-        if (!plain_factor(f))
-            return false;
-    }
-    return true;
+    const std::vector<ex> factors = StoredParts::operands(term);
+    return std::all_of(factors.begin(), factors.end(), plain_factor);
 }
 
 }  // namespace
@@ -292,12 +290,15 @@ bool identically_zero(const ex& v) {
     // GiNaC keeps the terms of a sum distinct; when each is a product of plain factors they are
     // distinct monomials, and the sum is not zero. A binomial's root u*r - 1 + 1 is decided so
     // without normalising, which works out its powers of numbers again.
-    if (GiNaC::is_a<GiNaC::add>(v) && std::all_of(v.begin(), v.end(), plain_term))
-        return false;
+    if (GiNaC::is_a<GiNaC::add>(v)) {
+        const std::vector<ex> terms = StoredParts::operands(v);
+        if (std::all_of(terms.begin(), terms.end(), plain_term))
+            return false;
+    }
     // Each factor is normalised alone: normal() of (u*r)**990 at a root u*r of t**990 + c
     // would work out the 990th power of every number in u and r.
     if (GiNaC::is_a<GiNaC::mul>(v)) {
-        for (const auto& factor : v) {
+        for (const auto& factor : StoredParts::operands(v)) {
             if (!GiNaC::is_a<numeric>(factor) && identically_zero(factor))
                 return true;
         }
