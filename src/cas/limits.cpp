@@ -153,7 +153,7 @@ GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
         // GiNaC takes the content out when the first term's coefficient divided by it is an
         // integer, floats elsewhere in the sum or not: (1e63 - y/7)**n raises 1/7 to n.
         const GiNaC::numeric content = base.integer_content();
-        const GiNaC::ex& first = base.op(0);
+        const GiNaC::ex first = detail::StoredParts::operand(base, 0);
         const GiNaC::ex c =
             GiNaC::is_exactly_a<GiNaC::mul>(first) ? first.op(first.nops() - 1) : first;
         const GiNaC::numeric lead =

@@ -249,10 +249,10 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!GiNaC::is_a<GiNaC::add>(items[i]))
             continue;
-        for (const ex& term : items[i]) {
-            if (GiNaC::is_a<GiNaC::numeric>(term))
-                out.constants[i] = GiNaC::ex_to<GiNaC::numeric>(term);
-        }
+        // GiNaC keeps the number of a sum as its last operand, and hands it out as it is.
+        const ex last = items[i].op(items[i].nops() - 1);
+        if (GiNaC::is_a<GiNaC::numeric>(last))
+            out.constants[i] = GiNaC::ex_to<GiNaC::numeric>(last);
         // Only where the constant hides the rest in the sample's 30 digits: elsewhere the
         // sample shows it, and one more walk of each of hundreds of roots costs what sampling
         // them did.

@@ -355,7 +355,7 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
     }
     Solutions roots;
     for (const auto& r : solve_equation(g, t, options)) {
-        ex x = ((r - b) / a).expand();
+        ex x = expanded_through(r, a, b);
         if (integers && has_float(r)) {
             auto v = numeric_value(x, DOUBLE_DIGITS);
             if (v) {

@@ -58,6 +58,9 @@ std::optional<Solutions> solve_argument(const GiNaC::ex& u, const GiNaC::symbol&
 // The roots of a binomial a*s**n + b with symbolic coefficients, n >= 3, from its coefficients
 // (highest power first): one n-th root times the n-th roots of unity. Nothing for any other form.
 std::optional<Solutions> symbolic_binomial_roots(const std::vector<GiNaC::ex>& coefficients);
+// ((r - b)/a).expand() for numbers a and b; for a root r = u*R of symbolic_binomial_roots it is
+// multiplied out term by term, without expanding R again.
+GiNaC::ex expanded_through(const GiNaC::ex& r, const GiNaC::ex& a, const GiNaC::ex& b);
 // A quotient -a*y/(y - b) as a*y/(b - y): the minus sign taken into the sum below.
 GiNaC::ex with_plain_sign(const GiNaC::ex& quotient);
 // denominator(s = value) is certainly 0: exactly, or to rounding for numbers; with symbols left,

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cas/detail/float_range.h"
 #include "cas/detail/solve_strategies.h"
+#include "cas/detail/stored_parts.h"
 #include "cas/printer.h"
 
 namespace cas::detail {
@@ -131,6 +133,68 @@ std::optional<Solutions> symbolic_binomial_roots(const std::vector<ex>& coeffici
         }
     }
     return roots;
+}
+
+namespace {
+
+// f is left as it is by expand(), and is no sum: a factor of a product that expand() keeps.
+bool kept_by_expand(const ex& f) {
+    return !GiNaC::is_a<GiNaC::add>(f) && f.expand().is_equal(f);
+}
+
+// A product that expand() leaves alone: none of its factors is a sum or a whole power of one.
+bool multiplied_out(const ex& product) {
+    if (!GiNaC::is_a<GiNaC::mul>(product))
+        return !GiNaC::is_a<GiNaC::add>(product);
+    bool plain = true;
+    StoredParts::each_factor(
+        GiNaC::ex_to<GiNaC::mul>(product), [&](const ex& base, const ex& exponent) {
+            if (GiNaC::is_a<GiNaC::add>(base) && exponent.info(GiNaC::info_flags::integer))
+                plain = false;
+        });
+    return plain;
+}
+
+}  // namespace
+
+ex expanded_through(const ex& r, const ex& a, const ex& b) {
+    // u*R for one sum u, times the factors R of a binomial's n-th root: multiplied out term by
+    // term, as expand() does, when R and the terms of u are expanded already. expand() itself
+    // would take R's factors out and put them together again several times over, and work out
+    // each power of a number in them anew each time: (8**(989/990)*(-c)**(1/990)/8)*(cos(t) +
+    // I*sin(t)) for each of 990 roots.
+    const auto general = [&] { return ((r - b) / a).expand(); };
+    if (!GiNaC::is_a<GiNaC::mul>(r) || !GiNaC::is_a<numeric>(a) || a.is_zero() ||
+        !GiNaC::is_a<numeric>(b))
+        return general();
+    std::optional<ex> sum;
+    GiNaC::exvector rest;
+    for (const ex& f : StoredParts::operands(r)) {
+        if (GiNaC::is_a<GiNaC::add>(f)) {
+            if (sum)
+                return general();
+            sum = f;
+        } else if (GiNaC::is_a<numeric>(f) || kept_by_expand(f)) {
+            rest.push_back(f);
+        } else {
+            return general();
+        }
+    }
+    if (!sum)
+        return general();
+    GiNaC::exvector terms;
+    for (const ex& t : StoredParts::operands(*sum)) {
+        if (!GiNaC::is_a<numeric>(t) && !kept_by_expand(t))
+            return general();
+        GiNaC::exvector factors = rest;
+        factors.push_back(t);
+        const ex product = GiNaC::mul(factors);
+        if (!multiplied_out(product))
+            return general();
+        terms.push_back(product);
+    }
+    terms.push_back(-b);
+    return ex(GiNaC::add(terms)) / a;
 }
 
 ex with_plain_sign(const ex& quotient) {

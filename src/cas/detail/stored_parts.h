@@ -63,6 +63,19 @@ class StoredParts : private GiNaC::expairseq {
         return out;
     }
 
+    // Operand i of e, as e.op(i) gives it, put together as operands() does.
+    static GiNaC::ex operand(const GiNaC::ex& e, std::size_t i) {
+        if (GiNaC::is_exactly_a<GiNaC::mul>(e)) {
+            const GiNaC::epvector& pairs = GiNaC::ex_to<GiNaC::mul>(e).*(&StoredParts::seq);
+            return i < pairs.size() ? stored_factor(pairs[i]) : e.op(i);
+        }
+        if (GiNaC::is_exactly_a<GiNaC::add>(e)) {
+            const GiNaC::epvector& pairs = GiNaC::ex_to<GiNaC::add>(e).*(&StoredParts::seq);
+            return i < pairs.size() ? stored_term(e, i, pairs[i]) : e.op(i);
+        }
+        return e.op(i);
+    }
+
     // Calls visit(base, exponent) for each factor base**exponent of a product as stored, with
     // exponent 1 for a factor that is no power of a number exponent; the numeric coefficient
     // is not visited. Nothing for anything but a product.
