@@ -557,11 +557,17 @@ std::string shown_text(std::string text) {
 }
 
 std::string print_list(const std::vector<GiNaC::ex>& items) {
+    // One printer for all items: the roots of a binomial share their n-th root, which is then
+    // printed once. A printer that looks for conjugates prints an item without any as one that
+    // does not look for them.
+    const Printer printer(Format::Plain, std::any_of(items.begin(), items.end(), [](const ex& e) {
+                              return detail::has_conjugate(e);
+                          }));
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += print(items[i]);
+        out += printer.node(items[i]).text;
     }
     return out + "]";
 }

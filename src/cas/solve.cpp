@@ -88,8 +88,9 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         candidates = solve_trigonometric(numerator, s, options);
     if (candidates) {
         Solutions roots;
+        SampleMemo memo;
         for (const auto& c : *candidates) {
-            if (vanishes_at(f, s, c))
+            if (vanishes_at(f, s, c, &memo))
                 roots.push_back(plain_rational(f, s, c));
         }
         return roots;

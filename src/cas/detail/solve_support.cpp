@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cas/detail/float_range.h"
@@ -162,15 +163,28 @@ Unsolvable::Unsolvable(const ex& f, const GiNaC::symbol& s, const std::string& r
       equation_(f),
       reason_(reason) {}
 
+struct SampleMemo::State {
+    GiNaC::exset symbols;
+    std::optional<Substituter> at_sample;
+};
+
+SampleMemo::SampleMemo() : state_(std::make_unique<State>()) {}
+SampleMemo::~SampleMemo() = default;
+
 namespace {
 
-void collect_symbols(const ex& e, GiNaC::exset& symbols) {
+// Each part shared by several others (a root put back into an equation in several places) is
+// walked once.
+void collect_symbols(const ex& e, GiNaC::exset& symbols,
+                     std::unordered_set<const GiNaC::basic*>& seen) {
     if (GiNaC::is_a<GiNaC::symbol>(e)) {
         symbols.insert(e);
         return;
     }
+    if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
+        return;
     StoredParts::any_part(e, [&](const ex& part) {
-        collect_symbols(part, symbols);
+        collect_symbols(part, symbols, seen);
         return false;
     });
 }
@@ -179,21 +193,30 @@ void collect_symbols(const ex& e, GiNaC::exset& symbols) {
 // (the names in alphabetical order get 1.3, 2.1, 2.9, ...), evaluated with PROOF_DIGITS digits.
 // Only a constant that small could still be a nonzero normal form of v. A binomial's root put
 // back into the equation holds u**330 for a root of unity u, which normal() would multiply out.
-bool vanishes_at_sample(const ex& v) {
+bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
     GiNaC::exset symbols;
-    collect_symbols(v, symbols);
-    std::set<std::string> names;
-    for (const auto& symbol : symbols)
-        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+    std::unordered_set<const GiNaC::basic*> seen;
+    collect_symbols(v, symbols, seen);
     Precision precision(PROOF_DIGITS);
-    GiNaC::exmap values;
-    for (const auto& symbol : symbols) {
-        const auto rank = std::distance(names.begin(),
-                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
-        values[symbol] = numeric(13 + 8 * rank, 10).evalf();
+    // The same symbols get the same sample values, at the same precision: what was evaluated
+    // for the last expression holds for this one.
+    if (!memo.at_sample ||
+        !std::equal(symbols.begin(), symbols.end(), memo.symbols.begin(), memo.symbols.end(),
+                    [](const ex& a, const ex& b) { return a.is_equal(b); })) {
+        std::set<std::string> names;
+        for (const auto& symbol : symbols)
+            names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+        GiNaC::exmap values;
+        for (const auto& symbol : symbols) {
+            const auto rank = std::distance(
+                names.begin(), names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
+            values[symbol] = numeric(13 + 8 * rank, 10).evalf();
+        }
+        memo.symbols = symbols;
+        memo.at_sample.emplace(values, SymbolFreeParts::evaluated);
     }
+    Substituter& at_sample = *memo.at_sample;
     try {
-        Substituter at_sample(values, SymbolFreeParts::evaluated);
         const auto value = numeric_value(at_sample(v), PROOF_DIGITS);
         if (!value)
             return false;
@@ -216,14 +239,15 @@ bool vanishes_at_sample(const ex& v) {
 }  // namespace
 
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
-bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value) {
+bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMemo* memo) {
     try {
         ex v = substitute(f, s, value);
         if (v.is_zero())
             return true;
         if (has_symbol(v)) {
             // Undecidable with symbols left; only a certain non-zero rejects.
-            if (vanishes_at_sample(v))
+            SampleMemo own;
+            if (vanishes_at_sample(v, (memo ? *memo : own).state()))
                 return true;
             const ex normal = v.normal();
             return !GiNaC::is_a<numeric>(normal) || normal.is_zero();

@@ -3,6 +3,7 @@
 // working precision, and the checks of a candidate root.
 #include <ginac/ginac.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,8 +76,26 @@ std::optional<GiNaC::numeric> numeric_value(const GiNaC::ex& e, long digits = 30
 // cancellation, as in -10**(-60)/2 + sqrt(10**(-120) - 4*10**(-200))/2: evaluated with twice
 // the digits until two values agree. Nothing when e has no numeric value.
 std::optional<GiNaC::numeric> settled_value(const GiNaC::ex& e, long digits);
-// f(s = value) is zero: exactly, or to rounding when the value is a float.
-bool vanishes_at(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value);
+// The values at the sample point of the parts of expressions tested one after the other with
+// the same symbols, kept for the next test: the roots of a binomial put back into an equation
+// share their n-th root, which is then evaluated at the sample once.
+class SampleMemo {
+  public:
+    SampleMemo();
+    SampleMemo(const SampleMemo&) = delete;
+    SampleMemo& operator=(const SampleMemo&) = delete;
+    ~SampleMemo();
+
+    struct State;
+    State& state() { return *state_; }
+
+  private:
+    std::unique_ptr<State> state_;
+};
+// f(s = value) is zero: exactly, or to rounding when the value is a float. memo, where given,
+// keeps the values at the sample point for the next value tested in f.
+bool vanishes_at(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value,
+                 SampleMemo* memo = nullptr);
 // v, which holds symbols, is zero whatever they are, as normal() decides it: a product where a
 // factor is, a power with a positive exponent where its base is, other forms normalised.
 bool identically_zero(const GiNaC::ex& v);
