@@ -73,4 +73,37 @@ TEST(StoredParts, PartsHoldTheSymbolsOfTheOperands) {
     }
 }
 
+TEST(StoredParts, ProductsPutTogetherAreThoseGiNaCBuilds) {
+    struct Case {
+        std::vector<const char*> factors;
+        bool built;  // false: GiNaC would combine factors, and nothing is put together
+    };
+    const Case cases[] = {
+        {{"8**(989/990)", "(-a)**(1/990)", "1/8", "cos(pi/495)"}, true},
+        {{"8**(989/990)*(-a)**(1/990)/8", "I*sin(pi/495)"}, true},
+        {{"-3", "x**2*y", "sqrt(2)"}, true},
+        {{"(x + 1)**(1/3)", "z", "2**(1/5)"}, true},
+        {{"sqrt(5)", "5**(1/7)*y"}, false},
+        {{"x", "x**2"}, false},
+        {{"7", "y"}, false},
+        {{"2*x + 2", "y"}, false},
+    };
+    for (const Case& c : cases) {
+        GiNaC::exvector factors;
+        std::string shown;
+        for (const char* f : c.factors) {
+            factors.push_back(cas::parse(f));
+            shown += std::string(f) + "; ";
+        }
+        const auto product = cas::detail::StoredParts::product_of(factors);
+        ASSERT_EQ(product.has_value(), c.built) << shown;
+        if (!product)
+            continue;
+        const ex expected = GiNaC::mul(factors);
+        EXPECT_TRUE((product->rest * product->number).is_equal(expected))
+            << shown << product->rest << " times " << product->number << ", not " << expected;
+        EXPECT_TRUE(GiNaC::is_a<GiNaC::mul>(product->rest)) << shown;
+    }
+}
+
 }  // namespace

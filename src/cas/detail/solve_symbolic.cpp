@@ -182,19 +182,20 @@ ex expanded_through(const ex& r, const ex& a, const ex& b) {
     }
     if (!sum)
         return general();
-    GiNaC::exvector terms;
+    // Each term as its number and the product of the rest, put together from the stored
+    // factors; GiNaC keeps a sum of such products as those pairs.
+    GiNaC::epvector terms;
     for (const ex& t : StoredParts::operands(*sum)) {
         if (!GiNaC::is_a<numeric>(t) && !kept_by_expand(t))
             return general();
         GiNaC::exvector factors = rest;
         factors.push_back(t);
-        const ex product = GiNaC::mul(factors);
-        if (!multiplied_out(product))
+        const auto product = StoredParts::product_of(factors);
+        if (!product || !multiplied_out(product->rest))
             return general();
-        terms.push_back(product);
+        terms.emplace_back(product->rest, product->number);
     }
-    terms.push_back(-b);
-    return ex(GiNaC::add(terms)) / a;
+    return ex(GiNaC::add(terms, -b)) / a;
 }
 
 ex with_plain_sign(const ex& quotient) {

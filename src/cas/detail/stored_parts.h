@@ -6,7 +6,9 @@
 // the stored parts hold the same symbols and functions as the operands.
 #include <ginac/ginac.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace cas::detail {
@@ -83,6 +85,56 @@ class StoredParts : private GiNaC::expairseq {
     static void each_factor(const GiNaC::mul& product, Visit&& visit) {
         for (const GiNaC::expair& pair : product.*(&StoredParts::seq))
             visit(pair.rest, pair.coeff);
+    }
+
+    // A product of evaluated factors, as its number and the product of the rest (a product of
+    // two or more factors, with number 1), put together as GiNaC's evaluation leaves it: the
+    // factors' stored pairs side by side. Evaluating it would take each factor out and put it
+    // back. Nothing where evaluating could change it: factors on a common base, which GiNaC
+    // would combine, a sum, whose content GiNaC would take out, or fewer than two factors
+    // besides the number.
+    struct Product {
+        GiNaC::ex rest;
+        GiNaC::numeric number;
+    };
+    static std::optional<Product> product_of(const GiNaC::exvector& factors) {
+        GiNaC::numeric number = 1;
+        GiNaC::epvector pairs;
+        for (const GiNaC::ex& f : factors) {
+            if (GiNaC::is_exactly_a<GiNaC::numeric>(f)) {
+                number *= GiNaC::ex_to<GiNaC::numeric>(f);
+            } else if (GiNaC::is_exactly_a<GiNaC::mul>(f)) {
+                const auto& product = GiNaC::ex_to<GiNaC::mul>(f);
+                const GiNaC::epvector& stored = product.*(&StoredParts::seq);
+                pairs.insert(pairs.end(), stored.begin(), stored.end());
+                number *= GiNaC::ex_to<GiNaC::numeric>(product.*(&StoredParts::overall_coeff));
+            } else if (GiNaC::is_exactly_a<GiNaC::add>(f)) {
+                // GiNaC takes the content of a sum out into the number of the product.
+                return std::nullopt;
+            } else if (GiNaC::is_exactly_a<GiNaC::power>(f) &&
+                       GiNaC::is_exactly_a<GiNaC::numeric>(f.op(1))) {
+                pairs.emplace_back(f.op(0), f.op(1));
+            } else {
+                pairs.emplace_back(f, GiNaC::ex(1));
+            }
+        }
+        if (pairs.size() < 2 || number.is_zero())
+            return std::nullopt;
+        for (const GiNaC::expair& pair : pairs) {
+            // GiNaC multiplies a number to the power 1 into the coefficient, and takes a
+            // product's factors into the product around it.
+            if (pair.coeff.is_equal(1) && (GiNaC::is_exactly_a<GiNaC::numeric>(pair.rest) ||
+                                           GiNaC::is_exactly_a<GiNaC::mul>(pair.rest)))
+                return std::nullopt;
+        }
+        std::sort(pairs.begin(), pairs.end(), [](const GiNaC::expair& a, const GiNaC::expair& b) {
+            return a.rest.compare(b.rest) < 0;
+        });
+        for (std::size_t i = 1; i < pairs.size(); ++i) {
+            if (pairs[i - 1].rest.is_equal(pairs[i].rest))
+                return std::nullopt;
+        }
+        return Product{held(GiNaC::dynallocate<GiNaC::mul>(pairs, GiNaC::ex(1))), number};
     }
 
   private:
