@@ -122,6 +122,7 @@ struct Keyed {
     std::size_t index;
     numeric exact_re = 0;  // tells apart values that are equal as doubles, such as +-1e-350
     std::optional<std::complex<double>> sample = {};  // symbolic ones at fixed symbol values
+    double sample_size = 0;  // |sample|, taken once: each is compared with every other
     double scale = 0;  // the largest term at those values, which the sample's rounding is below
     std::optional<numeric> second_sample = {};  // and at a second point
     numeric constant = 0;                       // the number in the sum, and the sample of the rest
@@ -143,7 +144,7 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         };
         if ((a.sample && b.sample &&
              std::abs(*a.sample - *b.sample) >
-                 std::max(1e-9 * std::max(std::abs(*a.sample), std::abs(*b.sample)),
+                 std::max(1e-9 * std::max(a.sample_size, b.sample_size),
                           1e-20 * std::max(a.scale, b.scale))) ||
             apart(a.second_sample, b.second_sample) ||
             (a.constant == b.constant && apart(a.rest_sample, b.rest_sample)))
@@ -202,6 +203,7 @@ Solutions ordered(const Solutions& found) {
         k.index = rank;
         const std::size_t item = order.order[rank];
         k.sample = order.samples[item];
+        k.sample_size = k.sample ? std::abs(*k.sample) : 0;
         k.scale = order.scales[item];
         k.second_sample = order.second_samples[item];
         k.constant = order.constants[item];
