@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cas/parser.h"
 #include "cas/printer.h"
@@ -103,6 +104,26 @@ TEST(PrintList, SquareBracketsCommaAndBlank) {
     EXPECT_EQ(cas::print_list({}), "[]");
     EXPECT_EQ(cas::print_list({2, 3}), "[2, 3]");
     EXPECT_EQ(cas::print_list({-GiNaC::I, GiNaC::I, numeric(1, 2) - x}), "[-I, I, -x + 1/2]");
+}
+
+// One printer prints the whole list: each item reads as it does printed alone, whether or not
+// others hold a conjugate, or share parts with it.
+TEST(PrintList, ItemsPrintAsAlone) {
+    const GiNaC::symbol& y = cas::y_symbol();
+    const GiNaC::symbol& a = cas::symbol_named("a");
+    const ex root = cas::parse("8**(989/990)*(-a)**(1/990)/8");
+    const std::vector<std::vector<ex>> lists = {
+        {x * GiNaC::conjugate(x), cas::parse("x**2 - 2*x + 1"), GiNaC::conjugate(y) * y * x + 1},
+        {cas::parse("-(x - 1)**3"), cas::parse("(x - 1)**3*y"), cas::parse("-(1 - x)**2")},
+        {-root * GiNaC::cos(GiNaC::Pi / 495) - 1, root * GiNaC::I * GiNaC::sin(GiNaC::Pi / 495) - 1,
+         root * GiNaC::conjugate(a)},
+    };
+    for (const auto& items : lists) {
+        std::string alone = "[";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            alone += (i > 0 ? ", " : "") + cas::print(items[i]);
+        EXPECT_EQ(cas::print_list(items), alone + "]");
+    }
 }
 
 // A float exponent with an integer value reads back as the integer when it prints as a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cas/detail/precision.h"
+#include "cas/detail/solve_support.h"
 #include "cas/error.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
@@ -247,6 +248,36 @@ TEST(SolveSymbolic, RationalAndOneFunctionEquations) {
             }
             expect_root_at_random_values(f, r, c.input);
         }
+    }
+}
+
+// The values at the sample point kept from one test to the next decide as a test of its own
+// does: for the same symbols, for other symbols in between, and for values that are no roots.
+TEST(SolveSymbolic, SampleMemoDecidesAsAFreshSample) {
+    struct Case {
+        const char* f;
+        const char* value;
+        bool vanishes;
+    };
+    const Case cases[] = {
+        {"x**5 - a", "a**(1/5)", true},
+        {"x**5 - a", "(cos(2*pi/5) + I*sin(2*pi/5))*a**(1/5)", true},
+        {"x**5 - a", "(a + 1)**(1/5)", false},
+        {"x**3 - a*b", "(a*b)**(1/3)", true},
+        {"x**5 - a", "(cos(4*pi/5) + I*sin(4*pi/5))*a**(1/5)", true},
+        {"x**3 - a*b", "(a*b - 3)**(1/3)", false},
+        {"x**2 - b", "sqrt(b)", true},
+        {"x**2 - b", "sqrt(b + 2)", false},
+        {"x**2 - 1/a", "sqrt((a + 1)/a)", false},
+        {"x**2 - 1/a", "sqrt(1/a)", true},
+    };
+    cas::detail::SampleMemo memo;
+    for (const Case& c : cases) {
+        const ex f = cas::parse(c.f);
+        const ex value = cas::parse(c.value);
+        EXPECT_EQ(cas::detail::vanishes_at(f, x, value, &memo), c.vanishes)
+            << c.f << " at " << c.value;
+        EXPECT_EQ(cas::detail::vanishes_at(f, x, value), c.vanishes) << c.f << " at " << c.value;
     }
 }
 
