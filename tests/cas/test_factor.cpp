@@ -1,5 +1,7 @@
 // factor over the rationals: the factors multiply back to the input, each factor is
 // irreducible, and the shapes of the common cases.
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +93,56 @@ INSTANTIATE_TEST_SUITE_P(
                     FactorCase{"x**5 + x + 1", 2}, FactorCase{"x**2/2 - 2", 2},
                     FactorCase{"3*x**3/4 - 3*x/4", 3}, FactorCase{"-x**2 + 4", 2},
                     FactorCase{"x**100 - 1", 9}, FactorCase{"x**8 - 256", 4}));
+
+// The irreducible factors of q*x**n - p by FLINT's general algorithm, printed and sorted.
+std::vector<std::string> general_factors(long n, long p, long q) {
+    fmpz_poly_t poly;
+    fmpz_poly_init(poly);
+    fmpz_poly_set_coeff_si(poly, n, q);
+    fmpz_poly_set_coeff_si(poly, 0, -p);
+    fmpz_poly_factor_t fac;
+    fmpz_poly_factor_init(fac);
+    fmpz_poly_factor(fac, poly);
+    std::vector<std::string> printed;
+    for (slong i = 0; i < fac->num; ++i) {
+        ex f = 0;
+        for (slong k = 0; k <= fmpz_poly_degree(fac->p + i); ++k)
+            f += fmpz_poly_get_coeff_si(fac->p + i, k) * GiNaC::pow(x, k);
+        printed.push_back(cas::print(f));
+    }
+    fmpz_poly_factor_clear(fac);
+    fmpz_poly_clear(poly);
+    std::sort(printed.begin(), printed.end());
+    return printed;
+}
+
+// Binomials are factored from their cyclotomic pieces where those are shown irreducible, and
+// by the general algorithm otherwise: both must give the same factors. The radicands are
+// perfect powers and their negatives, -4*t**4 (x**4 + 4 splits), fractions and plain numbers.
+TEST(Factor, BinomialsAgreeWithTheGeneralAlgorithm) {
+    const std::vector<std::pair<long, long>> radicands = {
+        {1, 1},  {-1, 1}, {2, 1},   {-2, 1},  {4, 1},   {-4, 1},  {8, 1},    {-8, 1},
+        {16, 1}, {64, 1}, {-64, 1}, {27, 1},  {-27, 1}, {729, 1}, {-324, 1}, {4096, 1},
+        {-3, 1}, {12, 1}, {1, 8},   {-27, 8}, {4, 9},   {-1, 64}, {81, 16},  {-2500, 1}};
+    for (long n = 1; n <= 36; ++n) {
+        for (const auto& [p, q] : radicands) {
+            const ex input = q * GiNaC::pow(x, n) - p;
+            const ex factored = cas::factor(input);
+            ASSERT_TRUE(expands_to(factored, input)) << cas::print(input);
+            std::vector<std::string> printed;
+            for (const auto& [f, k] : split_product(factored).factors) {
+                ASSERT_EQ(k, 1) << cas::print(input);
+                // A product keeps a factor's sign where it likes: compared with a positive
+                // leading coefficient, as FLINT gives it.
+                const ex e = f.expand();
+                printed.push_back(
+                    cas::print(e.lcoeff(x).info(GiNaC::info_flags::negative) ? (-e).expand() : e));
+            }
+            std::sort(printed.begin(), printed.end());
+            EXPECT_EQ(printed, general_factors(n, p, q)) << cas::print(input);
+        }
+    }
+}
 
 TEST(Factor, ShapesOfTheCommonCases) {
     ex f = cas::factor(cas::parse("2*x**2 - 8"));

@@ -188,6 +188,66 @@ GiNaC::ex cyclotomic(ulong d, const GiNaC::symbol& s) {
     return poly_to_ex(poly.p, s);
 }
 
+// The primes dividing n, ascending.
+std::vector<long> prime_divisors(long n) {
+    std::vector<long> primes;
+    for (long p = 2; p * p <= n; ++p) {
+        if (n % p != 0)
+            continue;
+        primes.push_back(p);
+        while (n % p == 0)
+            n /= p;
+    }
+    if (n > 1)
+        primes.push_back(n);
+    return primes;
+}
+
+long euler_phi(long d) {
+    long phi = d;
+    for (long p : prime_divisors(d))
+        phi = phi / p * (p - 1);
+    return phi;
+}
+
+// Phi_d(v*x**m, u) * (the homogenised cyclotomic polynomial): primitive, with a positive
+// leading coefficient when v > 0 and u, v are coprime.
+GiNaC::ex homogenised_cyclotomic(long d, long m, const GiNaC::numeric& u, const GiNaC::numeric& v,
+                                 const GiNaC::symbol& s) {
+    IntegerPoly poly;
+    fmpz_poly_cyclotomic(poly.p, static_cast<ulong>(d));
+    const slong degree = fmpz_poly_degree(poly.p);
+    GiNaC::exvector terms;
+    fmpz_t c;
+    fmpz_init(c);
+    for (slong i = 0; i <= degree; ++i) {
+        fmpz_poly_get_coeff_fmpz(c, poly.p, i);
+        if (fmpz_is_zero(c))
+            continue;
+        terms.push_back(from_fmpz(c) * v.power(i) * u.power(degree - i) * GiNaC::pow(s, m * i));
+    }
+    fmpz_clear(c);
+    return GiNaC::add(terms);
+}
+
+// Whether Phi_d(v*x**m, u), for u/v not a p-th power for the primes p dividing m, is irreducible,
+// shown through the field K of the d-th roots of unity w: its roots are those of x**m - w*b for
+// b = u/v, and it is irreducible over the rationals when x**m - w*b is irreducible over K.
+// By Capelli's theorem that holds when w*b is no p-th power in K for a prime p dividing m, nor
+// -4 times a fourth power when 4 divides m; a p-th power in K has a norm that is a p-th power of
+// a rational, and the norm of w*b is b**phi(d) for d >= 3, a p-th power for odd p not dividing
+// phi(d) only when b is one. False where this argument does not decide.
+bool cyclotomic_part_irreducible(long d, long m, const GiNaC::numeric& b) {
+    if (d <= 2)  // x**m - b and x**m + b: Capelli's test over the rationals
+        return binomial_irreducible(m, d == 1 ? b : -b);
+    const long phi = euler_phi(d);
+    for (long p : prime_divisors(m)) {
+        if (p == 2 || phi % p == 0 || is_rational_power(b, p))
+            return false;
+    }
+    return true;
+}
+
 // a*x**l*(x**m - c): cyclotomic factors for c = 1 and c = -1, one factor when Capelli's test
 // says so; nothing when the general algorithm is needed. Far faster than it for large m.
 std::optional<RationalFactorization> factor_binomial(const std::vector<Term>& terms,
@@ -212,11 +272,41 @@ std::optional<RationalFactorization> factor_binomial(const std::vector<Term>& te
         }
         return result;
     }
-    if (!binomial_irreducible(m, c))
+    if (binomial_irreducible(m, c)) {
+        // Primitive with a positive leading coefficient: c.denom*x**m - c.numer.
+        result.content = hi.coefficient / c.denom();
+        result.factors.push_back({c.denom() * GiNaC::pow(s, m) - c.numer(), 1});
+        return result;
+    }
+    // c = b**k for the largest k dividing m: x**m - b**k is the product over d dividing k of
+    // b**phi(d)*Phi_d(x**(m/k)/b), each kept when shown irreducible. The result has at most
+    // m times the digits of c in all, as for the size FLINT is given.
+    const double digits =
+        static_cast<double>(c.numer().int_length() + c.denom().int_length()) * std::log10(2.0);
+    if (static_cast<double>(m) * digits > MAX_FACTOR_SIZE)
         return std::nullopt;
-    // Primitive with a positive leading coefficient: c.denom*x**m - c.numer.
+    GiNaC::numeric b = GiNaC::abs(c);
+    long k = 1;
+    for (long p : prime_divisors(m)) {
+        // Even roots of a negative c are not real; its odd roots keep the sign.
+        while ((m / k) % p == 0 && (p % 2 == 1 || c.is_positive()) && is_rational_power(b, p)) {
+            b = b.numer().power(GiNaC::numeric(1, p)) / b.denom().power(GiNaC::numeric(1, p));
+            k *= p;
+        }
+    }
+    if (k == 1)
+        return std::nullopt;
+    if (c.is_negative())
+        b = -b;
+    const long inner = m / k;
     result.content = hi.coefficient / c.denom();
-    result.factors.push_back({c.denom() * GiNaC::pow(s, m) - c.numer(), 1});
+    for (long d = 1; d <= k; ++d) {
+        if (k % d != 0)
+            continue;
+        if (!cyclotomic_part_irreducible(d, inner, b))
+            return std::nullopt;
+        result.factors.push_back({homogenised_cyclotomic(d, inner, b.numer(), b.denom(), s), 1});
+    }
     return result;
 }
 
@@ -494,6 +584,7 @@ std::optional<RationalFactorization> factor_over_rationals(
         std::optional<RationalFactorization> result;
     };
     static thread_local std::deque<Kept> kept;
+    constexpr std::size_t MAX_KEPT_FACTORIZATIONS = 8;
     auto same_variables = [&](const Kept& k) {
         return std::equal(k.variables.begin(), k.variables.end(), variables.begin(),
                           variables.end(),
@@ -504,8 +595,17 @@ std::optional<RationalFactorization> factor_over_rationals(
             return k.result;
     }
     auto result = factored_over_rationals(p, variables);
+    // Each factor is irreducible, and the step text solves each one, which factors it again:
+    // x**558 + 4*x**279 + 16 of x**837 - 64 took FLINT 0.3 s to find so.
+    if (result && result->factors.size() > 1) {
+        for (const auto& f : result->factors) {
+            if (f.polynomial.nops() > 2)  // a binomial is answered at once
+                kept.push_front(
+                    {f.polynomial, variables, RationalFactorization{1, {{f.polynomial, 1}}}});
+        }
+    }
     kept.push_front({p, variables, result});
-    if (kept.size() > 4)
+    while (kept.size() > MAX_KEPT_FACTORIZATIONS)
         kept.pop_back();
     return result;
 }
