@@ -233,6 +233,46 @@ TEST(Solve, IllConditionedPolynomialsKeepFifteenDigits) {
     }
 }
 
+// x as the exact rational value of a double.
+GiNaC::numeric exact_double(double d) {
+    int exponent = 0;
+    const double mantissa = std::frexp(d, &exponent);
+    const auto scaled = static_cast<long long>(std::ldexp(mantissa, 53));
+    return GiNaC::numeric(static_cast<long>(scaled)) * GiNaC::numeric(2).power(exponent - 53);
+}
+
+// Powers of one sum a*x + b among other terms in x: expanded, their coefficients cancel by
+// hundreds of digits, and double precision found roots far from the true ones; each root
+// must be within a Newton step of 1e-13 of its size, evaluated exactly.
+TEST(Solve, PowersOfOneSumAmongOtherTerms) {
+    struct Case {
+        const char* input;
+        std::size_t degree, real_roots;
+    };
+    for (const Case& c : {Case{"-100*(1100000000*x - 4)**99 - 33166*x", 99, 1},
+                          Case{"-(100*x + 21)*9 - (100*x + 21 - (100*x + 21)*9 - "
+                               "(100*x + 21)**8)**8",
+                               64, 4},
+                          Case{"(3*x - 7)**30 + x", 30, 0}}) {
+        const ex f = cas::parse(c.input);
+        const ex df = f.diff(x);
+        const auto solutions = cas::solve(f, x);
+        ASSERT_EQ(solutions.size(), c.degree) << c.input;
+        std::size_t real = 0;
+        for (const auto& r : solutions) {
+            const cplx z = complex_value(r);
+            real += z.imag() == 0 ? 1 : 0;
+            const ex at = exact_double(z.real()) + exact_double(z.imag()) * GiNaC::I;
+            const ex step = (f.subs(x == at) / df.subs(x == at)).evalf();
+            ASSERT_TRUE(GiNaC::is_a<GiNaC::numeric>(step)) << c.input;
+            EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(step)).to_double(),
+                      1e-13 * std::abs(z))
+                << c.input << " at " << cas::print(r);
+        }
+        EXPECT_EQ(real, c.real_roots) << c.input << ": " << cas::print_list(solutions);
+    }
+}
+
 // Solved exactly inside, but an input with a decimal gets decimals back.
 TEST(Solve, DecimalsInDecimalsOut) {
     struct Row {

@@ -372,7 +372,10 @@ bool separated(acb_srcptr boxes, slong n) {
 }  // namespace
 
 std::optional<std::vector<cplx>> certified_roots(const std::vector<GiNaC::numeric>& coefficients,
-                                                 const std::vector<lcplx>& guesses) {
+                                                 const std::vector<lcplx>& guesses,
+                                                 bool* reals_proved) {
+    if (reals_proved)
+        *reals_proved = false;
     std::vector<GiNaC::numeric> c = coefficients;
     while (c.size() > 1 && c.back().is_zero())
         c.pop_back();
@@ -455,6 +458,17 @@ std::optional<std::vector<cplx>> certified_roots(const std::vector<GiNaC::numeri
     }
     if (!separated(boxes.get(), n))
         return std::nullopt;
+    if (reals_proved && real_polynomial) {
+        // A root given as non-real has a box clear of the real axis; one given as real is real
+        // for sure when its box is its own mirror image, as the boxes around real guesses are.
+        bool symmetric = true;
+        const std::size_t first = found.size() - static_cast<std::size_t>(n);
+        for (slong i = 0; i < n && symmetric; ++i) {
+            if (found[first + static_cast<std::size_t>(i)].imag() == 0)
+                symmetric = arf_is_zero(arb_midref(acb_imagref(boxes.get() + i)));
+        }
+        *reals_proved = symmetric;
+    }
     return found;
 }
 

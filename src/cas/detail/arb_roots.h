@@ -16,9 +16,12 @@ namespace cas::detail {
 // whose ball holds 0 and is negligible against the root is 0; with real coefficients a root
 // whose ball meets the real axis is real. Nothing when the enclosures do not separate the roots
 // or fix their digits within the precision and work allowed.
+// With real coefficients, *reals_proved (where given) tells whether each root given as real has
+// a box symmetric about the real axis: its one root is then its own conjugate, and the count
+// of real roots is exact without a Sturm sequence.
 std::optional<std::vector<std::complex<double>>> certified_roots(
     const std::vector<GiNaC::numeric>& coefficients,
-    const std::vector<std::complex<long double>>& guesses);
+    const std::vector<std::complex<long double>>& guesses, bool* reals_proved = nullptr);
 
 // The double nearest m that prints as the correctly rounded 15 significant digits of every
 // number in [m - r, m + r]; nothing when that interval holds a rounding boundary, or m lies

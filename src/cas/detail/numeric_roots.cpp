@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -268,11 +269,30 @@ int balancing_exponent(const std::vector<GiNaC::numeric>& c) {
 
 }  // namespace
 
-std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
-                                                   long real_root_count) {
+namespace {
+
+// The exact count of real roots differs from the one guessed: the roots are found again.
+struct Recount {
+    long exact;
+};
+
+std::vector<cplx> balanced_roots_once(const std::vector<GiNaC::numeric>& coefficients,
+                                      long real_root_count, const RealRootCount* count_later);
+
+std::vector<cplx> balanced_roots(const std::vector<GiNaC::numeric>& coefficients,
+                                 long real_root_count, const RealRootCount* count_later) {
+    try {
+        return balanced_roots_once(coefficients, real_root_count, count_later);
+    } catch (const Recount& recount) {
+        return balanced_roots_once(coefficients, recount.exact, nullptr);
+    }
+}
+
+std::vector<cplx> scaled_roots(const std::vector<GiNaC::numeric>& coefficients,
+                               long real_root_count, const RealRootCount* count_later) {
     const int k = balancing_exponent(coefficients);
     if (k == 0)
-        return balanced_polynomial_roots(coefficients, real_root_count);
+        return balanced_roots(coefficients, real_root_count, count_later);
     std::vector<GiNaC::numeric> scaled = coefficients;
     const GiNaC::numeric step = GiNaC::numeric(2).power(k);
     GiNaC::numeric factor = 1;
@@ -280,7 +300,8 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
         v *= factor;
         factor *= step;
     }
-    std::vector<std::complex<double>> roots = balanced_polynomial_roots(scaled, real_root_count);
+    // Scaling the variable by a power of 2 keeps the count of real roots.
+    std::vector<cplx> roots = balanced_roots(scaled, real_root_count, count_later);
     for (auto& z : roots) {
         z = {std::ldexp(z.real(), k), std::ldexp(z.imag(), k)};
         if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
@@ -291,8 +312,36 @@ std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::nume
     return roots;
 }
 
+}  // namespace
+
+std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
+                                                   long real_root_count) {
+    return scaled_roots(coefficients, real_root_count, nullptr);
+}
+
+std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
+                                                   const RealRootCount& count_real_roots) {
+    // Counted once at most, however often it is asked for.
+    std::optional<long> counted;
+    const RealRootCount once = [&] {
+        if (!counted)
+            counted = count_real_roots();
+        return *counted;
+    };
+    return scaled_roots(coefficients, -1, &once);
+}
+
 std::vector<std::complex<double>> balanced_polynomial_roots(
     const std::vector<GiNaC::numeric>& coefficients, long real_root_count) {
+    return balanced_roots(coefficients, real_root_count, nullptr);
+}
+
+namespace {
+
+// With count_later, real_root_count is taken from it, unless the certified roots prove the
+// count that the roots nearest the real axis suggest; Recount when that guess was wrong.
+std::vector<cplx> balanced_roots_once(const std::vector<GiNaC::numeric>& coefficients,
+                                      long real_root_count, const RealRootCount* count_later) {
     std::vector<GiNaC::numeric> c = coefficients;
     while (c.size() > 1 && c.back().is_zero())
         c.pop_back();
@@ -323,6 +372,11 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
         return std::abs(z[i].imag()) / std::max(1.0, std::abs(z[i]));
     };
     std::sort(order.begin(), order.end(), [&](auto i, auto j) { return offset(i) < offset(j); });
+    // Certified roots can prove the count only where they are tried.
+    const bool certifying = n <= CERTIFIED_DEGREE && n >= 3;
+    if (count_later && !certifying)
+        real_root_count = (*count_later)();
+    const bool deferred = count_later && certifying;
     std::size_t real_count = 0;
     if (real_root_count >= 0) {
         real_count = std::min<std::size_t>(n, static_cast<std::size_t>(real_root_count));
@@ -330,10 +384,20 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
         while (real_count < n && offset(order[real_count]) < 1e-10)
             ++real_count;
     }
+    // The exact count, when the guessed one was used: taken again from the start if they differ.
+    auto check_count = [&] {
+        if (!deferred)
+            return;
+        const long exact = (*count_later)();
+        if (std::min<std::size_t>(n, static_cast<std::size_t>(std::max(exact, 0L))) != real_count)
+            throw Recount{exact};
+    };
     // Roots that long double cannot give to 15 digits are refined in arbitrary precision,
     // within a budget of work that keeps a request short.
     long budget = 400000;
-    auto fail_time = [n] {
+    auto fail_time = [&] {
+        // A root refined as real or as complex by a wrong guess may need more work than it.
+        check_count();
         throw CasError("cannot find the roots of this polynomial of degree " + std::to_string(n) +
                        " to 15 significant digits in reasonable time");
     };
@@ -420,9 +484,11 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
     // counted exactly. They hold where the test below fails for roots that are right: the
     // double nearest a root of an ill-conditioned polynomial, such as the roots 1 + w/1000
     // of 10**120*(x - 1)**40 + ..., leaves more than rounding in p.
-    if (n <= CERTIFIED_DEGREE && n >= 3) {
-        if (auto certified = certified_roots(c, all)) {
-            std::vector<cplx> real_roots, pairs;
+    if (certifying) {
+        bool reals_proved = false;
+        const auto certified = certified_roots(c, all, &reals_proved);
+        std::vector<cplx> real_roots, pairs;
+        if (certified) {
             for (const auto& v : *certified) {
                 if (v.imag() == 0) {
                     real_roots.push_back(v);
@@ -431,10 +497,17 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
                     pairs.push_back(std::conj(v));
                 }
             }
-            if (real_roots.size() == real_count && real_roots.size() + pairs.size() == n) {
-                real_roots.insert(real_roots.end(), pairs.begin(), pairs.end());
-                return real_roots;
-            }
+        }
+        const bool agree =
+            certified && real_roots.size() == real_count && real_roots.size() + pairs.size() == n;
+        // Proved real roots and proved non-real ones make the count exact: it is the one the
+        // roots were found with. Otherwise the exact count decides, and a different one means
+        // other roots are taken as real from the start.
+        if (!(agree && reals_proved))
+            check_count();
+        if (agree) {
+            real_roots.insert(real_roots.end(), pairs.begin(), pairs.end());
+            return real_roots;
         }
     }
     // Each root must solve a polynomial near the given one: the backward error stays at
@@ -447,6 +520,8 @@ std::vector<std::complex<double>> balanced_polynomial_roots(
     }
     return roots;
 }
+
+}  // namespace
 
 namespace {
 

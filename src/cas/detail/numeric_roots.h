@@ -20,6 +20,17 @@ namespace cas::detail {
 std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
                                                    long real_root_count);
 
+// The exact number of real roots, taken only when needed: a Sturm sequence took 0.7 s for
+// degree 99 and coefficients of 900 digits, while certified roots that prove which of them are
+// real give the count for free.
+using RealRootCount = std::function<long()>;
+
+// polynomial_roots with real coefficients whose real roots are counted by count_real_roots
+// where the certified roots do not prove the count; the roots are those that
+// polynomial_roots(coefficients, count_real_roots()) gives.
+std::vector<std::complex<double>> polynomial_roots(const std::vector<GiNaC::numeric>& coefficients,
+                                                   const RealRootCount& count_real_roots);
+
 // polynomial_roots without the scaling of the variable that balances the coefficients.
 std::vector<std::complex<double>> balanced_polynomial_roots(
     const std::vector<GiNaC::numeric>& coefficients, long real_root_count);

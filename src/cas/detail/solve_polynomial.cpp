@@ -61,13 +61,11 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
                        " with symbolic coefficients: exact solutions are found up to degree 2");
     }
     std::vector<numeric> low_first;
-    long real_count = -1;
     if (rational) {
         auto integers = detail::integer_coefficients(p.expand(), s);
         if (!integers)
             throw CasError("cannot solve this polynomial equation");
         low_first = *integers;
-        real_count = detail::count_real_roots(low_first);
     } else {
         for (auto it = c.rbegin(); it != c.rend(); ++it) {
             // Exact complex rationals stay exact; the roots are certified against them.
@@ -84,8 +82,14 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
             low_first.push_back(*v);
         }
     }
+    // The real roots of rational coefficients are counted exactly, where the certified roots
+    // do not prove the count themselves.
+    const auto found =
+        rational ? detail::polynomial_roots(
+                       low_first, [&low_first] { return detail::count_real_roots(low_first); })
+                 : detail::polynomial_roots(low_first, -1);
     Solutions roots;
-    for (const auto& z : detail::polynomial_roots(low_first, real_count)) {
+    for (const auto& z : found) {
         roots.push_back(float_number(z.real(), z.imag()));
     }
     return roots;
@@ -325,21 +329,12 @@ std::optional<Solutions> solve_through_polynomial_part(const ex& f, const GiNaC:
 
 }  // namespace
 
-// f = g(a*s + b) for a polynomial g of degree 3 or more: solved for t = a*s + b, then turned
-// back. (x + 1)**200 - 2 has well-conditioned roots in t and hopelessly conditioned ones after
-// expansion.
-std::optional<Solutions> solve_through_linear_substitution(const ex& f, const GiNaC::symbol& s,
-                                                           const SolveOptions& options) {
-    std::optional<ex> part;
-    if (!single_linear_part(f, s, part) || !part)
-        return solve_through_polynomial_part(f, s, options);
-    auto view = as_polynomial(*part, s);
-    const ex a = view->coefficients[0];
-    const ex b = view->coefficients[1];
-    const GiNaC::symbol t("t");
-    ex g = f.subs(*part == t);
-    if (g.has(s))
-        return std::nullopt;
+namespace {
+
+// The roots of g, the polynomial f in t = a*s + b, turned back into roots in s; nothing when g
+// is of degree 2 or less.
+std::optional<Solutions> solve_in_sum(const ex& g, const GiNaC::symbol& t, const ex& a, const ex& b,
+                                      const SolveOptions& options) {
     ex top = cas::numer_denom(g).op(0);
     if (!top.is_polynomial(t) || top.degree(t) < 3)
         return std::nullopt;
@@ -369,6 +364,87 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
         roots.push_back(x);
     }
     return roots;
+}
+
+// The one sum a*s + b with rational a and b != 0 that is the base of powers of s in e, looked
+// for inside other bases too; nothing when there are several or none.
+std::optional<ex> linear_power_base(const ex& e, const GiNaC::symbol& s) {
+    std::optional<ex> found;
+    bool several = false;
+    for (auto it = e.preorder_begin(); it != e.preorder_end() && !several; ++it) {
+        if (!GiNaC::is_a<GiNaC::power>(*it) || !it->op(1).info(GiNaC::info_flags::posint))
+            continue;
+        const ex& base = it->op(0);
+        // Linear as it stands: a base that only cancels to a linear one is not expanded.
+        if (!GiNaC::is_a<GiNaC::add>(base) || degree_bound(base, s) != 1)
+            continue;
+        const auto view = as_polynomial(base, s);
+        if (!view || view->degree != 1)
+            continue;
+        const ex &a = view->coefficients[0], &b = view->coefficients[1];
+        if (!GiNaC::is_a<numeric>(a) || !a.info(GiNaC::info_flags::rational) ||
+            !GiNaC::is_a<numeric>(b) || !b.info(GiNaC::info_flags::rational) || b.is_zero())
+            continue;
+        if (found && !found->is_equal(base))
+            several = true;
+        found = base;
+    }
+    if (several)
+        return std::nullopt;
+    return found;
+}
+
+// f of high degree in s, with powers of one sum a*s + b and s elsewhere too, as a polynomial
+// in t = a*s + b: -100*(1100000000*x - 4)**99 - 33166*x expanded has coefficients of 900 digits
+// that cancel to leave its roots, which double precision could not find, while in t it is
+// -100*t**99 - 33166*(t + 4)/1100000000.
+std::optional<Solutions> solve_through_power_base(const ex& f, const GiNaC::symbol& s,
+                                                  const SolveOptions& options) {
+    // A product is solved factor by factor as it is; beyond the degree limit the general way
+    // says so.
+    const double degree = degree_bound(f, s);
+    if (!GiNaC::is_a<GiNaC::add>(f) || degree <= MAX_CANCELLING_DEGREE ||
+        degree > MAX_POLYNOMIAL_DEGREE)
+        return std::nullopt;
+    const auto base = linear_power_base(f, s);
+    if (!base)
+        return std::nullopt;
+    const auto view = as_polynomial(*base, s);
+    const ex a = view->coefficients[0];
+    const ex b = view->coefficients[1];
+    const GiNaC::symbol t("t");
+    const ex g = f.subs(*base == t).subs(s == (t - b) / a);
+    if (g.has(s))
+        return std::nullopt;
+    try {
+        return solve_in_sum(g, t, a, b, options);
+    } catch (const CasError&) {
+        // Out of reach in t as well: the general way gives its own answer or message.
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// f = g(a*s + b) for a polynomial g of degree 3 or more: solved for t = a*s + b, then turned
+// back. (x + 1)**200 - 2 has well-conditioned roots in t and hopelessly conditioned ones after
+// expansion.
+std::optional<Solutions> solve_through_linear_substitution(const ex& f, const GiNaC::symbol& s,
+                                                           const SolveOptions& options) {
+    std::optional<ex> part;
+    if (!single_linear_part(f, s, part) || !part) {
+        if (auto roots = solve_through_polynomial_part(f, s, options))
+            return roots;
+        return solve_through_power_base(f, s, options);
+    }
+    auto view = as_polynomial(*part, s);
+    const ex a = view->coefficients[0];
+    const ex b = view->coefficients[1];
+    const GiNaC::symbol t("t");
+    ex g = f.subs(*part == t);
+    if (g.has(s))
+        return std::nullopt;
+    return solve_in_sum(g, t, a, b, options);
 }
 
 }  // namespace cas::detail
