@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/detail/flint_bridge.h"
+#include "cas/detail/numeric_roots.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "cas/solve.h"
@@ -269,6 +271,35 @@ TEST(CertifiedDigits, RealRootsShowCorrectlyRoundedDigits) {
             EXPECT_EQ(digits15(z.to_double()), correct_digits15(exact)) << text << ": " << exact;
         }
         EXPECT_GT(real, 0) << text;
+    }
+}
+
+// The exact count of real roots is taken only where the certified roots do not prove it, and
+// the roots are the same as with the count given from the start: the close real roots
+// 1 +- 1e-12 look like a complex pair in double precision, and are found again as real.
+TEST(CertifiedDigits, RealRootCountIsTakenOnlyWhenNotProved) {
+    struct Case {
+        const char* polynomial;
+        bool counted;
+    };
+    for (const Case& c : {Case{"x**3 - x - 49", false}, Case{"3*x**7 - 5*x**2 + 1", false},
+                          Case{"(x - 1)*(x - 2)*(x - 3)*(x**2 + 1)", false},
+                          Case{"(x - 3)*(10**24*x**2 - 2*10**24*x + 10**24 - 1)", true}}) {
+        const auto coefficients =
+            cas::detail::integer_coefficients(cas::expand(cas::parse(c.polynomial)), x);
+        ASSERT_TRUE(coefficients.has_value()) << c.polynomial;
+        const long exact = cas::detail::count_real_roots(*coefficients);
+        int calls = 0;
+        const auto found = cas::detail::polynomial_roots(*coefficients, [&] {
+            ++calls;
+            return exact;
+        });
+        EXPECT_EQ(found, cas::detail::polynomial_roots(*coefficients, exact)) << c.polynomial;
+        EXPECT_EQ(calls > 0, c.counted) << c.polynomial;
+        EXPECT_LE(calls, 1) << c.polynomial;
+        const auto real =
+            std::count_if(found.begin(), found.end(), [](const cplx& z) { return z.imag() == 0; });
+        EXPECT_EQ(real, exact) << c.polynomial;
     }
 }
 
