@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cas/detail/flint_bridge.h"
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
 #include "cas/printer.h"
@@ -344,9 +345,54 @@ double checked_nested_terms(const GiNaC::ex& e) {
     return capped(cost.terms * std::max(1.0, cost.nested));
 }
 
+namespace {
+
+// Powers of sums in one symbol with rational coefficients, multiplied out by FLINT before GiNaC
+// expands the rest: GiNaC forms every multinomial term, 8,001 of them with numbers of 100
+// digits for (x**2 + 3*x + 7)**125 (40 ms), where FLINT's powering takes a fraction of a
+// millisecond. The expanded form is the same either way.
+class PolynomialPowers : public GiNaC::map_function {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) override {
+        if (!GiNaC::is_a<GiNaC::add>(e) && !GiNaC::is_a<GiNaC::mul>(e) &&
+            !GiNaC::is_a<GiNaC::power>(e))
+            return e;
+        const GiNaC::ex mapped = e.map(*this);
+        if (!GiNaC::is_a<GiNaC::power>(mapped) || !GiNaC::is_a<GiNaC::add>(mapped.op(0)) ||
+            !mapped.op(1).info(GiNaC::info_flags::posint))
+            return mapped;
+        const GiNaC::ex base = mapped.op(0).expand();
+        const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(mapped.op(1));
+        // Few multinomial terms are no work for GiNaC.
+        if (!GiNaC::is_a<GiNaC::add>(base) || n.to_double() * double(base.nops()) < MIN_WORK ||
+            n > GiNaC::numeric(MAX_POLYNOMIAL_DEGREE))
+            return mapped;
+        const GiNaC::symbol* s = nullptr;
+        for (auto it = base.preorder_begin(); it != base.preorder_end(); ++it) {
+            if (!GiNaC::is_a<GiNaC::symbol>(*it))
+                continue;
+            if (s && !it->is_equal(*s))
+                return mapped;
+            s = &GiNaC::ex_to<GiNaC::symbol>(*it);
+        }
+        if (!s)
+            return mapped;
+        const GiNaC::symbol variable = *s;
+        if (auto power = detail::polynomial_power(base, variable, n.to_long()))
+            return *power;
+        return mapped;
+    }
+
+  private:
+    static constexpr double MIN_WORK = 32;
+};
+
+}  // namespace
+
 GiNaC::ex expand(const GiNaC::ex& e) {
     check_expansion_limits(e);
-    return e.expand();
+    PolynomialPowers powers;
+    return powers(e).expand();
 }
 
 bool check_power_apart(const GiNaC::ex& e, void (*check)(const GiNaC::ex&)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/detail/flint_bridge.h"
 #include "cas/error.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
@@ -66,6 +67,26 @@ TEST(Expand, ExpandsAndCollects) {
     ASSERT_TRUE(view.has_value());
     EXPECT_TRUE((view->coefficients[0] - cas::parse("a + b")).expand().is_zero());
     EXPECT_NO_THROW(cas::expand(cas::parse("(x + 1)**1000")));
+}
+
+// Powers of sums in one symbol are multiplied out apart from GiNaC's expansion: the result
+// must be the very same expression, fractions, signs, nesting and other parts included.
+TEST(Expand, PowersOfPolynomialsGiveGinacsExpandedForm) {
+    for (const char* text :
+         {"(x**2 + 3*x + 7)**125", "2*(x**2 + 3*x + 7)**40 + 3", "(x/3 - 5/7)**60 - x",
+          "(-x**3 + x - 2)**33*(x + 1)", "(800*x + (100*x + 21)**8 + 168)**8 - 9*x",
+          "((x + 1)**4 - x**4)**12 + y", "(y**2 - 2*y)**40", "(x + y + 1)**12",
+          "(x + 1/2)**40/(x - 1)", "((x + 1)**2/3 + x/5)**20", "sin((x + 1)**40) + (x - 1)**40",
+          "(0.5*x + 1)**40", "(x + sqrt(2))**40", "2**((x + 1)**40)"}) {
+        const ex e = cas::parse(text);
+        EXPECT_TRUE(cas::expand(e).is_equal(e.expand())) << text;
+    }
+    // GiNaC takes the content out of a power's base; a sum with fractions taken as it is.
+    const ex base = x * x / 3 - x / 5 + GiNaC::numeric(1, 2);
+    const auto power = cas::detail::polynomial_power(base, x, 9);
+    ASSERT_TRUE(power.has_value());
+    EXPECT_TRUE(power->is_equal(GiNaC::pow(base, 9).expand()));
+    EXPECT_FALSE(cas::detail::polynomial_power(x + cas::y_symbol(), x, 9).has_value());
 }
 
 TEST(Expand, RefusesExpansionsBeyondTheLimits) {

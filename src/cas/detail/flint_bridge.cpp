@@ -754,6 +754,34 @@ std::optional<std::vector<GiNaC::numeric>> integer_coefficients(const GiNaC::ex&
     return coefficients;
 }
 
+std::optional<GiNaC::ex> polynomial_power(const GiNaC::ex& p, const GiNaC::symbol& s,
+                                          unsigned long n) {
+    const auto terms = split_terms(p, {s});
+    if (!terms)
+        return std::nullopt;
+    const GiNaC::numeric den = common_denominator(*terms);
+    ulong top = 0;
+    for (const auto& t : *terms)
+        top = std::max(top, t.exponents[0]);
+    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
+    for (const auto& t : *terms)
+        coefficients[t.exponents[0]] += t.coefficient * den;
+    IntegerPoly poly, power;
+    set_poly(poly, coefficients);
+    fmpz_poly_pow(power.p, poly.p, n);
+    const GiNaC::numeric scale = den.power(static_cast<long>(n));
+    GiNaC::exvector parts;
+    fmpz_t c;
+    fmpz_init(c);
+    for (slong k = 0; k < fmpz_poly_length(power.p); ++k) {
+        fmpz_poly_get_coeff_fmpz(c, power.p, k);
+        if (!fmpz_is_zero(c))
+            parts.push_back((from_fmpz(c) / scale) * GiNaC::pow(s, k));
+    }
+    fmpz_clear(c);
+    return GiNaC::add(parts);
+}
+
 long count_real_roots(const std::vector<GiNaC::numeric>& coefficients) {
     IntegerPoly poly;
     set_poly(poly, coefficients);

@@ -28,6 +28,11 @@ std::optional<RationalFactorization> factor_over_rationals(
 std::optional<std::vector<GiNaC::numeric>> integer_coefficients(const GiNaC::ex& p,
                                                                 const GiNaC::symbol& s);
 
+// p**n multiplied out, for p a polynomial in s with rational coefficients; nothing for any
+// other p.
+std::optional<GiNaC::ex> polynomial_power(const GiNaC::ex& p, const GiNaC::symbol& s,
+                                          unsigned long n);
+
 // The number of distinct real roots of the polynomial with these integer coefficients.
 long count_real_roots(const std::vector<GiNaC::numeric>& coefficients);
 
