@@ -205,7 +205,12 @@ std::string digits15(double d) {
     return buffer;
 }
 
-double correctly_rounded_root(const ex& f, const ex& df, const GiNaC::symbol& s, double r) {
+// A Newton step below this size, relative to the root, leaves it exact to the digits computed:
+// the slope taken in double precision errs by about 1e-15 of itself, and so does the step.
+constexpr double SETTLED_STEP = 1e-30;
+
+double correctly_rounded_root(const ex& f, const ex& df, const NumericFunction& derivative,
+                              const GiNaC::symbol& s, double r) {
     double below = r, above = r;
     for (int i = 0; i < DOUBT_ULPS; ++i) {
         below = std::nextafter(below, -INFINITY);
@@ -216,12 +221,32 @@ double correctly_rounded_root(const ex& f, const ex& df, const GiNaC::symbol& s,
     try {
         Precision precision(POLISH_DIGITS);
         numeric v(r);
-        for (int step = 0; step < POLISH_STEPS; ++step) {
+        // The slope in double precision at r serves every step: Newton's method then gains
+        // some 15 digits a step instead of doubling them, two steps for the digits computed,
+        // where evaluating df at this precision cost three times f for x/tan(x**4 + 7).
+        const double slope = derivative.evaluate_at({&r, 1});
+        bool double_slope = std::isfinite(slope) && slope != 0;
+        bool settled = false;
+        for (int step = 0; step < POLISH_STEPS && !settled; ++step) {
             const ex fv = bounded_evalf(substitute(f, s, v));
-            const ex dv = bounded_evalf(substitute(df, s, v));
-            if (!GiNaC::is_a<numeric>(fv) || !GiNaC::is_a<numeric>(dv) || dv.is_zero())
+            if (!GiNaC::is_a<numeric>(fv))
                 return r;
-            v = (v - GiNaC::ex_to<numeric>(fv) / GiNaC::ex_to<numeric>(dv)).real();
+            ex dv = numeric(slope);
+            if (!double_slope) {
+                dv = bounded_evalf(substitute(df, s, v));
+                if (!GiNaC::is_a<numeric>(dv) || dv.is_zero())
+                    return r;
+            }
+            const numeric change = GiNaC::ex_to<numeric>(fv) / GiNaC::ex_to<numeric>(dv);
+            v = (v - change).real();
+            settled =
+                double_slope && GiNaC::abs(change.real()) <= numeric(SETTLED_STEP) * GiNaC::abs(v);
+            // Not settled with the slope in doubles, which df may lose to cancellation: the
+            // steps again with df at this precision, as Newton's method proper.
+            if (double_slope && !settled && step + 1 == POLISH_STEPS) {
+                double_slope = false;
+                step = -1;
+            }
         }
         // Newton must stay beside r: far away it found another root or none.
         if (abs(v - numeric(r)) > numeric(DOUBT_ULPS) * numeric(above - r))
@@ -340,7 +365,7 @@ Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOpti
             if (scale)
                 root = numeric(certain_digits(r, root_uncertainty(function, *scale, r)));
         } else if (!root.info(GiNaC::info_flags::integer)) {
-            root = numeric(correctly_rounded_root(f, df, s, r));
+            root = numeric(correctly_rounded_root(f, df, derivative, s, r));
         }
         roots.push_back(root);
     }
