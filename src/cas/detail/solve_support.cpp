@@ -253,10 +253,13 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
             return !GiNaC::is_a<numeric>(normal) || normal.is_zero();
         }
         if (!has_float(value)) {
-            if (v.normal().is_zero())
-                return true;
+            // Zero to the digits evaluated is enough, and is far cheaper to learn than what
+            // normal() makes of 5 + 5*(cos(pi/33) + I*sin(pi/33))**(-33): it multiplies out
+            // the power, and finds no 0 after all.
             auto n = numeric_value(v, EXACT_DIGITS);
-            return n && GiNaC::abs(*n) < tiny(EXACT_ROOT_DIGITS);
+            if (n && GiNaC::abs(*n) < tiny(EXACT_ROOT_DIGITS))
+                return true;
+            return v.normal().is_zero();
         }
         auto n = numeric_value(v, DOUBLE_DIGITS);
         if (!n)
