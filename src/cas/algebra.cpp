@@ -389,10 +389,14 @@ class PolynomialPowers : public GiNaC::map_function {
 
 }  // namespace
 
-GiNaC::ex expand(const GiNaC::ex& e) {
-    check_expansion_limits(e);
+GiNaC::ex expand_unchecked(const GiNaC::ex& e) {
     PolynomialPowers powers;
     return powers(e).expand();
+}
+
+GiNaC::ex expand(const GiNaC::ex& e) {
+    check_expansion_limits(e);
+    return expand_unchecked(e);
 }
 
 bool check_power_apart(const GiNaC::ex& e, void (*check)(const GiNaC::ex&)) {

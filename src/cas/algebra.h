@@ -33,6 +33,9 @@ GiNaC::ex simplify(const GiNaC::ex& e);
 // expanded it on the way, and is left empty otherwise.
 GiNaC::ex simplify(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion);
 GiNaC::ex expand(const GiNaC::ex& e);
+// e.expand(), the same expression, with the limits left to the caller: powers of sums in one
+// symbol with rational coefficients are multiplied out by FLINT first, far faster than GiNaC.
+GiNaC::ex expand_unchecked(const GiNaC::ex& e);
 // e over one denominator, with common factors cancelled (GiNaC's normal()), after
 // check_normal_limits.
 GiNaC::ex normal(const GiNaC::ex& e);

@@ -395,7 +395,7 @@ GiNaC::ex simplest_form(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion)
     const ex current = placeholders.hide(tidied);
 
     std::vector<ex> candidates;
-    const ex expanded = current.expand();
+    const ex expanded = expand_unchecked(current);
     // A sum's expanded form is always a candidate: it is measured once, for the decisions
     // below and as a candidate. Products and powers need neither.
     std::optional<Measured> expanded_measured;
