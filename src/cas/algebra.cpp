@@ -354,8 +354,11 @@ namespace {
 class PolynomialPowers : public GiNaC::map_function {
   public:
     GiNaC::ex operator()(const GiNaC::ex& e) override {
-        if (!GiNaC::is_a<GiNaC::add>(e) && !GiNaC::is_a<GiNaC::mul>(e) &&
-            !GiNaC::is_a<GiNaC::power>(e))
+        // Rebuilt only where there is such a power: a rebuilt sum or product loses the marks
+        // GiNaC keeps on it, and expand() and normal() would work it out again.
+        if ((!GiNaC::is_a<GiNaC::add>(e) && !GiNaC::is_a<GiNaC::mul>(e) &&
+             !GiNaC::is_a<GiNaC::power>(e)) ||
+            !holds_candidate(e))
             return e;
         const GiNaC::ex mapped = e.map(*this);
         if (!GiNaC::is_a<GiNaC::power>(mapped) || !GiNaC::is_a<GiNaC::add>(mapped.op(0)) ||
@@ -385,6 +388,21 @@ class PolynomialPowers : public GiNaC::map_function {
 
   private:
     static constexpr double MIN_WORK = 32;
+
+    // A power of a sum whose multinomial terms may be many, somewhere in e; none in what
+    // expand() has already worked out.
+    static bool holds_candidate(const GiNaC::ex& e) {
+        if (e.info(GiNaC::info_flags::expanded))
+            return false;
+        for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+            if (GiNaC::is_a<GiNaC::power>(*it) && GiNaC::is_a<GiNaC::add>(it->op(0)) &&
+                it->op(1).info(GiNaC::info_flags::posint) &&
+                GiNaC::ex_to<GiNaC::numeric>(it->op(1)).to_double() * double(it->op(0).nops()) >=
+                    MIN_WORK)
+                return true;
+        }
+        return false;
+    }
 };
 
 }  // namespace
