@@ -214,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Far beyond the size FLINT's general algorithm handles quickly; y**188 + 11**58,
         // its image at x = 2, is irreducible by Capelli's test.
         SeveralVariablesCase{"(x**2 + 7)**58 + y**188", "y**188 + (x**2 + 7)**58"},
+        // Binomial images decide at once; a power of x in every term is taken out first.
+        SeveralVariablesCase{"12*x**649 + y*z", "12*x**649 + y*z"},
+        SeveralVariablesCase{"y*z*x**6 + 12*x**655", "x**6*(12*x**649 + y*z)"},
+        SeveralVariablesCase{"x**3*y**2*z - x*y**4*z", "x*y**2*z*(x + y)*(x - y)"},
         // Factored with y first, which FLINT does far faster here; the signs are those of the
         // order x, y all the same.
         SeveralVariablesCase{"y - x**2 - x**3 + 1", "-(x**3 + x**2 - y - 1)"},

@@ -394,15 +394,15 @@ std::optional<bool> image_irreducible(const fmpz_mpoly_t poly, const fmpz_mpoly_
     const double digits =
         std::ceil(static_cast<double>(std::labs(fmpz_poly_max_bits(image.p))) * std::log10(2.0));
     const double size = static_cast<double>(degree) * digits;
-    // c*x**m + d: Capelli's test answers at once, where it says irreducible.
+    // c*x**m + d: Capelli's test answers at once, either way. FLINT spent 0.25 s finding
+    // 12*x**649 + 12 reducible, the image of 12*x**649 + y*z at y = 3, z = 4.
     slong nonzero = 0;
     for (slong k = 0; k <= fmpz_poly_degree(image.p); ++k)
         nonzero += fmpz_is_zero(image.p->coeffs + k) ? 0 : 1;
     if (nonzero == 2 && !fmpz_is_zero(image.p->coeffs)) {
         const GiNaC::numeric c_m = from_fmpz(image.p->coeffs + degree);
         const GiNaC::numeric c_0 = from_fmpz(image.p->coeffs);
-        if (degree == 1 || binomial_irreducible(static_cast<long>(degree), -c_0 / c_m))
-            return true;
+        return degree == 1 || binomial_irreducible(static_cast<long>(degree), -c_0 / c_m);
     }
     if (size > budget)
         return std::nullopt;
@@ -491,6 +491,26 @@ void check_several_variables_size(const fmpz_mpoly_t poly, const fmpz_mpoly_ctx_
 
 RationalFactorization factor_several_variables(const std::vector<Term>& terms,
                                                const std::vector<GiNaC::symbol>& variables) {
+    // A power of a variable that divides every term is taken out first, so that the images
+    // of the rest can show it irreducible: FLINT took 0.9 s for x**6*(12*x**649 + a*b).
+    std::vector<ulong> lowest = terms.front().exponents;
+    for (const auto& t : terms) {
+        for (std::size_t i = 0; i < lowest.size(); ++i)
+            lowest[i] = std::min(lowest[i], t.exponents[i]);
+    }
+    if (terms.size() > 1 && std::any_of(lowest.begin(), lowest.end(), [](ulong e) { return e; })) {
+        std::vector<Term> rest = terms;
+        for (auto& t : rest) {
+            for (std::size_t i = 0; i < lowest.size(); ++i)
+                t.exponents[i] -= lowest[i];
+        }
+        RationalFactorization result = factor_several_variables(rest, variables);
+        for (std::size_t i = 0; i < lowest.size(); ++i) {
+            if (lowest[i] > 0)
+                result.factors.push_back({variables[i], static_cast<long>(lowest[i])});
+        }
+        return result;
+    }
     GiNaC::numeric den = common_denominator(terms);
     const slong nvars = static_cast<slong>(variables.size());
     // Freed however this function is left: the size check throws.
@@ -739,19 +759,28 @@ std::optional<RationalFactorization> factored_over_rationals(
 
 }  // namespace
 
+namespace {
+
+// The coefficients of terms in one variable, times den, lowest degree first.
+std::vector<GiNaC::numeric> scaled_coefficients(const std::vector<Term>& terms,
+                                                const GiNaC::numeric& den) {
+    ulong top = 0;
+    for (const auto& t : terms)
+        top = std::max(top, t.exponents[0]);
+    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
+    for (const auto& t : terms)
+        coefficients[t.exponents[0]] += t.coefficient * den;
+    return coefficients;
+}
+
+}  // namespace
+
 std::optional<std::vector<GiNaC::numeric>> integer_coefficients(const GiNaC::ex& p,
                                                                 const GiNaC::symbol& s) {
     auto terms = split_terms(p, {s});
     if (!terms)
         return std::nullopt;
-    GiNaC::numeric den = common_denominator(*terms);
-    ulong top = 0;
-    for (const auto& t : *terms)
-        top = std::max(top, t.exponents[0]);
-    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
-    for (const auto& t : *terms)
-        coefficients[t.exponents[0]] += t.coefficient * den;
-    return coefficients;
+    return scaled_coefficients(*terms, common_denominator(*terms));
 }
 
 std::optional<GiNaC::ex> polynomial_power(const GiNaC::ex& p, const GiNaC::symbol& s,
@@ -760,14 +789,8 @@ std::optional<GiNaC::ex> polynomial_power(const GiNaC::ex& p, const GiNaC::symbo
     if (!terms)
         return std::nullopt;
     const GiNaC::numeric den = common_denominator(*terms);
-    ulong top = 0;
-    for (const auto& t : *terms)
-        top = std::max(top, t.exponents[0]);
-    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
-    for (const auto& t : *terms)
-        coefficients[t.exponents[0]] += t.coefficient * den;
     IntegerPoly poly, power;
-    set_poly(poly, coefficients);
+    set_poly(poly, scaled_coefficients(*terms, den));
     fmpz_poly_pow(power.p, poly.p, n);
     const GiNaC::numeric scale = den.power(static_cast<long>(n));
     GiNaC::exvector parts;
