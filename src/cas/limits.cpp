@@ -280,7 +280,12 @@ std::optional<GiNaC::ex> power_of_unit(const GiNaC::ex& base, const GiNaC::ex& e
 GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
     if (const auto reduced = power_of_unit(base, exponent))
         return *reduced;
-    if (estimated_power_digits(base, exponent) > MAX_POWER_DIGITS) {
+    // GiNaC raises a product's coefficient on its own: (-c**3/2)**(10**8/101) holds
+    // 2**990100, of 298,000 digits.
+    const bool coefficient_too_large =
+        GiNaC::is_a<GiNaC::mul>(base) && GiNaC::is_a<GiNaC::numeric>(base.op(base.nops() - 1)) &&
+        estimated_power_digits(base.op(base.nops() - 1), exponent) > MAX_POWER_DIGITS;
+    if (coefficient_too_large || estimated_power_digits(base, exponent) > MAX_POWER_DIGITS) {
         throw CasError(
             "the power is too large: its exact value would have more than 100,000 digits");
     }

@@ -239,6 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Solving reads floats as exact numbers: this one would have 10**29 digits.
         BoundCase{Operation::Solve, "0.5**(10**30) + x", TOO_SMALL},
         BoundCase{Operation::Solve, "x + 2.0**(10**30)", TOO_LARGE},
+        // The root (-1/(2*c**3))**(10**8/101) raises the coefficient 1/2 on its own: 298,000
+        // digits, and comparing the 101 roots took 10 s.
+        BoundCase{Operation::Solve, "x**101e-8*10*c**3 + 5", "error: the power is too large"},
         // Found by fuzzing: checking a root put a small float into x**(-1/x**8), and the
         // power of it took all memory; in doubles the value underflows to 0 on an interval.
         BoundCase{Operation::Solve, "x**x**(-1/x**8)", "[]"},
