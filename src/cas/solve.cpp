@@ -125,9 +125,27 @@ struct Keyed {
     double sample_size = 0;  // |sample|, taken once: each is compared with every other
     double scale = 0;  // the largest term at those values, which the sample's rounding is below
     std::optional<numeric> second_sample = {};  // and at a second point
-    numeric constant = 0;                       // the number in the sum, and the sample of the rest
+    // That sample over the largest of all, in doubles: each is compared with every other, and
+    // hundreds of roots made the comparisons in numbers take 0.5 s.
+    std::optional<std::complex<double>> second_scaled = {};
+    numeric constant = 0;  // the number in the sum, and the sample of the rest
     std::optional<numeric> rest_sample = {};
 };
+
+// The samples at the second point differ: in doubles where both are far from underflow after
+// the scaling, in numbers otherwise.
+bool apart_second(const Keyed& a, const Keyed& b) {
+    if (!a.second_sample || !b.second_sample)
+        return false;
+    if (a.second_scaled && b.second_scaled) {
+        const double size = std::max(std::abs(*a.second_scaled), std::abs(*b.second_scaled));
+        if (std::min(std::abs(*a.second_scaled), std::abs(*b.second_scaled)) > 1e-290)
+            return std::abs(*a.second_scaled - *b.second_scaled) > 1e-9 * size;
+    }
+    const numeric& u = *a.second_sample;
+    const numeric& v = *b.second_sample;
+    return GiNaC::abs(u - v) > numeric(1e-9) * std::max(GiNaC::abs(u), GiNaC::abs(v));
+}
 
 bool same_solution(const Keyed& a, const Keyed& b) {
     if (a.value.is_equal(b.value))
@@ -146,8 +164,7 @@ bool same_solution(const Keyed& a, const Keyed& b) {
              std::abs(*a.sample - *b.sample) >
                  std::max(1e-9 * std::max(a.sample_size, b.sample_size),
                           1e-20 * std::max(a.scale, b.scale))) ||
-            apart(a.second_sample, b.second_sample) ||
-            (a.constant == b.constant && apart(a.rest_sample, b.rest_sample)))
+            apart_second(a, b) || (a.constant == b.constant && apart(a.rest_sample, b.rest_sample)))
             return false;
         return (a.value - b.value).normal().is_zero();
     }
@@ -208,6 +225,20 @@ Solutions ordered(const Solutions& found) {
         k.second_sample = order.second_samples[item];
         k.constant = order.constants[item];
         k.rest_sample = order.rest_samples[item];
+    }
+    numeric largest_second = 0;
+    for (const Keyed& k : keyed) {
+        if (k.second_sample)
+            largest_second = std::max(largest_second, GiNaC::abs(*k.second_sample));
+    }
+    if (!largest_second.is_zero()) {
+        const numeric unit = largest_second.inverse();
+        for (Keyed& k : keyed) {
+            if (!k.second_sample)
+                continue;
+            const numeric v = *k.second_sample * unit;
+            k.second_scaled = std::complex<double>(v.real().to_double(), v.imag().to_double());
+        }
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.group != b.group)
