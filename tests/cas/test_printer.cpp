@@ -137,8 +137,9 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
           PrintCase{"(7 - x)**2.5", "(-x + 7)**2.5"}, PrintCase{"(-einf)**(-1.0)", "-1/einf"},
           PrintCase{"b/(-a)**3.0", "-b/a**3.0"}, PrintCase{"b*(-2*y)**3.0", "-8.0*b*y**3.0"},
           PrintCase{"(-a)**(-2.0)", "1/a**2.0"}, PrintCase{"(-a)**3.5", "(-a)**3.5"},
-          // 1/(-I*a) would read back as I/a.
+          // 1/(-I*a) would read back as I/a, and 1/(a/b) as b/a.
           PrintCase{"(-I*a)**(-1.0)", "(-I*a)**(-1.0)"},
+          PrintCase{"(-a/b)**(-1.0)", "-(a/b)**(-1.0)"}, PrintCase{"(a/b)**(-2.0)", "1/(a/b)**2.0"},
           PrintCase{"b*((1 + I)*a)**(-1.0)", "b*((1 + I)*a)**(-1.0)"},
           PrintCase{"b*((1 + I)*a)**(-3.0)", "b/((1 + I)*a)**3.0"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
