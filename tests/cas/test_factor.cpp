@@ -229,13 +229,17 @@ INSTANTIATE_TEST_SUITE_P(
             "(x**18 + 42*x**15 + 735*x**12 - x**9*y**9 + 6860*x**9 - 21*x**6*y**9 + "
             "36015*x**6 - 147*x**3*y**9 + 100842*x**3 + y**18 - 343*y**9 + 117649)"}));
 
-// A polynomial in y**d is factored in y**d first and then again with y put back; the factors,
-// with their multiplicities and up to sign, are those of GiNaC's own factorization.
+// A polynomial in y**d is factored in y**d first and then again with y put back, and a binomial
+// in y over the polynomials in x is split by the p-th powers it holds; the factors, with their
+// multiplicities and up to sign, are those of GiNaC's own factorization.
 TEST(Factor, PolynomialsInAPowerOfAVariableFactorLikeGiNaC) {
     for (const char* text :
          {"(x**2 + x + 1)**4 - y**12", "(x**3 + 2)**6 + y**12", "x**4*y**4 - 16",
           "(x**5 + 2*x + 1)**4 - y**20", "(x**2 - 7*x + 1)**4 - y**12", "(x**3 + 7)**6 + y**18",
-          "(x**2*y**2 - 1)**3*(x**4 + y**2)", "-3*(x**4 - y**6)**2/5"}) {
+          "(x**2*y**2 - 1)**3*(x**4 + y**2)", "-3*(x**4 - y**6)**2/5",
+          // c*y**n + A(x) with -A/c a p-th power: split as Y**p - B**p first.
+          "y**3 + 8*(x + 1)**6", "2*y**6 - 2*(x**2 + 3)**3", "-3*y**10 + 3*(x**3 + x + 1)**5",
+          "(x**2 + 1)**3 + y**9", "y**4 - 4*(x + 2)**4"}) {
         const ex input = cas::parse(text);
         const ex factored = cas::factor(input);
         EXPECT_TRUE(expands_to(factored, input)) << text;

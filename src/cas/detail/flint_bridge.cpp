@@ -662,7 +662,76 @@ ulong smallest_prime_factor(ulong n) {
 // factors that took seconds: (x**5 + 2*x + 1)**8 - y**40 4.3 s, in steps of d = 2, 2, 2, 5 a
 // few milliseconds. Factors of coprime polynomials in v stay coprime in y.
 RationalFactorization factor_two_variables(const std::vector<Term>& terms,
+                                           const std::vector<GiNaC::symbol>& variables);
+
+// c*y**n + A(x) with A = -c*B**p for a prime p dividing n and a polynomial B is
+// c*(Y**p - B**p), Y = y**(n/p), which is c*(Y - B)*(Y**(p-1) + Y**(p-2)*B + ... + B**(p-1)).
+// FLINT took over 20 s for (x**5 + 13*x + 1)**15 + y**55, whose images are all reducible.
+// Nothing where p is not of that form.
+std::optional<RationalFactorization> factor_binomial_in_one(
+    const std::vector<Term>& terms, const std::vector<GiNaC::symbol>& variables) {
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t j = 1 - i;
+        // The one term with y (variable i): c*y**n alone.
+        const Term* top = nullptr;
+        std::vector<Term> rest;
+        for (const auto& t : terms) {
+            if (t.exponents[i] == 0) {
+                rest.push_back({t.coefficient, {t.exponents[j]}});
+            } else if (top || t.exponents[j] != 0) {
+                top = nullptr;
+                rest.clear();
+                break;
+            } else {
+                top = &t;
+            }
+        }
+        if (!top || rest.empty() || top->exponents[i] < 2)
+            continue;
+        const ulong n = top->exponents[i];
+        const RationalFactorization a = factor_one_variable(rest, variables[j]);
+        if (a.factors.empty())
+            continue;
+        ulong g = n;
+        for (const auto& f : a.factors)
+            g = std::gcd(g, static_cast<ulong>(f.multiplicity));
+        if (g < 2)
+            continue;
+        const long p = static_cast<long>(smallest_prime_factor(g));
+        // -A/c = kappa*prod f**e must have a rational p-th root of kappa.
+        const GiNaC::numeric kappa = -a.content / top->coefficient;
+        if (!is_rational_power(kappa, p) || (p == 2 && !kappa.is_positive()))
+            continue;
+        GiNaC::numeric r = GiNaC::abs(kappa.numer()).power(GiNaC::numeric(1, p)) /
+                           kappa.denom().power(GiNaC::numeric(1, p));
+        if (kappa.is_negative())
+            r = -r;
+        GiNaC::ex b = r;
+        for (const auto& f : a.factors)
+            b *= GiNaC::pow(f.polynomial, f.multiplicity / p);
+        const GiNaC::ex y = GiNaC::pow(variables[i], static_cast<long>(n) / p);
+        GiNaC::ex second = 0;
+        for (long k = 0; k < p; ++k)
+            second += GiNaC::pow(y, p - 1 - k) * GiNaC::pow(b, k);
+        RationalFactorization result;
+        result.content = top->coefficient;
+        for (const GiNaC::ex& piece : {GiNaC::ex(y - b), second}) {
+            auto piece_terms = split_terms(piece.expand(), variables);
+            if (!piece_terms)
+                return std::nullopt;
+            const RationalFactorization parts = factor_two_variables(*piece_terms, variables);
+            result.content *= parts.content;
+            result.factors.insert(result.factors.end(), parts.factors.begin(), parts.factors.end());
+        }
+        return result;
+    }
+    return std::nullopt;
+}
+
+RationalFactorization factor_two_variables(const std::vector<Term>& terms,
                                            const std::vector<GiNaC::symbol>& variables) {
+    if (auto binomial = factor_binomial_in_one(terms, variables))
+        return *binomial;
     for (std::size_t i = 0; i < 2; ++i) {
         ulong g = 0;
         for (const auto& t : terms)
