@@ -247,7 +247,9 @@ TEST(Factor, PolynomialsInAPowerOfAVariableFactorLikeGiNaC) {
         const FactorList reference = split_product(GiNaC::factor(input.expand()));
         ASSERT_EQ(ours.factors.size(), reference.factors.size())
             << text << ": " << cas::print(factored);
-        for (const auto& [f, k] : ours.factors) {
+        for (const auto& factor : ours.factors) {
+            const ex& f = factor.first;
+            const long k = factor.second;
             const bool found =
                 std::any_of(reference.factors.begin(), reference.factors.end(), [&](const auto& r) {
                     return r.second == k &&
