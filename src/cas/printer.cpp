@@ -561,18 +561,27 @@ std::string shown_text(std::string text) {
     return text;
 }
 
-std::string print_list(const std::vector<GiNaC::ex>& items) {
+std::vector<std::string> print_each(const std::vector<GiNaC::ex>& items) {
     // One printer for all items: the roots of a binomial share their n-th root, which is then
     // printed once. A printer that looks for conjugates prints an item without any as one that
     // does not look for them.
     const Printer printer(Format::Plain, std::any_of(items.begin(), items.end(), [](const ex& e) {
                               return detail::has_conjugate(e);
                           }));
+    std::vector<std::string> texts;
+    texts.reserve(items.size());
+    for (const ex& item : items)
+        texts.push_back(printer.node(item).text);
+    return texts;
+}
+
+std::string print_list(const std::vector<GiNaC::ex>& items) {
     std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::vector<std::string> texts = print_each(items);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += printer.node(items[i]).text;
+        out += texts[i];
     }
     return out + "]";
 }

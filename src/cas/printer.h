@@ -15,6 +15,8 @@ std::string print_result(const GiNaC::ex& e);
 std::string shown_text(std::string text);
 // "[a, b, c]"
 std::string print_list(const std::vector<GiNaC::ex>& items);
+// print(item) for each item, with the parts they share printed once.
+std::vector<std::string> print_each(const std::vector<GiNaC::ex>& items);
 std::string latex(const GiNaC::ex& e);
 // The operands of a product in the order the printer shows them; {e} when e is no product.
 std::vector<GiNaC::ex> product_operands(const GiNaC::ex& e);

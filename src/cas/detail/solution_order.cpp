@@ -192,12 +192,13 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
         key.sample = std::complex<double>(v.real().to_double(), v.imag().to_double());
         key.scale = (scales[key.index] * unit).to_double();
     }
-    // The printed forms break ties only, so they are printed when first needed.
-    std::vector<std::optional<std::string>> texts(items.size());
+    // The printed forms break ties only, so they are printed when first needed, all at once:
+    // they share parts, and 660 roots printed one by one took 1.3G instructions.
+    std::vector<std::string> texts;
     const auto text = [&](const Key& k) -> const std::string& {
-        if (!texts[k.index])
-            texts[k.index] = print(items[k.index]);
-        return *texts[k.index];
+        if (texts.empty())
+            texts = print_each(items);
+        return texts[k.index];
     };
     std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         // Items without a value come after those with one.
