@@ -381,21 +381,13 @@ class Printer {
                !keeps_float_exponent(f.op(0), f.op(1));
     }
 
-    // 1/(-I*a) would read back as I/a, and 1/(a/b) as b/a: the float exponent -1.0 of a
-    // product with a complex coefficient or a denominator is shown as it is, (-I*a)**(-1.0).
-    // GiNaC takes positive coefficients out of such powers itself, and negative ones are
-    // printed outside (signed_node); other exponents stay in the text, 1/(-I*a)**3.0.
+    // 1/(-I*a) would read back as I/a, 1/(a/b) as b/a, and 1/(a*b**c) as a product whose
+    // factors print in another order: the float exponent -1.0 of a product is shown as it is,
+    // (a*b)**(-1.0). GiNaC takes positive coefficients out of such powers itself, and negative
+    // ones are printed outside (signed_node); other exponents stay in the text, 1/(a*b)**3.0.
     static bool keeps_float_exponent(const ex& base, const ex& exponent) {
-        if (!is_a<GiNaC::mul>(base) || ex_to<numeric>(exponent).is_rational() ||
-            !exponent.is_equal(-1))
-            return false;
-        const ex c = base.op(base.nops() - 1);
-        if (is_a<numeric>(c) && !ex_to<numeric>(c).is_real())
-            return true;
-        return std::any_of(base.begin(), base.end(), [](const ex& f) {
-            return is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) &&
-                   ex_to<numeric>(f.op(1)).is_real() && ex_to<numeric>(f.op(1)).is_negative();
-        });
+        return is_a<GiNaC::mul>(base) && !ex_to<numeric>(exponent).is_rational() &&
+               exponent.is_equal(-1);
     }
 
     // Numerator over denominator; the parts are in the product's printed order.

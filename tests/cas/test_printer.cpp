@@ -140,6 +140,8 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
           // 1/(-I*a) would read back as I/a, and 1/(a/b) as b/a.
           PrintCase{"(-I*a)**(-1.0)", "(-I*a)**(-1.0)"},
           PrintCase{"(-a/b)**(-1.0)", "-(a/b)**(-1.0)"}, PrintCase{"(a/b)**(-2.0)", "1/(a/b)**2.0"},
+          // 1/(a*b*c**x) would read back with its factors in another order.
+          PrintCase{"(-b*c**x*a)**(-1.0)", "-(a*b*c**x)**(-1.0)"},
           PrintCase{"b*((1 + I)*a)**(-1.0)", "b*((1 + I)*a)**(-1.0)"},
           PrintCase{"b*((1 + I)*a)**(-3.0)", "b/((1 + I)*a)**3.0"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
