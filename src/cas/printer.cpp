@@ -378,16 +378,23 @@ class Printer {
     static bool has_negative_exponent(const ex& f) {
         return is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) &&
                ex_to<numeric>(f.op(1)).is_real() && ex_to<numeric>(f.op(1)).is_negative() &&
-               !keeps_float_exponent(f.op(0), f.op(1));
+               !keeps_negative_exponent(f.op(0), f.op(1));
     }
 
-    // 1/(-I*a) would read back as I/a, 1/(a/b) as b/a, and 1/(a*b**c) as a product whose
-    // factors print in another order: the float exponent -1.0 of a product is shown as it is,
-    // (a*b)**(-1.0). GiNaC takes positive coefficients out of such powers itself, and negative
-    // ones are printed outside (signed_node); other exponents stay in the text, 1/(a*b)**3.0.
-    static bool keeps_float_exponent(const ex& base, const ex& exponent) {
-        return is_a<GiNaC::mul>(base) && !ex_to<numeric>(exponent).is_rational() &&
-               exponent.is_equal(-1);
+    // Negative exponents that must stay in the text, because the quotient reads back as
+    // another expression:
+    // - 1/(-I*a) would read back as I/a, 1/(a/b) as b/a, and 1/(a*b**c) as a product whose
+    //   factors print in another order: the float exponent -1.0 of a product is shown as it is,
+    //   (a*b)**(-1.0). GiNaC takes positive coefficients out of such powers itself, and
+    //   negative ones are printed outside (signed_node); other exponents stay in the text,
+    //   1/(a*b)**3.0.
+    // - (1/u)**(-5/2) is not u**(5/2) on the branch cut, so GiNaC keeps it, but 1/(1/u)**(5/2)
+    //   reads back as u**(5/2): GiNaC joins (1/u)**(5/2) into u**(-5/2).
+    static bool keeps_negative_exponent(const ex& base, const ex& exponent) {
+        const numeric& n = ex_to<numeric>(exponent);
+        if (is_a<GiNaC::mul>(base))
+            return !n.is_rational() && n.is_equal(-1);
+        return is_a<GiNaC::power>(base) && base.op(1).is_equal(-1) && !n.is_integer();
     }
 
     // Numerator over denominator; the parts are in the product's printed order.
@@ -480,7 +487,7 @@ class Printer {
             base = -base;
         }
         if (is_a<numeric>(exponent) && ex_to<numeric>(exponent).is_real() &&
-            ex_to<numeric>(exponent).is_negative() && !keeps_float_exponent(base, exponent)) {
+            ex_to<numeric>(exponent).is_negative() && !keeps_negative_exponent(base, exponent)) {
             return quotient({}, {held_power(base, -exponent)}, "", "", "");
         }
         if (exponent.is_equal(GiNaC::numeric(1, 2))) {

@@ -149,6 +149,22 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
     }
 }
 
+// (1/u)**(-5/2) is not u**(5/2) on the branch cut, and GiNaC keeps it whole; shown as a
+// quotient, 1/(1/u)**(5/2), it would read back as u**(5/2).
+TEST(PrintPowers, NegativePowerOfAReciprocalKeepsItsExponent) {
+    for (const PrintCase& c :
+         {PrintCase{"csc(f)**(-5/2)", "(1/sin(f))**(-5/2)"},
+          PrintCase{"b*csc(f)**(-2.0)", "b*(1/sin(f))**(-2.0)"},
+          PrintCase{"csc(f)**(-1.1e8008)*10", "10*(1/sin(f))**(-1.1e+8008)"},
+          PrintCase{"(1/(a + b))**(-2.5)", "(1/(a + b))**(-2.5)"},
+          // Integer exponents are joined; positive ones print as before.
+          PrintCase{"csc(f)**(-3)", "sin(f)**3"}, PrintCase{"csc(f)**2.5", "1/sin(f)**2.5"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+        EXPECT_TRUE(cas::parse(c.printed).is_equal(cas::parse(c.input))) << c.printed;
+    }
+}
+
 // Read back, a number before a product of sums is multiplied into the first sum; a sum of
 // floats keeps no number apart, so the text shows it inside already and reads back the same.
 TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
