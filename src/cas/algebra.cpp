@@ -351,57 +351,72 @@ namespace {
 // expands the rest: GiNaC forms every multinomial term, 8,001 of them with numbers of 100
 // digits for (x**2 + 3*x + 7)**125 (40 ms), where FLINT's powering takes a fraction of a
 // millisecond. The expanded form is the same either way.
-class PolynomialPowers : public GiNaC::map_function {
+class PolynomialPowers {
   public:
-    GiNaC::ex operator()(const GiNaC::ex& e) override {
-        // Rebuilt only where there is such a power: a rebuilt sum or product loses the marks
-        // GiNaC keeps on it, and expand() and normal() would work it out again.
-        if ((!GiNaC::is_a<GiNaC::add>(e) && !GiNaC::is_a<GiNaC::mul>(e) &&
-             !GiNaC::is_a<GiNaC::power>(e)) ||
-            !holds_candidate(e))
-            return e;
-        const GiNaC::ex mapped = e.map(*this);
-        if (!GiNaC::is_a<GiNaC::power>(mapped) || !GiNaC::is_a<GiNaC::add>(mapped.op(0)) ||
-            !mapped.op(1).info(GiNaC::info_flags::posint))
-            return mapped;
-        const GiNaC::ex base = mapped.op(0).expand();
-        const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(mapped.op(1));
-        // Few multinomial terms are no work for GiNaC.
-        if (!GiNaC::is_a<GiNaC::add>(base) || n.to_double() * double(base.nops()) < MIN_WORK ||
-            n > GiNaC::numeric(MAX_POLYNOMIAL_DEGREE))
-            return mapped;
-        const GiNaC::symbol* s = nullptr;
-        for (auto it = base.preorder_begin(); it != base.preorder_end(); ++it) {
-            if (!GiNaC::is_a<GiNaC::symbol>(*it))
-                continue;
-            if (s && !it->is_equal(*s))
-                return mapped;
-            s = &GiNaC::ex_to<GiNaC::symbol>(*it);
-        }
-        if (!s)
-            return mapped;
-        const GiNaC::symbol variable = *s;
-        if (auto power = detail::polynomial_power(base, variable, n.to_long()))
-            return *power;
-        return mapped;
+    // e with such powers multiplied out. Rebuilt only where there is one: a rebuilt sum or
+    // product loses the marks GiNaC keeps on it, and expand() and normal() would work it out
+    // again.
+    GiNaC::ex operator()(const GiNaC::ex& e) {
+        GiNaC::exmap replaced;
+        collect(e, replaced);
+        return replaced.empty() ? e : e.subs(replaced, GiNaC::subs_options::no_pattern);
     }
 
   private:
     static constexpr double MIN_WORK = 32;
 
-    // A power of a sum whose multinomial terms may be many, somewhere in e; none in what
+    // Adds to `replaced` the outermost parts of e that change, each with its new form, in one
+    // walk; a power's base is rewritten before the power. Not inside functions, nor in what
     // expand() has already worked out.
-    static bool holds_candidate(const GiNaC::ex& e) {
-        if (e.info(GiNaC::info_flags::expanded))
-            return false;
-        for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
-            if (GiNaC::is_a<GiNaC::power>(*it) && GiNaC::is_a<GiNaC::add>(it->op(0)) &&
-                it->op(1).info(GiNaC::info_flags::posint) &&
-                GiNaC::ex_to<GiNaC::numeric>(it->op(1)).to_double() * double(it->op(0).nops()) >=
-                    MIN_WORK)
-                return true;
+    void collect(const GiNaC::ex& e, GiNaC::exmap& replaced) {
+        if ((!GiNaC::is_a<GiNaC::add>(e) && !GiNaC::is_a<GiNaC::mul>(e) &&
+             !GiNaC::is_a<GiNaC::power>(e)) ||
+            e.info(GiNaC::info_flags::expanded))
+            return;
+        if (!GiNaC::is_a<GiNaC::power>(e) || !GiNaC::is_a<GiNaC::add>(e.op(0)) ||
+            !e.op(1).info(GiNaC::info_flags::posint)) {
+            for (const GiNaC::ex& op : e)
+                collect(op, replaced);
+            return;
         }
-        return false;
+        GiNaC::exmap inner;
+        collect(e.op(0), inner);
+        const bool candidate =
+            GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double() * double(e.op(0).nops()) >= MIN_WORK;
+        if (inner.empty() && !candidate)
+            return;
+        const GiNaC::ex base =
+            inner.empty() ? e.op(0) : e.op(0).subs(inner, GiNaC::subs_options::no_pattern);
+        const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(e.op(1));
+        if (auto result = multiplied_out(base, n)) {
+            replaced.emplace(e, *result);
+        } else if (!inner.empty()) {
+            replaced.emplace(e, GiNaC::pow(base, n));
+        }
+    }
+
+    // base**n by FLINT, where base is a sum in one symbol with enough multinomial terms.
+    static std::optional<GiNaC::ex> multiplied_out(const GiNaC::ex& given_base,
+                                                   const GiNaC::numeric& n) {
+        const GiNaC::ex base = given_base.expand();
+        // Few multinomial terms are no work for GiNaC.
+        if (!GiNaC::is_a<GiNaC::add>(base) || n.to_double() * double(base.nops()) < MIN_WORK ||
+            n > GiNaC::numeric(MAX_POLYNOMIAL_DEGREE))
+            return std::nullopt;
+        const GiNaC::symbol* s = nullptr;
+        for (auto it = base.preorder_begin(); it != base.preorder_end(); ++it) {
+            if (!GiNaC::is_a<GiNaC::symbol>(*it))
+                continue;
+            if (s && !it->is_equal(*s))
+                return std::nullopt;
+            s = &GiNaC::ex_to<GiNaC::symbol>(*it);
+        }
+        if (!s)
+            return std::nullopt;
+        const GiNaC::symbol variable = *s;
+        if (auto power = detail::polynomial_power(base, variable, n.to_long()))
+            return *power;
+        return std::nullopt;
     }
 };
 
@@ -465,22 +480,12 @@ bool has_symbolic_power(const GiNaC::ex& e) {
 // normal() treats a power with symbols in its exponent as a symbol all the same, but first
 // brings its base and exponent over one denominator, in time that grows exponentially with the
 // height of such a tower (0.3 s for 14 levels, 7 s for 18).
-class TowersAsSymbols : public GiNaC::map_function {
+class TowersAsSymbols {
   public:
-    GiNaC::ex operator()(const GiNaC::ex& e) override {
-        if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1)) &&
-            has_symbolic_power(e.op(1))) {
-            const auto known = forward_.find(e);
-            if (known != forward_.end())
-                return known->second;
-            const GiNaC::symbol s;
-            forward_.emplace(e, s);
-            back_.emplace(s, e);
-            return s;
-        }
-        if (!has_symbolic_power(e))
-            return e;
-        return e.map(*this);
+    // e with each tower replaced by its symbol.
+    GiNaC::ex operator()(const GiNaC::ex& e) {
+        collect(e);
+        return forward_.empty() ? e : e.subs(forward_, GiNaC::subs_options::no_pattern);
     }
 
     // The towers put back into a result.
@@ -491,6 +496,25 @@ class TowersAsSymbols : public GiNaC::map_function {
     }
 
   private:
+    // Finds the outermost towers of e in one walk. An exponent without a symbolic power holds
+    // no tower, and is not walked again.
+    void collect(const GiNaC::ex& e) {
+        if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1))) {
+            if (has_symbolic_power(e.op(1))) {
+                if (forward_.find(e) == forward_.end()) {
+                    const GiNaC::symbol s;
+                    forward_.emplace(e, s);
+                    back_.emplace(s, e);
+                }
+                return;
+            }
+            collect(e.op(0));
+            return;
+        }
+        for (const GiNaC::ex& op : e)
+            collect(op);
+    }
+
     GiNaC::exmap forward_;
     GiNaC::exmap back_;
 };

@@ -476,17 +476,22 @@ bool irreducible_by_images(const fmpz_mpoly_t poly, const fmpz_mpoly_ctx_t ctx) 
     return false;
 }
 
-// Throws CasError when the two highest degrees of poly in any of its variables times the digits
-// of its largest coefficient are above MAX_FACTOR_SIZE (check_factor_size_in_two).
-void check_several_variables_size(const fmpz_mpoly_t poly, const fmpz_mpoly_ctx_t ctx,
-                                  const std::vector<GiNaC::symbol>& variables) {
-    std::vector<slong> degrees(variables.size());
-    fmpz_mpoly_degrees_si(degrees.data(), poly, ctx);
+// Throws CasError when the two highest degrees of the polynomial of these terms in any of its
+// variables times the digits of its largest coefficient, over the common denominator, are above
+// MAX_FACTOR_SIZE (check_factor_size_in_two).
+void check_terms_factor_size(const std::vector<Term>& terms) {
+    const GiNaC::numeric den = common_denominator(terms);
+    std::vector<double> degrees(terms.front().exponents.size(), 0);
+    double bits = 0;
+    for (const auto& t : terms) {
+        for (std::size_t i = 0; i < degrees.size(); ++i)
+            degrees[i] = std::max(degrees[i], static_cast<double>(t.exponents[i]));
+        const GiNaC::numeric c = GiNaC::abs(t.coefficient * den);
+        bits = std::max(bits,
+                        static_cast<double>(cln::integer_length(cln::the<cln::cl_I>(c.to_cl_N()))));
+    }
     std::sort(degrees.begin(), degrees.end(), std::greater<>());
-    const double digits =
-        std::ceil(static_cast<double>(std::labs(fmpz_mpoly_max_bits(poly))) * std::log10(2.0));
-    check_factor_size_in_two(static_cast<double>(degrees[0]), static_cast<double>(degrees[1]),
-                             digits);
+    check_factor_size_in_two(degrees[0], degrees[1], std::ceil(bits * std::log10(2.0)));
 }
 
 RationalFactorization factor_several_variables(const std::vector<Term>& terms,
@@ -561,7 +566,7 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
         fmpz_clear(content);
         return result;
     }
-    check_several_variables_size(poly, ctx, variables);
+    check_terms_factor_size(terms);
     fmpz_mpoly_factor_t fac;
     fmpz_mpoly_factor_init(fac, ctx);
     if (!fmpz_mpoly_factor(fac, poly, ctx)) {
@@ -761,21 +766,10 @@ RationalFactorization factor_two_variables(const std::vector<Term>& terms,
     return factor_two_in_order(terms, variables);
 }
 
-// check_several_variables_size would refuse the polynomial of these terms.
+// check_terms_factor_size would refuse these terms.
 bool above_factor_size(const std::vector<Term>& terms) {
-    const GiNaC::numeric den = common_denominator(terms);
-    std::vector<double> degrees(terms.front().exponents.size(), 0);
-    double bits = 0;
-    for (const auto& t : terms) {
-        for (std::size_t i = 0; i < degrees.size(); ++i)
-            degrees[i] = std::max(degrees[i], static_cast<double>(t.exponents[i]));
-        const GiNaC::numeric c = GiNaC::abs(t.coefficient * den);
-        bits = std::max(bits,
-                        static_cast<double>(cln::integer_length(cln::the<cln::cl_I>(c.to_cl_N()))));
-    }
-    std::sort(degrees.begin(), degrees.end(), std::greater<>());
     try {
-        check_factor_size_in_two(degrees[0], degrees[1], std::ceil(bits * std::log10(2.0)));
+        check_terms_factor_size(terms);
     } catch (const CasError&) {
         return true;
     }
