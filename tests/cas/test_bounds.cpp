@@ -421,7 +421,8 @@ TEST(BoundsSteps, LargePowersAreExplainedOrRefused) {
              // Found by fuzzing: expanding put 1,326 terms into the exponent that solve met.
              Case{"(x*2+3*x**1+33*x**(1+3*x+A)**50*01*x+7)**e+500", false,
                   "cannot solve (33*x*x**(3*x + A + 1)**50 + 5*x + 7)**e + 500 = 0 for x: no "
-                  "formula applies, and the numeric search needs numbers in place of the symbol A"},
+                  "formula applies, and the numeric search needs numbers in place of the symbols A "
+                  "and e"},
              Case{"(x+y+z+1)**30", false,
                   "the equation has 5456 terms once expanded: too many to explain step by step "
                   "(at most 1000)"},
@@ -477,7 +478,12 @@ TEST(BoundsSolve, LibraryFaultsAreSentences) {
                                "numbers in place of the symbol U"},
                           Case{"y*x + 0.5*sin(x)",
                                "cannot solve x*y + 0.5*sin(x) = 0 for x: no formula applies, and "
-                               "the numeric search needs numbers in place of the symbol y"}}) {
+                               "the numeric search needs numbers in place of the symbol y"},
+                          // All of them, by name, whatever order GiNaC keeps them in.
+                          Case{"y*x + b*sin(x) + a*exp(x)",
+                               "cannot solve x*y + a*exp(x) + b*sin(x) = 0 for x: no formula "
+                               "applies, and the numeric search needs numbers in place of the "
+                               "symbols a, b and y"}}) {
         try {
             cas::solve(cas::parse(c.input), cas::x_symbol());
             ADD_FAILURE() << c.input << " was solved";

@@ -140,6 +140,10 @@ const std::vector<std::string> INPUTS = {
     "(a*x*0.551e308)**20*b + 515",
     // A sum that leads with a complex coefficient, in an odd power.
     "100*((1 + I)*x - 2323**x)**9 + 8",
+    // Factors of different degrees, the first that cannot be solved named in the message.
+    "(x**3 + 7)**15 + y**45",
+    // Several symbols the numeric search would need numbers for.
+    "y*x + b*sin(x) + a*exp(x) + c",
 };
 
 TEST(SameOutputEveryRun, EveryModeOverTheWholeTable) {

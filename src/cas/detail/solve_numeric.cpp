@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -311,13 +312,23 @@ bool underflows_at(const ex& f, const GiNaC::symbol& s, double r) {
 }
 
 Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
+    // Every other symbol, by name: the walk meets them in an order that varies from run to run.
+    std::set<std::string> others;
     for (GiNaC::const_preorder_iterator it = f.preorder_begin(); it != f.preorder_end(); ++it) {
-        if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s)) {
-            throw Unsolvable(f, s,
-                             "no formula applies, and the numeric search needs numbers in place "
-                             "of the symbol " +
-                                 GiNaC::ex_to<GiNaC::symbol>(*it).get_name());
+        if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s))
+            others.insert(GiNaC::ex_to<GiNaC::symbol>(*it).get_name());
+    }
+    if (!others.empty()) {
+        std::string names;
+        std::size_t i = 0;
+        for (const std::string& name : others) {
+            names += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + name;
+            ++i;
         }
+        throw Unsolvable(f, s,
+                         "no formula applies, and the numeric search needs numbers in place of " +
+                             std::string(others.size() == 1 ? "the symbol " : "the symbols ") +
+                             names);
     }
     const double lo = options.window.lo, hi = options.window.hi;
     if (const auto zero = zero_interval(f, s, lo, hi)) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "cas/algebra.h"
 #include "cas/detail/degree.h"
@@ -16,6 +17,7 @@
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/limits.h"
+#include "cas/printer.h"
 
 namespace cas::detail {
 
@@ -105,7 +107,15 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     } else {
         factors.push_back(factored);
     }
-    Solutions roots;
+    // The factors in s, lowest degree first and equal degrees by their text: GiNaC keeps a
+    // product's factors in an order that varies from run to run, and the first factor that
+    // cannot be solved names the degree in the message.
+    struct Base {
+        double degree;
+        std::string text;
+        ex base;
+    };
+    std::vector<Base> bases;
     for (const auto& f : factors) {
         if (!f.has(s))
             continue;
@@ -113,8 +123,18 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
         if (GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::posint)) {
             base = f.op(0);
         }
-        append(roots, roots_of_factor(base, s));
+        bases.push_back({degree_bound(base, s), "", base});
     }
+    if (bases.size() > 1) {
+        for (auto& b : bases)
+            b.text = cas::print(b.base);
+        std::sort(bases.begin(), bases.end(), [](const Base& a, const Base& b) {
+            return std::tie(a.degree, a.text) < std::tie(b.degree, b.text);
+        });
+    }
+    Solutions roots;
+    for (const auto& b : bases)
+        append(roots, roots_of_factor(b.base, s));
     return roots;
 }
 
