@@ -144,6 +144,8 @@ const std::vector<std::string> INPUTS = {
     "(x**3 + 7)**15 + y**45",
     // Several symbols the numeric search would need numbers for.
     "y*x + b*sin(x) + a*exp(x) + c",
+    // Fourth roots of a sum that is a negative number at the sample, but for rounding.
+    "cot(x**4 + 7)**33*x71 + 5.",
 };
 
 TEST(SameOutputEveryRun, EveryModeOverTheWholeTable) {

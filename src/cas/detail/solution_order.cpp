@@ -13,6 +13,7 @@
 #include "cas/detail/precision.h"
 #include "cas/detail/solve_support.h"
 #include "cas/detail/stored_parts.h"
+#include "cas/limits.h"
 #include "cas/printer.h"
 
 namespace cas::detail {
@@ -20,6 +21,7 @@ namespace cas::detail {
 namespace {
 
 using GiNaC::ex;
+using GiNaC::numeric;
 
 // The symbols of e, gathered in one walk: each walk through a product rebuilds its powers of
 // numbers, such as 9**(1/999), and GiNaC works each of those out in floats.
@@ -42,6 +44,10 @@ GiNaC::numeric sample_number(long rank) {
     Precision precision(SAMPLE_DIGITS);
     return GiNaC::ex_to<GiNaC::numeric>(GiNaC::numeric(13 + 8 * rank, 10).evalf());
 }
+
+// An imaginary part this small against the largest term at the sample is rounding of a real
+// value.
+constexpr double SAMPLE_IMAGINARY_TOLERANCE = 1e-20;
 
 // The value of an item at the sample: sums and products are added and multiplied as numbers
 // from the values of their operands, each part met before is looked up, and the other forms go
@@ -76,6 +82,8 @@ class SampleValue {
 
     Value value(const ex& e) {
         const bool sum = GiNaC::is_a<GiNaC::add>(e);
+        if (on_a_cut(e))
+            return value_on_a_cut(e);
         if (!sum && !GiNaC::is_a<GiNaC::mul>(e)) {
             auto v = numeric_value(at_sample_(e), SAMPLE_DIGITS);
             if (!v)
@@ -99,12 +107,48 @@ class SampleValue {
         return v;
     }
 
+    // A power with a fractional exponent, or a function of one argument: where the base or
+    // the argument is a negative number, as in (-8)**(1/3), log(-2) and asin(2), its branch
+    // depends on the sign of an imaginary part, and the rounding of a sum follows GiNaC's term
+    // order, which varies from run to run.
+    static bool on_a_cut(const ex& e) {
+        if (GiNaC::is_a<GiNaC::power>(e))
+            return GiNaC::is_a<numeric>(e.op(1)) && !e.op(1).info(GiNaC::info_flags::integer);
+        return GiNaC::is_a<GiNaC::function>(e) && e.nops() == 1;
+    }
+
+    // The value of such a power or function, from a base or argument that is taken as real
+    // where its imaginary part is only the rounding of its terms.
+    Value value_on_a_cut(const ex& e) {
+        if (const auto found = done_.find(e); found != done_.end())
+            return found->second;
+        const Value inner = value(e.op(0));
+        numeric argument = inner.total;
+        if (!argument.is_real() &&
+            GiNaC::abs(argument.imag()) <= numeric(SAMPLE_IMAGINARY_TOLERANCE) * inner.largest_term)
+            argument = argument.real();
+        ex result;
+        if (GiNaC::is_a<GiNaC::power>(e)) {
+            if (argument.is_zero() && !GiNaC::ex_to<numeric>(e.op(1)).real().is_positive())
+                throw NoValue{};
+            check_float_power(argument, e.op(1));
+            result = checked_power(argument, e.op(1));
+            check_float_range(result);
+        } else {
+            result = at_sample_(
+                GiNaC::function(GiNaC::ex_to<GiNaC::function>(e).get_serial(), ex(argument)));
+        }
+        const auto v = numeric_value(result, SAMPLE_DIGITS);
+        if (!v)
+            throw NoValue{};
+        const Value out{*v, GiNaC::abs(*v)};
+        done_.emplace(e, out);
+        return out;
+    }
+
     Substituter& at_sample_;
     std::map<ex, Value, GiNaC::ex_is_less> done_;
 };
-
-// An imaginary part this small at the sample is rounding of a real value.
-constexpr double SAMPLE_IMAGINARY_TOLERANCE = 1e-20;
 
 struct Key {
     bool has_value = false;
