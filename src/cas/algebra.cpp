@@ -347,6 +347,37 @@ double checked_nested_terms(const GiNaC::ex& e) {
 
 namespace {
 
+// e with each operand replaced by what `replace` makes of it; e itself where none changed.
+// GiNaC's subs() cannot do this for whole parts: it returns a power that it rebuilt on the way
+// down without looking it up, and a child is rebuilt wherever GiNaC hands out a number that it
+// keeps once, such as 2.
+template <class Replace>
+GiNaC::ex with_operands(const GiNaC::ex& e, Replace&& replace) {
+    GiNaC::exvector parts;
+    parts.reserve(e.nops());
+    bool changed = false;
+    for (const GiNaC::ex& op : e) {
+        parts.push_back(replace(op));
+        changed = changed || !GiNaC::are_ex_trivially_equal(parts.back(), op);
+    }
+    if (!changed)
+        return e;
+    if (GiNaC::is_a<GiNaC::add>(e))
+        return GiNaC::add(parts);
+    if (GiNaC::is_a<GiNaC::mul>(e))
+        return GiNaC::mul(parts);
+    if (GiNaC::is_a<GiNaC::power>(e))
+        return GiNaC::pow(parts[0], parts[1]);
+    // Every other container hands its operands to map() in the order of op().
+    struct InOrder : GiNaC::map_function {
+        explicit InOrder(const GiNaC::exvector& p) : parts(p) {}
+        GiNaC::ex operator()(const GiNaC::ex&) override { return parts[next++]; }
+        const GiNaC::exvector& parts;
+        std::size_t next = 0;
+    } in_order(parts);
+    return e.map(in_order);
+}
+
 // Powers of sums in one symbol with rational coefficients, multiplied out by FLINT before GiNaC
 // expands the rest: GiNaC forms every multinomial term, 8,001 of them with numbers of 100
 // digits for (x**2 + 3*x + 7)**125 (40 ms), where FLINT's powering takes a fraction of a
@@ -357,43 +388,27 @@ class PolynomialPowers {
     // product loses the marks GiNaC keeps on it, and expand() and normal() would work it out
     // again.
     GiNaC::ex operator()(const GiNaC::ex& e) {
-        GiNaC::exmap replaced;
-        collect(e, replaced);
-        return replaced.empty() ? e : e.subs(replaced, GiNaC::subs_options::no_pattern);
+        if ((!GiNaC::is_a<GiNaC::add>(e) && !GiNaC::is_a<GiNaC::mul>(e) &&
+             !GiNaC::is_a<GiNaC::power>(e)) ||
+            e.info(GiNaC::info_flags::expanded))
+            return e;
+        const GiNaC::ex rebuilt =
+            with_operands(e, [this](const GiNaC::ex& op) { return (*this)(op); });
+        if (!GiNaC::is_a<GiNaC::power>(rebuilt) || !GiNaC::is_a<GiNaC::add>(rebuilt.op(0)) ||
+            !rebuilt.op(1).info(GiNaC::info_flags::posint))
+            return rebuilt;
+        const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(rebuilt.op(1));
+        // Few multinomial terms are no work for GiNaC, unless the base was rebuilt.
+        if (GiNaC::are_ex_trivially_equal(rebuilt, e) &&
+            n.to_double() * double(e.op(0).nops()) < MIN_WORK)
+            return e;
+        if (auto result = multiplied_out(rebuilt.op(0), n))
+            return *result;
+        return rebuilt;
     }
 
   private:
     static constexpr double MIN_WORK = 32;
-
-    // Adds to `replaced` the outermost parts of e that change, each with its new form, in one
-    // walk; a power's base is rewritten before the power. Not inside functions, nor in what
-    // expand() has already worked out.
-    void collect(const GiNaC::ex& e, GiNaC::exmap& replaced) {
-        if ((!GiNaC::is_a<GiNaC::add>(e) && !GiNaC::is_a<GiNaC::mul>(e) &&
-             !GiNaC::is_a<GiNaC::power>(e)) ||
-            e.info(GiNaC::info_flags::expanded))
-            return;
-        if (!GiNaC::is_a<GiNaC::power>(e) || !GiNaC::is_a<GiNaC::add>(e.op(0)) ||
-            !e.op(1).info(GiNaC::info_flags::posint)) {
-            for (const GiNaC::ex& op : e)
-                collect(op, replaced);
-            return;
-        }
-        GiNaC::exmap inner;
-        collect(e.op(0), inner);
-        const bool candidate =
-            GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double() * double(e.op(0).nops()) >= MIN_WORK;
-        if (inner.empty() && !candidate)
-            return;
-        const GiNaC::ex base =
-            inner.empty() ? e.op(0) : e.op(0).subs(inner, GiNaC::subs_options::no_pattern);
-        const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(e.op(1));
-        if (auto result = multiplied_out(base, n)) {
-            replaced.emplace(e, *result);
-        } else if (!inner.empty()) {
-            replaced.emplace(e, GiNaC::pow(base, n));
-        }
-    }
 
     // base**n by FLINT, where base is a sum in one symbol with enough multinomial terms.
     static std::optional<GiNaC::ex> multiplied_out(const GiNaC::ex& given_base,
@@ -482,10 +497,25 @@ bool has_symbolic_power(const GiNaC::ex& e) {
 // height of such a tower (0.3 s for 14 levels, 7 s for 18).
 class TowersAsSymbols {
   public:
-    // e with each tower replaced by its symbol.
+    // e with each tower replaced by its symbol, in one walk. An exponent without a symbolic
+    // power holds no tower, and is not walked again.
     GiNaC::ex operator()(const GiNaC::ex& e) {
-        collect(e);
-        return forward_.empty() ? e : e.subs(forward_, GiNaC::subs_options::no_pattern);
+        if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1))) {
+            if (!has_symbolic_power(e.op(1))) {
+                const GiNaC::ex base = (*this)(e.op(0));
+                return GiNaC::are_ex_trivially_equal(base, e.op(0)) ? e : GiNaC::pow(base, e.op(1));
+            }
+            const auto known = forward_.find(e);
+            if (known != forward_.end())
+                return known->second;
+            const GiNaC::symbol s;
+            forward_.emplace(e, s);
+            back_.emplace(s, e);
+            return s;
+        }
+        if (e.nops() == 0)
+            return e;
+        return with_operands(e, [this](const GiNaC::ex& op) { return (*this)(op); });
     }
 
     // The towers put back into a result.
@@ -496,25 +526,6 @@ class TowersAsSymbols {
     }
 
   private:
-    // Finds the outermost towers of e in one walk. An exponent without a symbolic power holds
-    // no tower, and is not walked again.
-    void collect(const GiNaC::ex& e) {
-        if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1))) {
-            if (has_symbolic_power(e.op(1))) {
-                if (forward_.find(e) == forward_.end()) {
-                    const GiNaC::symbol s;
-                    forward_.emplace(e, s);
-                    back_.emplace(s, e);
-                }
-                return;
-            }
-            collect(e.op(0));
-            return;
-        }
-        for (const GiNaC::ex& op : e)
-            collect(op);
-    }
-
     GiNaC::exmap forward_;
     GiNaC::exmap back_;
 };
