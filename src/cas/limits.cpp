@@ -141,6 +141,29 @@ void check_nesting_depth(int depth) {
 
 namespace {
 
+// The coefficient of a term of a sum, as GiNaC stores it.
+GiNaC::numeric term_coefficient(const GiNaC::ex& term) {
+    const GiNaC::ex c = GiNaC::is_exactly_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
+    return GiNaC::is_a<GiNaC::numeric>(c) ? GiNaC::ex_to<GiNaC::numeric>(c) : GiNaC::numeric(1);
+}
+
+// A sum whose content is not 1 and whose terms have exact coefficients and floats, such as
+// 1.5*x + y/7. GiNaC takes the content out of its integer power when the sum's first term has
+// an exact coefficient, and the first term is the one of the lowest hash value, which changes
+// from run to run. (The number of a sum is not a term: (x/3 + 2.5)**n always loses its 1/3.)
+bool content_out_by_order(const GiNaC::ex& base) {
+    if (!GiNaC::is_exactly_a<GiNaC::add>(base) || base.integer_content().is_equal(1))
+        return false;
+    bool exact = false, inexact = false;
+    for (std::size_t i = 0; i < base.nops(); ++i) {
+        const GiNaC::ex term = detail::StoredParts::operand(base, i);
+        if (GiNaC::is_a<GiNaC::numeric>(term))
+            continue;
+        (term_coefficient(term).is_crational() ? exact : inexact) = true;
+    }
+    return exact && inexact;
+}
+
 // The exact number that building base**exponent raises to the power: the base itself, or,
 // for an integer exponent, the content GiNaC takes out of a sum ((9*x + 18)**n becomes
 // 9**n*(x + 2)**n). Products are taken factor by factor (estimated_power_digits).
@@ -149,15 +172,14 @@ GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
         return base;
     if (!is_exact_number(exponent) || !GiNaC::ex_to<GiNaC::numeric>(exponent).is_integer())
         return 1;
+    // checked_power takes it out of these, whatever the order.
+    if (content_out_by_order(base))
+        return base.integer_content();
     if (GiNaC::is_exactly_a<GiNaC::add>(base)) {
         // GiNaC takes the content out when the first term's coefficient divided by it is an
         // integer, floats elsewhere in the sum or not: (1e63 - y/7)**n raises 1/7 to n.
         const GiNaC::numeric content = base.integer_content();
-        const GiNaC::ex first = detail::StoredParts::operand(base, 0);
-        const GiNaC::ex c =
-            GiNaC::is_exactly_a<GiNaC::mul>(first) ? first.op(first.nops() - 1) : first;
-        const GiNaC::numeric lead =
-            GiNaC::is_a<GiNaC::numeric>(c) ? GiNaC::ex_to<GiNaC::numeric>(c) : GiNaC::numeric(1);
+        const GiNaC::numeric lead = term_coefficient(detail::StoredParts::operand(base, 0));
         if (content.is_zero() || !(lead / content).is_integer())
             return 1;
         return content;
@@ -292,7 +314,16 @@ GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
     // Before GiNaC builds the power: for a sum it raises the sum's content to the exponent,
     // and a float content 1.0 to an exponent of 87,000 digits took CLN seconds.
     check_symbolic_exponents(GiNaC::power(base, exponent).hold());
-    GiNaC::ex result = detail::real_if_real(GiNaC::pow(base, exponent));
+    GiNaC::ex result;
+    if (is_exact_number(exponent) && GiNaC::ex_to<GiNaC::numeric>(exponent).is_integer() &&
+        content_out_by_order(base)) {
+        // The content taken out whatever the order, as GiNaC does for exact sums.
+        const GiNaC::numeric content = base.integer_content();
+        result = detail::real_if_real(GiNaC::pow(base / content, exponent) *
+                                      GiNaC::pow(content, exponent));
+    } else {
+        result = detail::real_if_real(GiNaC::pow(base, exponent));
+    }
     check_symbolic_exponents(result);
     return result;
 }

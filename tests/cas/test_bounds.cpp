@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         // ... unless the first term's coefficient over the content is no integer.
         BoundCase{Operation::Latex, "(2.5*x + 1/3)**(10**6)",
                   "\\left(2.5 x + \\frac{1}{3}\\right)^{1000000}"},
+        // With exact and float coefficients among its terms, the content comes out whichever
+        // term GiNaC keeps first.
+        BoundCase{Operation::Latex, "(x/3 + 2.5*y)**(10**6)", "error: the power is too large"},
+        BoundCase{Operation::Simplify, "(x/3 + 2.5*y)**3", "(x + 7.5*y)**3/27"},
         BoundCase{Operation::Latex, "(x+1)**97654321", "\\left(x + 1\\right)^{97654321}"},
         BoundCase{Operation::Latex, "x*0**(-I)", "error: 0**(-I) is undefined"},
         BoundCase{Operation::Latex, "10**0**I", "error: 0**(I) is undefined"},

@@ -146,6 +146,8 @@ const std::vector<std::string> INPUTS = {
     "y*x + b*sin(x) + a*exp(x) + c",
     // Fourth roots of a sum that is a negative number at the sample, but for rounding.
     "cot(x**4 + 7)**33*x71 + 5.",
+    // Exact and float coefficients in a sum under an integer power.
+    "100*(x/y + 2939/765*a*b - 4*c + 2.5*d)**2",
 };
 
 TEST(SameOutputEveryRun, EveryModeOverTheWholeTable) {
