@@ -107,9 +107,6 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     } else {
         factors.push_back(factored);
     }
-    // The factors in s, lowest degree first and equal degrees by their text: GiNaC keeps a
-    // product's factors in an order that varies from run to run, and the first factor that
-    // cannot be solved names the degree in the message.
     struct Base {
         double degree;
         std::string text;
@@ -125,17 +122,27 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
         }
         bases.push_back({degree_bound(base, s), "", base});
     }
-    if (bases.size() > 1) {
-        for (auto& b : bases)
-            b.text = cas::print(b.base);
-        std::sort(bases.begin(), bases.end(), [](const Base& a, const Base& b) {
-            return std::tie(a.degree, a.text) < std::tie(b.degree, b.text);
-        });
+    const auto roots_in_order = [&] {
+        Solutions roots;
+        for (const auto& b : bases)
+            append(roots, roots_of_factor(b.base, s));
+        return roots;
+    };
+    try {
+        return roots_in_order();
+    } catch (const CasError&) {
+        if (bases.size() < 2)
+            throw;
     }
-    Solutions roots;
-    for (const auto& b : bases)
-        append(roots, roots_of_factor(b.base, s));
-    return roots;
+    // The first factor that cannot be solved names the reason, and GiNaC keeps a product's
+    // factors in an order that varies from run to run: the factors are taken again lowest
+    // degree first, equal degrees by their text.
+    for (auto& b : bases)
+        b.text = cas::print(b.base);
+    std::sort(bases.begin(), bases.end(), [](const Base& a, const Base& b) {
+        return std::tie(a.degree, a.text) < std::tie(b.degree, b.text);
+    });
+    return roots_in_order();
 }
 
 // A sum whose terms reach beyond this degree is not expanded to see whether it cancels to a
