@@ -294,10 +294,12 @@ TEST(SolveSymbolic, PolesWithSymbolsAreNoRoots) {
 }
 
 // a*x**(m/q) + b with symbols: the candidates are the m values (-b/a)**(q/m) times the m-th
-// roots of unity, each once, and the principal one among them solves the equation. Floats in
-// the exponent become such fractions: 0.576 is 72/125. The values lie beyond the double range,
-// so they are compared as numbers of 30 digits.
-TEST(SolveSymbolic, FractionalPowerBinomialsGiveEveryBranchOnce) {
+// roots of unity, each once, and the principal one among them solves the equation. Below a
+// whole power (m < q) the principal value is the only one that can: x**(m/q) keeps the
+// argument of x times m/q inside (-pi, pi). Floats in the exponent become such fractions:
+// 0.576 is 72/125. The values lie beyond the double range, so they are compared as numbers of
+// 30 digits.
+TEST(SolveSymbolic, FractionalPowerBinomialsGiveEachBranchThatCanSolveOnce) {
     struct Case {
         const char* input;
         long m, q;
@@ -322,7 +324,7 @@ TEST(SolveSymbolic, FractionalPowerBinomialsGiveEveryBranchOnce) {
     for (const auto& c : cases) {
         const ex f = cas::parse(c.input);
         const auto roots = cas::solve(f, x);
-        ASSERT_EQ(roots.size(), static_cast<std::size_t>(c.m))
+        ASSERT_EQ(roots.size(), static_cast<std::size_t>(c.m < c.q ? 1 : c.m))
             << c.input << " gave " << cas::print_list(roots);
         const ex ratio = cas::parse(c.ratio);
         GiNaC::exmap values;

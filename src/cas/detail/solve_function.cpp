@@ -161,7 +161,11 @@ std::optional<Solutions> symbolic_binomial_bases(const ex& top, const GiNaC::sym
     const ex radicand = (-c.back() / c.front()).normal();
     // Refused as the powers t**q are: x**1.01e-39 has q = 10**41.
     const ex root = checked_power(radicand, ratio.inverse());
-    if (m1 == 1)
+    // Below a whole power, base**(m1/q1) takes each value for one base alone: its argument
+    // is the base's times m1/q1 and stays inside (-pi, pi), so only the principal
+    // (-b/a)**(q1/m1) can solve it, and the others would be listed for nothing (901 of them
+    // for x**0.0901).
+    if (m1 == 1 || ratio < 1)
         return Solutions{root};
     if (m1 == 2)
         return Solutions{-root, root};
