@@ -307,6 +307,7 @@ TEST(SolveSymbolic, FractionalPowerBinomialsGiveEachBranchThatCanSolveOnce) {
     };
     const Case cases[] = {
         {"a*x**(3/5) - 2", 3, 5, "2/a"},
+        {"a*x**(2/3) - 2", 2, 3, "2/a"},
         {"x**(7/2) + b", 7, 2, "-b"},
         {"46152*k*x**0.576 + 29", 72, 125, "-29/(46152*k)"},
         {"x**4.52 + 0.26*b", 113, 25, "-0.26*b"},

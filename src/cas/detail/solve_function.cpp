@@ -5,6 +5,7 @@
 
 #include "cas/algebra.h"
 #include "cas/detail/float_range.h"
+#include "cas/detail/radicals.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/error.h"
 #include "cas/functions.h"
@@ -134,7 +135,7 @@ std::optional<Solutions> solve_argument(const ex& u, const GiNaC::symbol& s, con
 
 namespace {
 
-// The values of base**(1/q) = t where top = a*t**m + b with symbols in a or b and m >= 3, read
+// The values of base**(1/q) = t where top = a*t**m + b with symbols in a or b and m >= 2, read
 // off without the m roots in t: base**(m/q) = -b/a, so with m/q = m1/q1 in lowest terms the
 // base is one of the m1 values (-b/a)**(q1/m1) times an m1-th root of unity. Raising each t
 // to the power q instead expands (cos + I*sin)**q and leaves sums that normal() then takes
@@ -142,7 +143,7 @@ namespace {
 std::optional<Solutions> symbolic_binomial_bases(const ex& top, const GiNaC::symbol& t,
                                                  const numeric& q) {
     auto view = as_polynomial(top, t);
-    if (!view || view->degree < 3)
+    if (!view || view->degree < 2)
         return std::nullopt;
     const auto& c = view->coefficients;
     bool symbolic = false;
@@ -160,7 +161,7 @@ std::optional<Solutions> symbolic_binomial_bases(const ex& top, const GiNaC::sym
     const long m1 = ratio.numer().to_long();
     const ex radicand = (-c.back() / c.front()).normal();
     // Refused as the powers t**q are: x**1.01e-39 has q = 10**41.
-    const ex root = checked_power(radicand, ratio.inverse());
+    const ex root = simplify_radicals(checked_power(radicand, ratio.inverse()));
     // Below a whole power, base**(m1/q1) takes each value for one base alone: its argument
     // is the base's times m1/q1 and stays inside (-pi, pi), so only the principal
     // (-b/a)**(q1/m1) can solve it, and the others would be listed for nothing (901 of them
