@@ -62,6 +62,9 @@ std::optional<PolynomialView> as_polynomial(const GiNaC::ex& e, const GiNaC::sym
 // Over the rationals; factors in the printer's order (product_operands). The textbook form
 // with the number taken out of a lone sum is factor_form (cas/factored.h).
 GiNaC::ex factor(const GiNaC::ex& e);
+// The same, given e expanded (as expand() gives it), which a polynomial with floats is not
+// factored beyond: the caller that has it spares multiplying it out again.
+GiNaC::ex factor(const GiNaC::ex& e, const GiNaC::ex& expansion);
 // Throws CasError when a base of the product or power e, taken on its own, would exceed the
 // expansion limits, or when the degrees of the bases (exponents aside) add up to more than
 // MAX_POLYNOMIAL_DEGREE. A base raised to a huge exponent is not expanded.

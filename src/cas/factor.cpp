@@ -508,14 +508,21 @@ class FormBuilder {
     }
 
     // piece**k where piece is a sum: numerator and denominator of its normal form factored.
-    void multiply_sum(const GiNaC::ex& piece, long k) {
+    // expansion: the piece expanded, where the caller has it, or nothing.
+    void multiply_sum(const GiNaC::ex& piece, long k, const GiNaC::ex* expansion = nullptr) {
         // A polynomial with integer coefficients is its own numerator; normal() would only
         // spend time finding that. numer_denom() brings the piece over one denominator itself:
-        // normal() before it would do that work twice.
+        // normal() before it would do that work twice. A polynomial with floats is its
+        // expanded form over 1, and is not factored: it is expanded once, or not at all where
+        // the caller has done it.
         GiNaC::ex fraction;
         bool expanded_numerator = false;
         if (piece.info(GiNaC::info_flags::integer_polynomial)) {
             fraction = GiNaC::lst{piece, 1};
+        } else if (detail::is_float_polynomial(piece)) {
+            check_normal_limits(piece);
+            fraction = GiNaC::lst{expansion ? *expansion : piece.expand(), 1};
+            expanded_numerator = true;
         } else {
             check_normal_limits(piece);
             const std::optional<GiNaC::ex> laurent = laurent_numer_denom(piece);
@@ -561,7 +568,8 @@ class FormBuilder {
     bool divided_ = false;
 };
 
-Factored factored_form(const GiNaC::ex& e) {
+// expansion: e expanded, where the caller has it, or nothing.
+Factored factored_form(const GiNaC::ex& e, const GiNaC::ex* expansion = nullptr) {
     if (GiNaC::is_a<GiNaC::numeric>(e))
         return Factored{GiNaC::ex_to<GiNaC::numeric>(e), {}};
     check_limits_base_by_base(e);
@@ -569,7 +577,8 @@ Factored factored_form(const GiNaC::ex& e) {
     FormBuilder builder(pieces.content);
     for (const auto& [piece, k] : pieces.pieces) {
         if (GiNaC::is_a<GiNaC::add>(piece)) {
-            builder.multiply_sum(piece, k);
+            // A sum is its own only piece.
+            builder.multiply_sum(piece, k, piece.is_equal(e) ? expansion : nullptr);
         } else {
             builder.multiply(piece, k);
         }
@@ -612,6 +621,11 @@ GiNaC::ex to_expression(const Factored& f) {
 GiNaC::ex factor(const GiNaC::ex& e) {
     return detail::guarded([&] { return "cannot factor " + print(e); },
                            [&] { return to_expression(factored_form(e)); });
+}
+
+GiNaC::ex factor(const GiNaC::ex& e, const GiNaC::ex& expansion) {
+    return detail::guarded([&] { return "cannot factor " + print(e); },
+                           [&] { return to_expression(factored_form(e, &expansion)); });
 }
 
 }  // namespace cas

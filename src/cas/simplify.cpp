@@ -11,6 +11,7 @@
 #include "cas/algebra.h"
 #include "cas/detail/abs_forms.h"
 #include "cas/detail/guard.h"
+#include "cas/detail/numbers.h"
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
 #include "cas/functions.h"
@@ -413,8 +414,11 @@ GiNaC::ex simplest_form(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion)
     // A sum whose expanded form is a polynomial in symbols is that polynomial over one
     // denominator: normal() would multiply it out a second time. (Atoms are not: normal() keeps
     // X**(a + b) whole where expand() writes X**a*X**b.)
-    const bool normal_is_expanded = GiNaC::is_a<GiNaC::add>(current) && laurent.plain &&
-                                    laurent.polynomial && laurent.exact && !laurent.divided;
+    // So is a sum of a polynomial with floats (detail::is_float_polynomial).
+    const bool normal_is_expanded =
+        GiNaC::is_a<GiNaC::add>(current) &&
+        ((laurent.plain && laurent.polynomial && laurent.exact && !laurent.divided) ||
+         detail::is_float_polynomial(current));
     ex normal = current;
     std::optional<double> numerator_terms;
     std::optional<double> denominator_terms;

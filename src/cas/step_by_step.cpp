@@ -196,8 +196,10 @@ void linear_steps(StepWriter& steps, const cas::PolynomialView& poly) {
 
 // eq is the expanded equation whose coefficients the lines show; compact is the same equation
 // before expanding, which factor and solve take in a fraction of the time: (x + y + z + 1)**30
-// is one factor, its expanded form 5,456 terms.
-void quadratic_steps(StepWriter& steps, const ex& eq, const ex& compact,
+// is one factor, its expanded form 5,456 terms. expansion is compact expanded, before its terms
+// were collected: factor takes a polynomial with decimals as it is, and is spared expanding it
+// again.
+void quadratic_steps(StepWriter& steps, const ex& eq, const ex& compact, const ex& expansion,
                      const cas::PolynomialView& poly, const GiNaC::symbol& x) {
     const ex& a = poly.coefficients[0];
     const ex& b = poly.coefficients[1];
@@ -205,7 +207,7 @@ void quadratic_steps(StepWriter& steps, const ex& eq, const ex& compact,
     steps.heading("Quadratic: a\u00B7x\u00B2 + b\u00B7x + c = 0  with  a = " + cas::print(a) +
                   ",  b = " + cas::print(b) + ",  c = " + cas::print(c));
 
-    const ex factored = cas::factor(compact);
+    const ex factored = cas::factor(compact, expansion);
     std::vector<ex> linear_factors;
     if (cas::print(factored) != cas::print(eq) && cas::contains_product(factored)) {
         const std::vector<ex> factors =
@@ -232,9 +234,9 @@ void quadratic_steps(StepWriter& steps, const ex& eq, const ex& compact,
     steps.detail(solutions_line("\u21D2 ", cas::solve(compact, x)));
 }
 
-void higher_degree_steps(StepWriter& steps, const ex& eq, const ex& compact,
+void higher_degree_steps(StepWriter& steps, const ex& eq, const ex& compact, const ex& expansion,
                          const GiNaC::symbol& x) {
-    const ex factored = cas::factor(compact);
+    const ex factored = cas::factor(compact, expansion);
     const std::vector<ex> solutions = cas::solve(compact, x);
     RootTexts texts;
     if (cas::print(factored) != cas::print(eq) && cas::is_product(factored)) {
@@ -289,6 +291,7 @@ Lines explain(std::string_view text) {
                             " terms once expanded: too many to explain step by step (at most " +
                             std::to_string(MAX_STEP_TERMS) + ")");
     }
+    const ex expansion = eq;
     eq = cas::collect(eq, x);
 
     const std::optional<cas::PolynomialView> poly = polynomial_view(eq, x);
@@ -310,10 +313,10 @@ Lines explain(std::string_view text) {
             linear_steps(steps, *poly);
             break;
         case 2:
-            quadratic_steps(steps, eq, compact, *poly, x);
+            quadratic_steps(steps, eq, compact, expansion, *poly, x);
             break;
         default:
-            higher_degree_steps(steps, eq, compact, x);
+            higher_degree_steps(steps, eq, compact, expansion, x);
             break;
     }
     return steps.take();
