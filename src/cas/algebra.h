@@ -48,6 +48,11 @@ GiNaC::ex numer_denom(const GiNaC::ex& e);
 // such towers GiNaC's own work grows exponentially with their height. No limits are checked.
 GiNaC::ex normal_keeping_towers(const GiNaC::ex& e);
 GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e);
+// numer_denom() of a sum that divides by powers of one sum B with integer coefficients and is
+// otherwise a sum of numbers times powers of atoms, found without multiplying out B's power:
+// {numerator expanded, c*B**K}. Nothing for other sums, and where B shares a factor with the
+// numerator, or the sign or the content of the two would need adjusting, as numer_denom() does.
+std::optional<GiNaC::ex> numer_denom_over_power(const GiNaC::ex& sum);
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s);
 
 // e as a polynomial in s; coefficients may hold other symbols.

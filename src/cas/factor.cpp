@@ -357,6 +357,50 @@ std::optional<GiNaC::ex> laurent_numer_denom(const GiNaC::ex& sum) {
     return GiNaC::lst{numerator, denominator};
 }
 
+// The one sum that e divides by: the base of every power of a sum to a negative integer exponent
+// in e. Nothing when there is none, or more than one.
+std::optional<GiNaC::ex> single_sum_divisor(const GiNaC::ex& e) {
+    std::optional<GiNaC::ex> found;
+    for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+        if (!GiNaC::is_a<GiNaC::power>(*it) || !GiNaC::is_a<GiNaC::add>(it->op(0)) ||
+            !it->op(1).info(GiNaC::info_flags::negint))
+            continue;
+        if (found && !found->is_equal(it->op(0)))
+            return std::nullopt;
+        found = it->op(0);
+    }
+    return found;
+}
+
+// The first symbol of e in the order of its operands, where GiNaC's numer_denom() reads the
+// sign of a denominator.
+std::optional<GiNaC::ex> first_symbol(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::symbol>(e))
+        return e;
+    for (const auto& op : e) {
+        if (auto s = first_symbol(op))
+            return s;
+    }
+    return std::nullopt;
+}
+
+// Whether a and b, polynomials with integer coefficients, are known to share no factor: b is
+// primitive and a holds none of its symbols, or GiNaC's gcd of the two is 1.
+bool coprime(const GiNaC::ex& a, const GiNaC::ex& b) {
+    if (a.is_zero())
+        return false;
+    bool shares_symbol = false;
+    for (auto it = b.preorder_begin(); it != b.preorder_end(); ++it) {
+        if (GiNaC::is_a<GiNaC::symbol>(*it) && a.has(*it))
+            shares_symbol = true;
+    }
+    if (!shares_symbol)
+        return b.integer_content().is_equal(1);
+    if (!a.info(GiNaC::info_flags::rational_polynomial))
+        return false;
+    return GiNaC::gcd(a, b).is_equal(1);
+}
+
 using FactorList = std::vector<std::pair<GiNaC::ex, long>>;
 
 // a*b for exponents; a CasError instead of an overflow.
@@ -525,9 +569,11 @@ class FormBuilder {
             expanded_numerator = true;
         } else {
             check_normal_limits(piece);
-            const std::optional<GiNaC::ex> laurent = laurent_numer_denom(piece);
-            expanded_numerator = laurent.has_value();
-            fraction = laurent ? *laurent : numer_denom_keeping_towers(piece);
+            std::optional<GiNaC::ex> direct = laurent_numer_denom(piece);
+            if (!direct)
+                direct = numer_denom_over_power(piece);
+            expanded_numerator = direct.has_value();
+            fraction = direct ? *direct : numer_denom_keeping_towers(piece);
         }
         if (!fraction.op(1).is_equal(1))
             divided_ = true;
@@ -592,6 +638,80 @@ Factored factored_form(const GiNaC::ex& e, const GiNaC::ex* expansion = nullptr)
 }
 
 }  // namespace
+
+std::optional<GiNaC::ex> numer_denom_over_power(const GiNaC::ex& sum) {
+    if (!GiNaC::is_a<GiNaC::add>(sum))
+        return std::nullopt;
+    const std::optional<GiNaC::ex> divisor = single_sum_divisor(sum);
+    if (!divisor || !divisor->info(GiNaC::info_flags::integer_polynomial))
+        return std::nullopt;
+    const GiNaC::symbol s;
+    const GiNaC::ex with_symbol = sum.subs(*divisor == s, GiNaC::subs_options::no_pattern);
+    // The sum stands only as a base of integer powers: inside a function or an exponent,
+    // normal() would bring it over one denominator with the rest.
+    for (auto it = with_symbol.preorder_begin(); it != with_symbol.preorder_end(); ++it) {
+        const bool opaque =
+            GiNaC::is_a<GiNaC::function>(*it) ||
+            (GiNaC::is_a<GiNaC::power>(*it) && !GiNaC::is_a<GiNaC::numeric>(it->op(1)));
+        if (opaque && it->has(s))
+            return std::nullopt;
+    }
+    const std::optional<GiNaC::ex> laurent = laurent_numer_denom(with_symbol);
+    if (!laurent)
+        return std::nullopt;
+    // The denominator must be c*s**K: other atoms below the line could share factors with the sum.
+    const GiNaC::ex& bottom = laurent->op(1);
+    GiNaC::numeric c = 1;
+    long power = 0;
+    auto read = [&](const GiNaC::ex& f) {
+        if (GiNaC::is_a<GiNaC::numeric>(f)) {
+            c *= GiNaC::ex_to<GiNaC::numeric>(f);
+            return true;
+        }
+        if (f.is_equal(s)) {
+            power = 1;
+            return true;
+        }
+        if (GiNaC::is_a<GiNaC::power>(f) && f.op(0).is_equal(s) &&
+            f.op(1).info(GiNaC::info_flags::posint)) {
+            power = GiNaC::ex_to<GiNaC::numeric>(f.op(1)).to_long();
+            return true;
+        }
+        return false;
+    };
+    if (GiNaC::is_a<GiNaC::mul>(bottom)) {
+        for (const auto& f : bottom) {
+            if (!read(f))
+                return std::nullopt;
+        }
+    } else if (!read(bottom)) {
+        return std::nullopt;
+    }
+    if (power == 0 || !c.is_pos_integer())
+        return std::nullopt;
+    // numer_denom() gives the denominator a positive leading coefficient in its first symbol:
+    // an odd power of the sum keeps the sign of the sum's.
+    if (power % 2 != 0) {
+        const std::optional<GiNaC::ex> x = first_symbol(*divisor);
+        if (!x)
+            return std::nullopt;
+        const GiNaC::ex lead = divisor->expand().lcoeff(*x);
+        if (!GiNaC::is_a<GiNaC::numeric>(lead) || !lead.info(GiNaC::info_flags::positive))
+            return std::nullopt;
+    }
+    // Nothing cancels: the numerator is its terms free of s modulo the sum, so the two share a
+    // factor exactly when those terms and the sum do.
+    const GiNaC::ex& top = laurent->op(0);
+    if (!coprime(top.subs(s == 0).expand(), *divisor))
+        return std::nullopt;
+    const GiNaC::ex numerator = expand_unchecked(top.subs(s == *divisor));
+    if (!c.is_equal(1)) {
+        if (!numerator.info(GiNaC::info_flags::integer_polynomial) ||
+            !GiNaC::gcd(GiNaC::ex_to<GiNaC::numeric>(numerator.integer_content()), c).is_equal(1))
+            return std::nullopt;
+    }
+    return GiNaC::lst{numerator, c * GiNaC::pow(*divisor, power)};
+}
 
 void check_limits_base_by_base(const GiNaC::ex& e) {
     double degree = 0;

@@ -423,7 +423,13 @@ GiNaC::ex simplest_form(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion)
     std::optional<double> numerator_terms;
     std::optional<double> denominator_terms;
     if (!normal_loses) {
-        normal = normal_is_expanded ? expanded : normal_keeping_towers(current);
+        if (normal_is_expanded) {
+            normal = expanded;
+        } else if (const auto fraction = numer_denom_over_power(current)) {
+            normal = fraction->op(0) / fraction->op(1);
+        } else {
+            normal = normal_keeping_towers(current);
+        }
         candidates.push_back(normal);
         // The parts of the normal form are estimated once, for multiplying them out and for
         // factoring them.
@@ -433,7 +439,8 @@ GiNaC::ex simplest_form(const GiNaC::ex& e, std::optional<GiNaC::ex>& expansion)
         // Fractions over one denominator, multiplied out where that is shorter: 2*x/(x**2 - 1)
         // rather than 2*x/((x - 1)*(x + 1)).
         if (!fraction.denominator.is_equal(1) && numerator_terms && denominator_terms) {
-            const ex quotient = fraction.numerator.expand() / fraction.denominator.expand();
+            const ex quotient =
+                expand_unchecked(fraction.numerator) / expand_unchecked(fraction.denominator);
             if (!quotient.is_equal(normal))
                 candidates.push_back(quotient);
         }

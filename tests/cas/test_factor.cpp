@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,3 +285,60 @@ TEST(Factor, DegreeAboveTheLimitIsRefused) {
 }
 
 }  // namespace
+
+// A sum that divides by powers of one sum is brought over one denominator without multiplying
+// that power out; where it is, the parts are GiNaC's numer_denom() itself, and where the sum
+// shares a factor with the numerator, or numer_denom() would change a sign or a content, the
+// direct way declines.
+enum class Direct { yes, no, either };
+
+struct OverPowerCase {
+    const char* text;
+    Direct direct;
+};
+
+class OverPowerTable : public ::testing::TestWithParam<OverPowerCase> {};
+
+TEST_P(OverPowerTable, AgreesWithNumerDenom) {
+    const OverPowerCase& c = GetParam();
+    const ex e = cas::parse(c.text);
+    const std::optional<ex> parts = cas::numer_denom_over_power(e);
+    if (c.direct != Direct::either) {
+        ASSERT_EQ(parts.has_value(), c.direct == Direct::yes) << c.text;
+    }
+    if (!parts)
+        return;
+    const ex reference = e.numer_denom();
+    EXPECT_TRUE(parts->op(0).is_equal(reference.op(0)))
+        << c.text << ": " << cas::print(parts->op(0)) << " against " << cas::print(reference.op(0));
+    EXPECT_TRUE(parts->op(1).is_equal(reference.op(1)))
+        << c.text << ": " << cas::print(parts->op(1)) << " against " << cas::print(reference.op(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Factor, OverPowerTable,
+    ::testing::Values(OverPowerCase{"y/(x + 1)**40 + 8", Direct::yes},
+                      OverPowerCase{"x/(x + 1)**3 + y*(x + 1)**2 - 5", Direct::yes},
+                      OverPowerCase{"1/(1 - x)**2 + x", Direct::yes},
+                      OverPowerCase{"1/(2*(x + 1)**2) + 1/3", Direct::yes},
+                      OverPowerCase{"x/(x**2 + y)**5 + y/(x**2 + y)**2 + 7", Direct::yes},
+                      // The numerator is x + 1 itself, or has it as a factor.
+                      OverPowerCase{"x/(x + 1) + 1/(x + 1)", Direct::no},
+                      OverPowerCase{"(x**2 - 1)/(x + 1)**2 + 3", Direct::no},
+                      // GiNaC takes the sign and the content out of a power of a sum.
+                      OverPowerCase{"1/(1 - x)**3 + x", Direct::yes},
+                      OverPowerCase{"2/(2*x + 2)**2 + 4", Direct::yes},
+                      // Whether the leading coefficient in the first symbol is negative,
+                      // which numer_denom() would turn, depends on GiNaC's order of the
+                      // symbols, which changes between runs.
+                      OverPowerCase{"1/(x*y**2 - x**2)**3 + 1", Direct::either},
+                      OverPowerCase{"1/(y*x**2 - y**2)**3 + 1", Direct::either},
+                      // The numerator 2*x + 2 and the number 2 below share the factor 2.
+                      OverPowerCase{"1/(2*(2*x + 1)) + 1/2", Direct::no},
+                      // Two sums below the line, or a symbol beside the sum.
+                      OverPowerCase{"1/(x + 1) + 1/(x + 2)", Direct::no},
+                      OverPowerCase{"1/(x + 1)**2 + 1/x", Direct::no},
+                      // The sum inside a function is brought over the denominator there.
+                      OverPowerCase{"x/(x + 1)**2 + exp(x + 1)", Direct::no},
+                      // Nothing to divide by.
+                      OverPowerCase{"(x + 1)**2 + 3", Direct::no}));
