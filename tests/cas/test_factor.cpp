@@ -261,6 +261,19 @@ TEST(Factor, PolynomialsInAPowerOfAVariableFactorLikeGiNaC) {
     }
 }
 
+// A caller that has the expansion passes it: factor gives what it gives without it, for sums
+// with decimals it takes as they are, for one that expands to a number, and for products,
+// whose expansion says nothing about their bases.
+TEST(Factor, GivenExpansionChangesNothing) {
+    for (const char* text :
+         {"(0.5*x + 2)**3 - x**2 + 1.25", "(x + 1.5)**2 - x**2 - 3.0*x", "(0.1*x + 1)**4*(x - 2.0)",
+          "3*(x + 0.25)**2", "(x + 1)**2 - 2*x", "x**2/(x + 1.0) + 2"}) {
+        const ex e = cas::parse(text);
+        const ex expansion = cas::expand(e);
+        EXPECT_EQ(cas::print(cas::factor(e, expansion)), cas::print(cas::factor(e))) << text;
+    }
+}
+
 TEST(Factor, NumeratorAndDenominatorOfAFraction) {
     ex input = cas::parse("(x**2 - 1)/(x**2 + 4*x + 4)");
     ex f = cas::factor(input);
