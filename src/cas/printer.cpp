@@ -461,6 +461,10 @@ class Printer {
                 rational_parts(coefficient);
             } else {
                 leading = float_number(coefficient);
+                // 1.0*a reads back as a: GiNaC takes a product with the number 1.0 as its
+                // other factor alone, so the float 1.0 of a sum's term -1.0*a is not shown.
+                if (leading == "1.0")
+                    leading.clear();
             }
         } else if (coefficient.real().is_zero()) {
             const numeric b = coefficient.imag();

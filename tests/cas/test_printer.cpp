@@ -149,6 +149,20 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
     }
 }
 
+// A product with the float 1.0 as its number reads back as its other factors alone: the
+// number is not shown, in a sum's term or on its own (found by fuzzing).
+TEST(PrintFloats, UnitFloatCoefficientIsNotShown) {
+    for (const PrintCase& c :
+         {PrintCase{"b - log(x, 1e3082)*log(1e3082)", "b - log(x)"},
+          PrintCase{"log(-b - log(x, 1e3082)*log(1e3082))", "log(-b - log(x))"},
+          PrintCase{"b*log(x, 1e3082)*log(1e3082)", "b*log(x)"},
+          // Other floats and an imaginary 1.0 stay.
+          PrintCase{"b - 2.0*a", "-2.0*a + b"}, PrintCase{"1.0*I*a", "1.0*I*a"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
 // (1/u)**(-5/2) is not u**(5/2) on the branch cut, and GiNaC keeps it whole; shown as a
 // quotient, 1/(1/u)**(5/2), it would read back as u**(5/2).
 TEST(PrintPowers, NegativePowerOfAReciprocalKeepsItsExponent) {
