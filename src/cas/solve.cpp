@@ -89,8 +89,10 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
     if (candidates) {
         Solutions roots;
         SampleMemo memo;
+        SharedChecks shared(f, s);
+        const auto root_of_f = [&](const ex& c) { return vanishes_at(f, s, c, &memo); };
         for (const auto& c : *candidates) {
-            if (vanishes_at(f, s, c, &memo))
+            if (shared(c, root_of_f))
                 roots.push_back(plain_rational(f, s, c));
         }
         return roots;
@@ -290,22 +292,24 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
         return {};
     // A product or power is solved base by base: (x + 1)**100000 is never expanded.
     check_limits_base_by_base(e);
-    return detail::guarded([&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
-                           [&] {
-                               const ex f =
-                                   detail::exponentials_as_exp(detail::rationalize_floats(e), s);
-                               Solutions in_domain;
-                               for (const auto& r : as_typed(e, f, s, options)) {
-                                   if (detail::in_domain(f, s, r))
-                                       in_domain.push_back(r);
-                               }
-                               Solutions result = ordered(in_domain);
-                               if (has_float(e)) {
-                                   for (auto& r : result)
-                                       r = as_decimal(r);
-                               }
-                               return result;
-                           });
+    return detail::guarded(
+        [&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
+        [&] {
+            const ex f = detail::exponentials_as_exp(detail::rationalize_floats(e), s);
+            Solutions in_domain = as_typed(e, f, s, options);
+            // A polynomial is defined everywhere; no root needs the test.
+            if (!f.is_polynomial(s)) {
+                detail::SharedChecks shared(f, s);
+                const auto defined = [&](const ex& r) { return detail::in_domain(f, s, r); };
+                std::erase_if(in_domain, [&](const ex& r) { return !shared(r, defined); });
+            }
+            Solutions result = ordered(in_domain);
+            if (has_float(e)) {
+                for (auto& r : result)
+                    r = as_decimal(r);
+            }
+            return result;
+        });
 }
 
 // A solution as the user who typed decimals reads it: a float at double precision, or with

@@ -293,6 +293,79 @@ TEST(SolveSymbolic, PolesWithSymbolsAreNoRoots) {
     }
 }
 
+// The gcd of the integer exponents through which an expression holds x; 1 where x stands
+// alone or with another exponent, 0 without x.
+TEST(SolveSymbolic, PowerPeriodIsTheGcdOfTheExponentsOfX) {
+    const struct {
+        const char* input;
+        long period;
+    } cases[] = {
+        {"a*x**660 + 1", 660},     {"exp(x**6)*log(a) - x**4", 2},
+        {"sin(x**3)/x**6 + a", 3}, {"(x**4 + 1)**(1/3) - b", 4},
+        {"2**(x**10) - a", 10},    {"x**6 + x", 1},
+        {"sqrt(x) + x**2", 1},     {"a + 1", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cas::detail::power_period(cas::parse(c.input), x), c.period) << c.input;
+}
+
+// Values w*r with one r and one w**7 share the answer of one check, which is asked of r itself
+// where w**7 is 1 and of the first value of the class otherwise; each answer is right.
+TEST(SolveSymbolic, SharedChecksAskOncePerClassOfRootsOfUnity) {
+    const ex f = cas::parse("x**7/a - 1");
+    struct Case {
+        const char* value;
+        bool root;
+    };
+    const Case cases[] = {
+        {"(cos(2*pi/7) + I*sin(2*pi/7))*a**(1/7)", true},
+        {"a**(1/7)", true},
+        {"(cos(4*pi/7) - I*sin(4*pi/7))*a**(1/7)", true},
+        {"-(cos(pi/7) + I*sin(pi/7))*a**(1/7)", true},  // exp(8*pi*I/7)
+        {"-a**(1/7)", false},                           // (-1)**7 is -1
+        {"2*a**(1/7)", false},
+        {"(cos(2*pi/7) + I*sin(2*pi/7))*(2*a)**(1/7)", false},
+        {"(2*a)**(1/7)", false},
+    };
+    cas::detail::SharedChecks shared(f, x);
+    std::vector<ex> asked;
+    const auto check = [&](const ex& v) {
+        asked.push_back(v);
+        return cas::detail::vanishes_at(f, x, v);
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shared(cas::parse(c.value), check), c.root) << c.value;
+    // The classes of w**7 = 1, -1, 128 and 2.
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_TRUE(asked[0].is_equal(cas::parse("a**(1/7)"))) << cas::print(asked[0]);
+}
+
+// The roots of a binomial in x**7, put into an equation that holds x only in powers x**(7*k),
+// lie in its domain all together or not at all: a pole or a logarithm of 0 at one is one at
+// every other, also where GiNaC keeps (w*r)**7 as w**7*r**7 and cannot see it there.
+TEST(SolveSymbolic, RootsOfUnityShareTheDomain) {
+    struct Case {
+        const char* input;
+        const char* power;  // x**7 at every root
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"(exp(x**7) - a)/(x**7 - log(a))", "", 0},
+        {"(x**7 - a)*log(x**7 - a)", "a + 1", 7},
+        {"(exp(x**7) - a)*log(x**7 - log(a))", "log(a) + 1", 7},
+        {"exp(x**7) - a", "log(a)", 7},
+    };
+    for (const auto& c : cases) {
+        const auto roots = cas::solve(cas::parse(c.input), x);
+        ASSERT_EQ(roots.size(), c.count) << c.input << " gave " << cas::print_list(roots);
+        if (c.count == 0)
+            continue;
+        const ex binomial = GiNaC::pow(x, 7) - cas::parse(c.power);
+        for (const auto& r : roots)
+            expect_root_at_random_values(binomial, r, c.input);
+    }
+}
+
 // a*x**(m/q) + b with symbols: the candidates are the m values (-b/a)**(q/m) times the m-th
 // roots of unity, each once, and the principal one among them solves the equation. Below a
 // whole power (m < q) the principal value is the only one that can: x**(m/q) keeps the

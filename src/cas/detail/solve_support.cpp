@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -278,6 +279,136 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
         // A pole, or a function outside its domain.
         return false;
     }
+}
+
+long power_period(const ex& e, const GiNaC::symbol& s) {
+    if (e.is_equal(s))
+        return 1;
+    if (GiNaC::is_a<GiNaC::power>(e) && e.op(0).is_equal(s)) {
+        const ex& k = e.op(1);
+        if (!k.info(GiNaC::info_flags::integer))
+            return 1;
+        const numeric size = GiNaC::abs(GiNaC::ex_to<numeric>(k));
+        return size > MAX_SHARED_PERIOD ? 1 : size.to_long();
+    }
+    long period = 0;
+    for (const ex& op : e) {
+        period = std::gcd(period, power_period(op, s));
+        if (period == 1)
+            break;
+    }
+    return period;
+}
+
+namespace {
+
+// t for w = exp(I*pi*t) written as +-cos(q*pi) +- I*sin(q*pi) for a rational q, as the roots of
+// unity of a binomial are: cos(q*pi) + I*sin(q*pi) is exp(I*pi*q), and the signs turn it to
+// exp(-I*pi*q), -exp(-I*pi*q) = exp(I*pi*(1 - q)) or -exp(I*pi*q) = exp(I*pi*(1 + q)).
+// Nothing for any other form.
+std::optional<numeric> half_turns(const ex& w) {
+    if (!GiNaC::is_a<GiNaC::add>(w) || w.nops() != 2)
+        return std::nullopt;
+    std::optional<numeric> q_cos, q_sin;
+    int cos_sign = 0, sin_sign = 0;
+    for (const ex& term : w) {
+        ex trig = term;
+        numeric c = 1;
+        if (GiNaC::is_a<GiNaC::mul>(term)) {
+            if (term.nops() != 2 || !GiNaC::is_a<numeric>(term.op(1)))
+                return std::nullopt;
+            trig = term.op(0);
+            c = GiNaC::ex_to<numeric>(term.op(1));
+        }
+        const bool cosine = GiNaC::is_the_function<GiNaC::cos_SERIAL>(trig);
+        if (!cosine && !GiNaC::is_the_function<GiNaC::sin_SERIAL>(trig))
+            return std::nullopt;
+        // The argument q*pi, which GiNaC keeps as a product with the number last.
+        const ex& angle = trig.op(0);
+        if (!GiNaC::is_a<GiNaC::mul>(angle) || angle.nops() != 2 ||
+            !angle.op(0).is_equal(GiNaC::Pi) || !GiNaC::is_a<numeric>(angle.op(1)) ||
+            !angle.op(1).info(GiNaC::info_flags::rational))
+            return std::nullopt;
+        const numeric q = GiNaC::ex_to<numeric>(angle.op(1));
+        // The cosine with the factor 1 or -1, the sine with I or -I.
+        const numeric sign = cosine ? c : c / GiNaC::I;
+        if (!sign.is_equal(1) && !sign.is_equal(-1))
+            return std::nullopt;
+        (cosine ? q_cos : q_sin) = q;
+        (cosine ? cos_sign : sin_sign) = sign.is_equal(1) ? 1 : -1;
+    }
+    if (!q_cos || !q_sin || *q_cos != *q_sin)
+        return std::nullopt;
+    const numeric& q = *q_cos;
+    return (cos_sign == sin_sign ? q : -q) + (cos_sign < 0 ? 1 : 0);
+}
+
+// exp(I*pi*t) for a rational t: exactly on the axes, else to digits.
+numeric unit_at(const numeric& t, long digits) {
+    const numeric turns = GiNaC::mod(t.numer(), 2 * t.denom()) / t.denom();  // in [0, 2)
+    if (turns.is_zero())
+        return 1;
+    if (turns.is_equal(1))
+        return -1;
+    if (turns.is_equal(numeric(1, 2)))
+        return GiNaC::I;
+    if (turns.is_equal(numeric(3, 2)))
+        return -GiNaC::I;
+    Precision precision(digits);
+    const numeric angle = GiNaC::ex_to<numeric>((turns * GiNaC::Pi).evalf());
+    return GiNaC::cos(angle) + GiNaC::I * GiNaC::sin(angle);
+}
+
+}  // namespace
+
+SharedChecks::SharedChecks(const ex& f, const GiNaC::symbol& s) : period_(power_period(f, s)) {}
+
+bool SharedChecks::operator()(const ex& value, const std::function<bool(const ex&)>& check) {
+    if (period_ < 2)
+        return check(value);
+    // value as w*r: r the product of the factors that hold a symbol, w that of the others, of
+    // which only w**n is needed, as a number.
+    const std::vector<ex> factors =
+        GiNaC::is_a<GiNaC::mul>(value) ? StoredParts::operands(value) : std::vector<ex>{value};
+    const long digits = EXACT_DIGITS + static_cast<long>(std::to_string(period_).size());
+    GiNaC::exvector rest;
+    // w**n, as the roots of unity among the factors give it exactly, times the n-th power of
+    // the value of the other factors.
+    numeric power = 1;
+    numeric others = 1;
+    for (const ex& factor : factors) {
+        if (has_symbol(factor)) {
+            rest.push_back(factor);
+            continue;
+        }
+        // Evaluating cos(q*pi) and sin(q*pi) to the digits took most of the time.
+        if (const auto t = half_turns(factor)) {
+            power *= unit_at(*t * period_, digits);
+            continue;
+        }
+        // A float is no exact w: its w**n agrees with another's only to rounding.
+        const auto v = has_float(factor) ? std::nullopt : numeric_value(factor, digits);
+        if (!v || v->is_zero())
+            return check(value);
+        others *= *v;
+    }
+    if (rest.empty())
+        return check(value);
+    const ex r = rest.size() == 1 ? rest.front() : ex(GiNaC::mul(rest));
+    power *= others.power(period_);
+    // Two exact forms of one number agree far beyond the digits compared.
+    const numeric tolerance = tiny(SAME_EXACT_DIGITS) * GiNaC::abs(power);
+    std::vector<Checked>& classes = checked_[r];
+    for (const Checked& earlier : classes) {
+        if (GiNaC::abs(earlier.power - power) <= tolerance)
+            return earlier.answer;
+    }
+    // Where w**n is 1, r itself is of the class, and the simplest value to check: GiNaC
+    // works out r**n, where it keeps (w*r)**n as w**n*r**n, so that a pole or a logarithm of 0
+    // at all of them shows at r alone.
+    const bool answer = check(GiNaC::abs(power - 1) <= tolerance ? r : value);
+    classes.push_back({power, answer});
+    return answer;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // working precision, and the checks of a candidate root.
 #include <ginac/ginac.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,9 @@ inline constexpr double SAME_FLOAT_TOLERANCE = 1e-12;
 inline constexpr double REAL_IMAGINARY_TOLERANCE = 1e-25;
 // A numeric root this close to an integer is tried as that integer.
 inline constexpr double NEAR_INTEGER = 1e-9;
+// The largest exponent n for which SharedChecks compares the w**n of candidates; an f with a
+// larger power of s has each candidate checked on its own.
+inline constexpr long MAX_SHARED_PERIOD = 1000000;
 
 bool has_symbol(const GiNaC::ex& e);
 std::string first_symbol_name(const GiNaC::ex& e);
@@ -96,6 +101,30 @@ class SampleMemo {
 // keeps the values at the sample point for the next value tested in f.
 bool vanishes_at(const GiNaC::ex& f, const GiNaC::symbol& s, const GiNaC::ex& value,
                  SampleMemo* memo = nullptr);
+// The checks of candidate roots w*r, for one r that holds symbols and numbers w with the same
+// w**n, in an f that holds s only in powers s**(k*n) with integers k: f is a function of s**n,
+// and (w*r)**n = w**n*r**n, so every part of f takes one value at all of them. The n roots of a
+// binomial in s differ by n-th roots of unity, and one check stands for all of them, where a
+// check of each put the long root back into f n times. Values of another form are checked on
+// their own.
+class SharedChecks {
+  public:
+    SharedChecks(const GiNaC::ex& f, const GiNaC::symbol& s);
+    // check(value), or what it said for an earlier value of the same class. A class with
+    // w**n = 1 is checked at r itself.
+    bool operator()(const GiNaC::ex& value, const std::function<bool(const GiNaC::ex&)>& check);
+
+  private:
+    struct Checked {
+        GiNaC::numeric power;  // w**n
+        bool answer;
+    };
+    long period_;
+    std::map<GiNaC::ex, std::vector<Checked>, GiNaC::ex_is_less> checked_;  // by r
+};
+// The gcd of the exponents k of the powers s**k through which e holds s, for integers k; 1
+// where s stands alone or with any other exponent, 0 where e does not hold s.
+long power_period(const GiNaC::ex& e, const GiNaC::symbol& s);
 // v, which holds symbols, is zero whatever they are, as normal() decides it: a product where a
 // factor is, a power with a positive exponent where its base is, other forms normalised.
 bool identically_zero(const GiNaC::ex& v);
