@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include "cas/detail/precision.h"
 #include "cas/detail/solve_support.h"
@@ -24,14 +25,18 @@ using GiNaC::ex;
 using GiNaC::numeric;
 
 // The symbols of e, gathered in one walk: each walk through a product rebuilds its powers of
-// numbers, such as 9**(1/999), and GiNaC works each of those out in floats.
-void collect_symbols(const ex& e, GiNaC::exset& symbols) {
+// numbers, such as 9**(1/999), and GiNaC works each of those out in floats. A part that several
+// items share, such as the n-th root in each of a binomial's n roots, is walked once.
+void collect_symbols(const ex& e, GiNaC::exset& symbols,
+                     std::unordered_set<const GiNaC::basic*>& seen) {
     if (GiNaC::is_a<GiNaC::symbol>(e)) {
         symbols.insert(e);
         return;
     }
+    if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
+        return;
     StoredParts::any_part(e, [&](const ex& part) {
-        collect_symbols(part, symbols);
+        collect_symbols(part, symbols, seen);
         return false;
     });
 }
@@ -80,7 +85,24 @@ class SampleValue {
         GiNaC::numeric largest_term;
     };
 
+    // The value of e; a part without one is remembered, so that the items that share it, such
+    // as the n roots of a binomial with their n-th root, are not computed up to it again.
     Value value(const ex& e) {
+        if (without_.count(e) != 0)
+            throw NoValue{};
+        try {
+            return computed(e);
+        } catch (const NoValue&) {
+            without_.insert(e);
+            throw;
+        } catch (const std::exception&) {
+            // A pole or a value beyond the range there.
+            without_.insert(e);
+            throw NoValue{};
+        }
+    }
+
+    Value computed(const ex& e) {
         const bool sum = GiNaC::is_a<GiNaC::add>(e);
         if (on_a_cut(e))
             return value_on_a_cut(e);
@@ -92,8 +114,15 @@ class SampleValue {
         }
         if (const auto found = done_.find(e); found != done_.end())
             return found->second;
+        const std::vector<ex> operands = StoredParts::operands(e);
+        // An operand known to have no value is looked for first: the roots of unity in each of
+        // a binomial's roots would be evaluated for nothing.
+        for (const ex& op : operands) {
+            if (without_.count(op) != 0)
+                throw NoValue{};
+        }
         Value v{sum ? 0 : 1, 0};
-        for (const ex& op : StoredParts::operands(e)) {
+        for (const ex& op : operands) {
             const GiNaC::numeric part = value(op).total;
             if (sum) {
                 v.total += part;
@@ -148,6 +177,8 @@ class SampleValue {
 
     Substituter& at_sample_;
     std::map<ex, Value, GiNaC::ex_is_less> done_;
+    // The parts with no value at the sample, where an exception or nothing came back.
+    std::set<ex, GiNaC::ex_is_less> without_;
 };
 
 struct Key {
@@ -174,8 +205,9 @@ bool exactly_before(const GiNaC::numeric& a, const GiNaC::numeric& b) {
 
 SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     GiNaC::exset symbols;
+    std::unordered_set<const GiNaC::basic*> seen;
     for (const ex& item : items)
-        collect_symbols(item, symbols);
+        collect_symbols(item, symbols, seen);
     std::set<std::string> names;
     for (const ex& symbol : symbols)
         names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
