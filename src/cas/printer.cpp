@@ -568,9 +568,7 @@ std::vector<std::string> print_each(const std::vector<GiNaC::ex>& items) {
     // One printer for all items: the roots of a binomial share their n-th root, which is then
     // printed once. A printer that looks for conjugates prints an item without any as one that
     // does not look for them.
-    const Printer printer(Format::Plain, std::any_of(items.begin(), items.end(), [](const ex& e) {
-                              return detail::has_conjugate(e);
-                          }));
+    const Printer printer(Format::Plain, detail::any_has_conjugate(items));
     std::vector<std::string> texts;
     texts.reserve(items.size());
     for (const ex& item : items)

@@ -1,6 +1,8 @@
 #include "cas/detail/abs_forms.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cas/detail/stored_parts.h"
@@ -52,6 +54,25 @@ bool has_conjugate(const ex& e) {
     if (is_call_of(e, "conjugate"))
         return true;
     return StoredParts::any_part(e, [](const ex& part) { return has_conjugate(part); });
+}
+
+namespace {
+
+bool has_conjugate_unseen(const ex& e, std::unordered_set<const GiNaC::basic*>& seen) {
+    if (is_call_of(e, "conjugate"))
+        return true;
+    if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
+        return false;
+    return StoredParts::any_part(e,
+                                 [&](const ex& part) { return has_conjugate_unseen(part, seen); });
+}
+
+}  // namespace
+
+bool any_has_conjugate(const std::vector<ex>& items) {
+    std::unordered_set<const GiNaC::basic*> seen;
+    return std::any_of(items.begin(), items.end(),
+                       [&](const ex& e) { return has_conjugate_unseen(e, seen); });
 }
 
 std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors) {

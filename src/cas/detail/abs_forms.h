@@ -9,6 +9,9 @@
 namespace cas::detail {
 
 bool has_conjugate(const GiNaC::ex& e);
+// has_conjugate for one of the items, each part they share walked once: the n roots of a
+// binomial share their n-th root.
+bool any_has_conjugate(const std::vector<GiNaC::ex>& items);
 
 // The factors of a product (or one factor alone) with each factor that is the conjugate of
 // some u, w**m (w = conjugate(u), or conjugate(x) - 1 for u = x - 1), written as
