@@ -132,7 +132,33 @@ struct Keyed {
     std::optional<std::complex<double>> second_scaled = {};
     numeric constant = 0;  // the number in the sum, and the sample of the rest
     std::optional<numeric> rest_sample = {};
+    // The rest's sample in doubles, where it is far inside their range: 910 roots x + c with
+    // the same huge c compared in numbers took 3G instructions.
+    std::optional<std::complex<double>> rest_double = {};
 };
+
+// The samples of the rest differ, in doubles where both have them.
+bool apart_rest(const Keyed& a, const Keyed& b) {
+    if (!a.rest_sample || !b.rest_sample)
+        return false;
+    if (a.rest_double && b.rest_double) {
+        const double size = std::max(std::abs(*a.rest_double), std::abs(*b.rest_double));
+        return std::abs(*a.rest_double - *b.rest_double) > 1e-9 * size;
+    }
+    const numeric& u = *a.rest_sample;
+    const numeric& v = *b.rest_sample;
+    return GiNaC::abs(u - v) > numeric(1e-9) * std::max(GiNaC::abs(u), GiNaC::abs(v));
+}
+
+// v in doubles where its size lies far inside their range, so that relative differences of
+// 1e-9 show in them; nothing otherwise.
+std::optional<std::complex<double>> as_double(const numeric& v) {
+    const std::complex<double> d(v.real().to_double(), v.imag().to_double());
+    const double size = std::abs(d);
+    if (!std::isfinite(size) || size < 1e-290 || size > 1e290)
+        return std::nullopt;
+    return d;
+}
 
 // The samples at the second point differ: in doubles where both are far from underflow after
 // the scaling, in numbers otherwise.
@@ -158,15 +184,11 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         // of their 30 digits, which lies far below their largest terms: the roots of
         // (10**12*y*x + 22)**99 = 1 lie near 10**(-11), closer together than 10**(-9), and a
         // fixed threshold had each pair of them normalised.
-        const auto apart = [](const std::optional<numeric>& u, const std::optional<numeric>& v) {
-            return u && v &&
-                   GiNaC::abs(*u - *v) > numeric(1e-9) * std::max(GiNaC::abs(*u), GiNaC::abs(*v));
-        };
         if ((a.sample && b.sample &&
              std::abs(*a.sample - *b.sample) >
                  std::max(1e-9 * std::max(a.sample_size, b.sample_size),
                           1e-20 * std::max(a.scale, b.scale))) ||
-            apart_second(a, b) || (a.constant == b.constant && apart(a.rest_sample, b.rest_sample)))
+            apart_second(a, b) || (a.constant == b.constant && apart_rest(a, b)))
             return false;
         return (a.value - b.value).normal().is_zero();
     }
@@ -227,6 +249,8 @@ Solutions ordered(const Solutions& found) {
         k.second_sample = order.second_samples[item];
         k.constant = order.constants[item];
         k.rest_sample = order.rest_samples[item];
+        if (k.rest_sample)
+            k.rest_double = as_double(*k.rest_sample);
     }
     numeric largest_second = 0;
     for (const Keyed& k : keyed) {
