@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -552,8 +553,67 @@ GiNaC::ex numer_denom(const GiNaC::ex& e) {
     return e.numer_denom();
 }
 
+namespace {
+
+// The power of s in a term that holds s only as one factor s**k, with k a positive integer,
+// and the rest of the term; nothing for any other term.
+std::optional<std::pair<long, GiNaC::ex>> monomial_in(const GiNaC::ex& term,
+                                                      const GiNaC::symbol& s) {
+    const auto power_of_s = [&](const GiNaC::ex& f) -> long {
+        if (f.is_equal(s))
+            return 1;
+        if (GiNaC::is_a<GiNaC::power>(f) && f.op(0).is_equal(s) &&
+            f.op(1).info(GiNaC::info_flags::posint) &&
+            GiNaC::ex_to<GiNaC::numeric>(f.op(1)) <= GiNaC::numeric(MAX_POLYNOMIAL_DEGREE))
+            return GiNaC::ex_to<GiNaC::numeric>(f.op(1)).to_long();
+        return f.has(s) ? -1 : 0;
+    };
+    if (!GiNaC::is_a<GiNaC::mul>(term)) {
+        const long k = power_of_s(term);
+        if (k < 0)
+            return std::nullopt;
+        return std::make_pair(k, k == 0 ? term : GiNaC::ex(1));
+    }
+    long k = 0;
+    GiNaC::exvector rest;
+    for (const GiNaC::ex& f : term) {
+        const long p = power_of_s(f);
+        if (p < 0 || (p > 0 && k > 0))
+            return std::nullopt;
+        if (p > 0) {
+            k = p;
+        } else {
+            rest.push_back(f);
+        }
+    }
+    return std::make_pair(k, GiNaC::ex(GiNaC::mul(rest)));
+}
+
+}  // namespace
+
 GiNaC::ex collect(const GiNaC::ex& e, const GiNaC::symbol& s) {
     check_expansion_limits(e);
+    // A sum of monomials in s is collected in one pass over its terms: GiNaC asks the whole
+    // sum for the coefficient of each power in turn, 2.5G instructions for degree 910.
+    if (GiNaC::is_a<GiNaC::add>(e)) {
+        std::map<long, GiNaC::exvector> by_power;
+        bool monomials = true;
+        for (const GiNaC::ex& term : e) {
+            const auto m = monomial_in(term, s);
+            if (!m) {
+                monomials = false;
+                break;
+            }
+            by_power[m->first].push_back(m->second);
+        }
+        if (monomials) {
+            GiNaC::exvector terms;
+            terms.reserve(by_power.size());
+            for (const auto& [k, coefficients] : by_power)
+                terms.push_back(GiNaC::add(coefficients) * GiNaC::pow(s, k));
+            return GiNaC::add(terms);
+        }
+    }
     try {
         return e.collect(s);
     } catch (const std::exception&) {

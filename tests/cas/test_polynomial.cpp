@@ -69,6 +69,19 @@ TEST(Expand, ExpandsAndCollects) {
     EXPECT_NO_THROW(cas::expand(cas::parse("(x + 1)**1000")));
 }
 
+// Sums of monomials in x are collected in one pass over their terms: the result is the very
+// expression GiNaC's collect() gives, and other sums are left to it.
+TEST(Expand, CollectGivesGinacsForm) {
+    for (const char* text :
+         {"a*x + b*x + 1", "x**3*a - 2*x**3 + x*b/c + 5", "(a + b)*x**2 + x**2*y + 2.5*x + 0.5",
+          "a + b", "x", "x**2*sin(y) - x**2 + x*sin(y)", "x*sin(x) + x**2 + 1", "x**2*(x + 1) + x",
+          "3.0*x**910 - 1e300*x**3 + a*x**3"}) {
+        const ex e = cas::parse(text);
+        EXPECT_TRUE(cas::collect(e, x).is_equal(e.collect(x))) << text;
+        EXPECT_EQ(cas::print(cas::collect(e, x)), cas::print(e.collect(x))) << text;
+    }
+}
+
 // Powers of sums in one symbol are multiplied out apart from GiNaC's expansion: the result
 // must be the very same expression, fractions, signs, nesting and other parts included.
 TEST(Expand, PowersOfPolynomialsGiveGinacsExpandedForm) {
