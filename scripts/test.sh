@@ -31,11 +31,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # A fixed seed makes the run repeatable: a finding in CI can be replayed on any machine. The
 # targets are built first, so that a build error fails the run as such. A finding (a crash, a
 # timeout, a sanitizer report, a failed invariant) is printed, its input kept in
-# build-fuzz/findings/; it fails the run only with ORVANE_FUZZ_STRICT=1 while a known finding is open.
+# build-fuzz/findings/, and the run fails; ORVANE_FUZZ_STRICT=0 reports findings without failing.
 bash "$root/scripts/fuzz.sh" build
 if ! FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-3} FUZZ_FLAGS=${FUZZ_FLAGS:--seed=1} bash "$root/scripts/fuzz.sh" 30; then
     echo "fuzzing found failing inputs (see above and build-fuzz/findings/)"
-    if [ "${ORVANE_FUZZ_STRICT:-0}" = 1 ]; then
+    if [ "${ORVANE_FUZZ_STRICT:-1}" = 1 ]; then
         exit 1
     fi
 fi
