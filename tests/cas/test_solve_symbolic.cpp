@@ -366,27 +366,30 @@ TEST(SolveSymbolic, RootsOfUnityShareTheDomain) {
     }
 }
 
-// a*x**(m/q) + b with symbols: the candidates are the m values (-b/a)**(q/m) times the m-th
-// roots of unity, each once, and the principal one among them solves the equation. Below a
-// whole power (m < q) the principal value is the only one that can: x**(m/q) keeps the
-// argument of x times m/q inside (-pi, pi). Floats in the exponent become such fractions:
-// 0.576 is 72/125. The values lie beyond the double range, so they are compared as numbers of
-// 30 digits.
+// a*x**(m/q) + b with symbols: the candidates are among the m values (-b/a)**(q/m) times the
+// m-th roots of unity, each once, and the principal one among them solves the equation. Only
+// the branches with |k| < (m/q + 1)/2 can: x**(m/q) keeps the argument of x times m/q inside
+// (-pi, pi], so the base's argument is (arg(-b/a) + 2*pi*k)*q/m. Below a whole power that is
+// the principal value alone. Floats in the exponent become such fractions: 0.576 is 72/125.
+// The values lie beyond the double range, so they are compared as numbers of 30 digits.
 TEST(SolveSymbolic, FractionalPowerBinomialsGiveEachBranchThatCanSolveOnce) {
     struct Case {
         const char* input;
         long m, q;
         const char* ratio;  // -b/a
+        std::size_t count;
+        bool numeric_instances;  // solved with numbers for the symbols, to compare
     };
     const Case cases[] = {
-        {"a*x**(3/5) - 2", 3, 5, "2/a"},
-        {"a*x**(2/3) - 2", 2, 3, "2/a"},
-        {"x**(7/2) + b", 7, 2, "-b"},
-        {"46152*k*x**0.576 + 29", 72, 125, "-29/(46152*k)"},
-        {"x**4.52 + 0.26*b", 113, 25, "-0.26*b"},
-        {"(x**0.7)*x*x*k + 515", 27, 10, "-515/k"},
+        {"a*x**(3/5) - 2", 3, 5, "2/a", 1, true},
+        {"a*x**(2/3) - 2", 2, 3, "2/a", 1, true},
+        {"x**(7/2) + b", 7, 2, "-b", 5, true},
+        {"x**(3/2) - b", 3, 2, "b", 3, true},
+        {"46152*k*x**0.576 + 29", 72, 125, "-29/(46152*k)", 1, true},
+        {"x**4.52 + 0.26*b", 113, 25, "-0.26*b", 5, true},
+        {"(x**0.7)*x*x*k + 515", 27, 10, "-515/k", 3, true},
         // Raising each root in t = x**(1/10**4) to the power 10**4 had to expand it.
-        {"x**101e-4^1*t**e308-045+5", 101, 10000, "40/t**e308"},
+        {"x**101e-4^1*t**e308-045+5", 101, 10000, "40/t**e308", 1, false},
     };
     using GiNaC::numeric;
     const auto number = [](const ex& e) {
@@ -398,8 +401,7 @@ TEST(SolveSymbolic, FractionalPowerBinomialsGiveEachBranchThatCanSolveOnce) {
     for (const auto& c : cases) {
         const ex f = cas::parse(c.input);
         const auto roots = cas::solve(f, x);
-        ASSERT_EQ(roots.size(), static_cast<std::size_t>(c.m < c.q ? 1 : c.m))
-            << c.input << " gave " << cas::print_list(roots);
+        ASSERT_EQ(roots.size(), c.count) << c.input << " gave " << cas::print_list(roots);
         const ex ratio = cas::parse(c.ratio);
         GiNaC::exmap values;
         for (const auto& p : parameters(f))
@@ -426,6 +428,24 @@ TEST(SolveSymbolic, FractionalPowerBinomialsGiveEachBranchThatCanSolveOnce) {
             for (const auto& v : points)
                 found = found || GiNaC::abs(v - principal) < tolerance * principal;
             EXPECT_TRUE(found) << c.input << ": no root " << principal;
+        }
+        if (!c.numeric_instances)
+            continue;
+        // No branch that solves the equation for some values of the symbols is left out:
+        // each root of a numeric instance is a candidate there.
+        for (const numeric& v :
+             {numeric(17, 10), numeric(-17, 10), numeric(3, 10) + numeric(11, 10) * GiNaC::I}) {
+            GiNaC::exmap at;
+            for (const auto& p : parameters(f))
+                at[p] = v;
+            for (const auto& found : cas::solve(f.subs(at), x)) {
+                const numeric z = number(found);
+                bool listed = false;
+                for (const auto& root : roots)
+                    listed = listed || GiNaC::abs(number(root.subs(at)) - z) <
+                                           numeric(1, 1000000) * (1 + GiNaC::abs(z));
+                EXPECT_TRUE(listed) << c.input << " at " << v << ": root " << z << " not listed";
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 // turned round through the function table.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "cas/algebra.h"
 #include "cas/detail/float_range.h"
@@ -177,9 +179,38 @@ std::optional<Solutions> symbolic_binomial_bases(const ex& top, const GiNaC::sym
     auto unity = symbolic_binomial_roots(unit);
     if (!unity)
         return std::nullopt;
+    // The branch w = exp(2*pi*I*j/m1) gives the base the argument (arg(-b/a) + 2*pi*k)*q1/m1
+    // with k*q1 = j modulo m1, which lies in (-pi, pi] for some argument of -b/a only where
+    // |k| < (m1/q1 + 1)/2: x**4.52 = c has at most 6 roots among the 113 of x**113 = c**25.
+    const long q1 = ratio.denom().to_long();
+    long inverse = 1;  // of q1 modulo m1
+    for (long r0 = m1, r1 = q1 % m1, s0 = 0, s1 = 1; r1 != 0;) {
+        const long quotient = r0 / r1;
+        std::tie(r0, r1) = std::make_pair(r1, r0 - quotient * r1);
+        std::tie(s0, s1) = std::make_pair(s1, s0 - quotient * s1);
+        if (r1 == 0)
+            inverse = ((s0 % m1) + m1) % m1;
+    }
+    const double reach = (ratio.to_double() + 1) / 2;
+    const double pi = std::acos(-1.0);
     Solutions bases;
-    for (const auto& w : *unity)
+    for (const auto& w : *unity) {
+        long j = 0;
+        if (!w.is_equal(ex(1))) {
+            const ex value = w.evalf();
+            if (!GiNaC::is_a<numeric>(value))
+                return std::nullopt;
+            const numeric& z = GiNaC::ex_to<numeric>(value);
+            const double angle = std::atan2(z.imag().to_double(), z.real().to_double());
+            j = ((std::lround(angle * double(m1) / (2 * pi)) % m1) + m1) % m1;
+        }
+        long k = (j * inverse) % m1;
+        if (2 * k > m1)
+            k -= m1;
+        if (double(std::labs(k)) > reach + 1e-9)
+            continue;
         bases.push_back(w.is_equal(ex(1)) ? root : w * root);
+    }
     return bases;
 }
 
