@@ -47,7 +47,10 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         return solve_equation(*base, s, options);
     if (auto through = solve_through_linear_substitution(f, s, options))
         return *through;
-    ex fraction = cas::numer_denom(f);
+    // Towers of powers are kept whole: normal() brings each level over one denominator, in
+    // time that grows exponentially with the height (11 s for a**x**2**b**... in a sum).
+    check_normal_limits(f);
+    ex fraction = numer_denom_keeping_towers(f);
     const ex& numerator = fraction.op(0);
     const ex& denominator = fraction.op(1);
     if (!numerator.has(s))
@@ -190,7 +193,11 @@ bool same_solution(const Keyed& a, const Keyed& b) {
                           1e-20 * std::max(a.scale, b.scale))) ||
             apart_second(a, b) || (a.constant == b.constant && apart_rest(a, b)))
             return false;
-        return (a.value - b.value).normal().is_zero();
+        // normal() of the difference of 9 long roots with floats took 20 s.
+        const ex difference = a.value - b.value;
+        if (detail::nonzero_at_sample(difference))
+            return false;
+        return difference.normal().is_zero();
     }
     if (a.group != b.group)
         return false;

@@ -203,6 +203,27 @@ bool exactly_before(const GiNaC::numeric& a, const GiNaC::numeric& b) {
 
 }  // namespace
 
+bool nonzero_at_sample(const ex& d) {
+    GiNaC::exset symbols;
+    std::unordered_set<const GiNaC::basic*> seen;
+    collect_symbols(d, symbols, seen);
+    GiNaC::exmap sample;
+    long rank = 0;
+    for (const ex& symbol : symbols)
+        sample[symbol] = sample_number(rank++);
+    Precision precision(SAMPLE_DIGITS);
+    Substituter at_sample(sample, SymbolFreeParts::evaluated);
+    SampleValue value_at_sample(at_sample);
+    try {
+        const auto v = value_at_sample(d);
+        // Far above the rounding of its 30 digits: d is no zero function.
+        return v &&
+               GiNaC::abs(*v) > GiNaC::numeric(1, 1000000000) * value_at_sample.largest_term(d);
+    } catch (const std::exception&) {
+        return false;  // no value there to decide by
+    }
+}
+
 SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     GiNaC::exset symbols;
     std::unordered_set<const GiNaC::basic*> seen;

@@ -33,5 +33,9 @@ struct SymbolicOrder {
     std::vector<std::optional<GiNaC::numeric>> rest_samples;
 };
 SymbolicOrder symbolic_order(const std::vector<GiNaC::ex>& items);
+// Whether d, the difference of two solutions, is plainly not zero at one point of its symbols:
+// its value there lies far above the rounding of its largest term. Subtracting cancels the
+// parts the two share, so a difference that a huge common part hides in each sample shows.
+bool nonzero_at_sample(const GiNaC::ex& d);
 
 }  // namespace cas::detail
