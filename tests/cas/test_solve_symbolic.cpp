@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cas/detail/precision.h"
+#include "cas/detail/solution_order.h"
 #include "cas/detail/solve_support.h"
 #include "cas/error.h"
 #include "cas/parser.h"
@@ -448,6 +449,25 @@ TEST(SolveSymbolic, FractionalPowerBinomialsGiveEachBranchThatCanSolveOnce) {
             }
         }
     }
+}
+
+// A difference of two solutions is plainly nonzero at a sample, or is left to normal(): a zero
+// function rounds to far below its largest term there.
+TEST(SolveSymbolic, DifferenceNonzeroAtASample) {
+    const struct {
+        const char* difference;
+        bool nonzero;
+    } cases[] = {
+        {"(1e300*b + a + 1) - (1e300*b + a)", true},
+        {"(cos(2*pi/9) + I*sin(2*pi/9) - 1)*a**(1/9)", true},
+        {"1e-40*b", true},
+        {"(a + 1)**2 - a**2 - 2*a - 1", false},
+        {"sin(a)**2 + cos(a)**2 - 1", false},
+        {"0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cas::detail::nonzero_at_sample(cas::parse(c.difference)), c.nonzero)
+            << c.difference;
 }
 
 // Roots told apart where their value at the sample point is of no help: beyond every number's
