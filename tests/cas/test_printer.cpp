@@ -143,7 +143,10 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
           // 1/(a*b*c**x) would read back with its factors in another order.
           PrintCase{"(-b*c**x*a)**(-1.0)", "-(a*b*c**x)**(-1.0)"},
           PrintCase{"b*((1 + I)*a)**(-1.0)", "b*((1 + I)*a)**(-1.0)"},
-          PrintCase{"b*((1 + I)*a)**(-3.0)", "b/((1 + I)*a)**3.0"}}) {
+          PrintCase{"b*((1 + I)*a)**(-3.0)", "b/((1 + I)*a)**3.0"},
+          // Read back as -1 times (a*b)**(-1.0), the term keeps its place in the sum.
+          PrintCase{"0.5**(10**30) + (-b*a)**(-1.0)",
+                    "0.5**1000000000000000000000000000000 - (a*b)**(-1.0)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

@@ -183,8 +183,12 @@ TermKey term_key(const ex& term, const TextOf& print) {
             continue;
         }
         const FactorKey fk = factor_key(f, print);
-        // A sum is named by its form with a leading plus, whichever signs GiNaC keeps.
-        const ex named = is_a<GiNaC::add>(b) && leads_with_minus(b, print) ? ex(-b) : b;
+        // A sum is named by its form with a leading plus, whichever signs GiNaC keeps, and a
+        // product by its form without its minus: (-a*b)**(-1.0) prints -(a*b)**(-1.0), and
+        // reads back as -1 times (a*b)**(-1.0), which must take the same place.
+        const bool negative =
+            is_a<GiNaC::add>(b) ? leads_with_minus(b, print) : base_reads_negative(b, print);
+        const ex named = negative ? ex(-b) : b;
         key.rest.push_back({fk.kind == SYMBOL     ? 0
                             : fk.kind == CONSTANT ? 2
                                                   : 1,
