@@ -140,19 +140,6 @@ struct Keyed {
     std::optional<std::complex<double>> rest_double = {};
 };
 
-// The samples of the rest differ, in doubles where both have them.
-bool apart_rest(const Keyed& a, const Keyed& b) {
-    if (!a.rest_sample || !b.rest_sample)
-        return false;
-    if (a.rest_double && b.rest_double) {
-        const double size = std::max(std::abs(*a.rest_double), std::abs(*b.rest_double));
-        return std::abs(*a.rest_double - *b.rest_double) > 1e-9 * size;
-    }
-    const numeric& u = *a.rest_sample;
-    const numeric& v = *b.rest_sample;
-    return GiNaC::abs(u - v) > numeric(1e-9) * std::max(GiNaC::abs(u), GiNaC::abs(v));
-}
-
 // v in doubles where its size lies far inside their range, so that relative differences of
 // 1e-9 show in them; nothing otherwise.
 std::optional<std::complex<double>> as_double(const numeric& v) {
@@ -163,19 +150,16 @@ std::optional<std::complex<double>> as_double(const numeric& v) {
     return d;
 }
 
-// The samples at the second point differ: in doubles where both are far from underflow after
-// the scaling, in numbers otherwise.
-bool apart_second(const Keyed& a, const Keyed& b) {
-    if (!a.second_sample || !b.second_sample)
+// Two samples differ by more than 1e-9 of the larger: in doubles where both have them (as_double,
+// of the same values or of all of them scaled alike), in numbers otherwise.
+bool apart(const std::optional<numeric>& u, const std::optional<numeric>& v,
+           const std::optional<std::complex<double>>& du,
+           const std::optional<std::complex<double>>& dv) {
+    if (!u || !v)
         return false;
-    if (a.second_scaled && b.second_scaled) {
-        const double size = std::max(std::abs(*a.second_scaled), std::abs(*b.second_scaled));
-        if (std::min(std::abs(*a.second_scaled), std::abs(*b.second_scaled)) > 1e-290)
-            return std::abs(*a.second_scaled - *b.second_scaled) > 1e-9 * size;
-    }
-    const numeric& u = *a.second_sample;
-    const numeric& v = *b.second_sample;
-    return GiNaC::abs(u - v) > numeric(1e-9) * std::max(GiNaC::abs(u), GiNaC::abs(v));
+    if (du && dv)
+        return std::abs(*du - *dv) > 1e-9 * std::max(std::abs(*du), std::abs(*dv));
+    return GiNaC::abs(*u - *v) > numeric(1e-9) * std::max(GiNaC::abs(*u), GiNaC::abs(*v));
 }
 
 bool same_solution(const Keyed& a, const Keyed& b) {
@@ -191,7 +175,9 @@ bool same_solution(const Keyed& a, const Keyed& b) {
              std::abs(*a.sample - *b.sample) >
                  std::max(1e-9 * std::max(a.sample_size, b.sample_size),
                           1e-20 * std::max(a.scale, b.scale))) ||
-            apart_second(a, b) || (a.constant == b.constant && apart_rest(a, b)))
+            apart(a.second_sample, b.second_sample, a.second_scaled, b.second_scaled) ||
+            (a.constant == b.constant &&
+             apart(a.rest_sample, b.rest_sample, a.rest_double, b.rest_double)))
             return false;
         // normal() of the difference of 9 long roots with floats took 20 s.
         const ex difference = a.value - b.value;
@@ -270,7 +256,7 @@ Solutions ordered(const Solutions& found) {
             if (!k.second_sample)
                 continue;
             const numeric v = *k.second_sample * unit;
-            k.second_scaled = std::complex<double>(v.real().to_double(), v.imag().to_double());
+            k.second_scaled = as_double(v);
         }
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {

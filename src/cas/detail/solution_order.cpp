@@ -50,6 +50,21 @@ GiNaC::numeric sample_number(long rank) {
     return GiNaC::ex_to<GiNaC::numeric>(GiNaC::numeric(13 + 8 * rank, 10).evalf());
 }
 
+// The sample values of the symbols: the names in alphabetical order get 1.3, 2.1, 2.9, ...,
+// whatever order GiNaC keeps the symbols in.
+GiNaC::exmap sample_point(const GiNaC::exset& symbols) {
+    std::set<std::string> names;
+    for (const ex& symbol : symbols)
+        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+    GiNaC::exmap sample;
+    for (const ex& symbol : symbols) {
+        const auto rank = std::distance(names.begin(),
+                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
+        sample[symbol] = sample_number(rank);
+    }
+    return sample;
+}
+
 // An imaginary part this small against the largest term at the sample is rounding of a real
 // value.
 constexpr double SAMPLE_IMAGINARY_TOLERANCE = 1e-20;
@@ -207,10 +222,7 @@ bool nonzero_at_sample(const ex& d) {
     GiNaC::exset symbols;
     std::unordered_set<const GiNaC::basic*> seen;
     collect_symbols(d, symbols, seen);
-    GiNaC::exmap sample;
-    long rank = 0;
-    for (const ex& symbol : symbols)
-        sample[symbol] = sample_number(rank++);
+    const GiNaC::exmap sample = sample_point(symbols);
     Precision precision(SAMPLE_DIGITS);
     Substituter at_sample(sample, SymbolFreeParts::evaluated);
     SampleValue value_at_sample(at_sample);
@@ -232,14 +244,8 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     std::set<std::string> names;
     for (const ex& symbol : symbols)
         names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
-    // One value per symbol for all items: the same symbol has the same value in each, and the
-    // names in alphabetical order get 1.3, 2.1, 2.9, ...
-    GiNaC::exmap sample;
-    for (const ex& symbol : symbols) {
-        const auto rank = std::distance(names.begin(),
-                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
-        sample[symbol] = sample_number(rank);
-    }
+    // One value per symbol for all items: the same symbol has the same value in each.
+    const GiNaC::exmap sample = sample_point(symbols);
     // 30 digits: the rounding of GiNaC's term order stays far below the double that is
     // compared.
     Precision precision(SAMPLE_DIGITS);
