@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "cas/detail/abs_forms.h"
+#include "cas/detail/exact_order.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/stored_parts.h"
@@ -535,8 +536,8 @@ class Printer {
     Format format_;
     bool conjugates_;
     std::unique_ptr<Printer> plain_;
-    mutable std::map<ex, Printed, GiNaC::ex_is_less> cache_;
-    mutable std::map<ex, std::pair<bool, Printed>, GiNaC::ex_is_less> signed_cache_;
+    mutable std::map<ex, Printed, detail::ExactLess> cache_;
+    mutable std::map<ex, std::pair<bool, Printed>, detail::ExactLess> signed_cache_;
     const detail::TextOf text_of_ = [this](const ex& e) { return node(e).text; };
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cas/algebra.h"
+#include "cas/detail/exact_order.h"
 #include "cas/detail/solve_support.h"
 #include "cas/error.h"
 #include "cas/parser.h"
@@ -47,8 +48,10 @@ class StepWriter {
     // "Step {n}: {text}", or "Step {n}:" without a text; the next heading gets n + 1.
     void heading(std::string_view text) {
         std::string line = "Step " + std::to_string(next_++) + ":";
-        if (!text.empty())
-            line += " " + std::string(text);
+        if (!text.empty()) {
+            line += ' ';
+            line += text;
+        }
         lines_.push_back(std::move(line));
     }
     void detail(std::string_view text) { lines_.push_back(indented(text)); }
@@ -89,7 +92,7 @@ class RootTexts {
     }
 
   private:
-    std::map<ex, std::string, GiNaC::ex_is_less> texts_;
+    std::map<ex, std::string, detail::ExactLess> texts_;
 };
 
 std::string solutions_line(std::string_view prefix, const std::vector<ex>& solutions) {

@@ -146,7 +146,25 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
           PrintCase{"b*((1 + I)*a)**(-3.0)", "b/((1 + I)*a)**3.0"},
           // Read back as -1 times (a*b)**(-1.0), the term keeps its place in the sum.
           PrintCase{"0.5**(10**30) + (-b*a)**(-1.0)",
-                    "0.5**1000000000000000000000000000000 - (a*b)**(-1.0)"}}) {
+                    "0.5**1000000000000000000000000000000 - (a*b)**(-1.0)"},
+          // -1/a and -1/x read back as powers of the symbols, and take their places
+          // (found by fuzzing).
+          PrintCase{"1/(-I*b + (-a)**(-1.0))", "-1/(1/a + I*b)"},
+          PrintCase{"c*d + (-c)**(-1.0)", "c*d - 1/c"},
+          PrintCase{"(-x)**(-1.0) + a/x + b", "b + a/x - 1/x"},
+          PrintCase{"(-x)**3.0 + a*x**2 + b*x**3", "b*x**3 - x**3.0 + a*x**2"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
+// GiNaC takes 3 and 3.0 for the same number; the printer still shows each as it is, wherever
+// the other stands in the same expression.
+TEST(PrintFloats, FloatAndExactOfOneValueEachAsItIs) {
+    for (const PrintCase& c : {PrintCase{"x**3*b + sin(x**3.0)", "b*x**3 + sin(x**3.0)"},
+                               PrintCase{"x**3.0*b + x**3", "b*x**3.0 + x**3"},
+                               PrintCase{"b*x**3 - x**3.0", "b*x**3 - x**3.0"},
+                               PrintCase{"cos(2.0*a) + sin(2*a)", "sin(2*a) + cos(2.0*a)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

@@ -78,6 +78,14 @@ class StoredParts : private GiNaC::expairseq {
         return e.op(i);
     }
 
+    // The pairs (rest, coeff) of a sum or product as stored, and the number apart from them.
+    static const GiNaC::epvector& pairs(const GiNaC::expairseq& sequence) {
+        return sequence.*(&StoredParts::seq);
+    }
+    static const GiNaC::ex& number(const GiNaC::expairseq& sequence) {
+        return sequence.*(&StoredParts::overall_coeff);
+    }
+
     // Calls visit(base, exponent) for each factor base**exponent of a product as stored, with
     // exponent 1 for a factor that is no power of a number exponent; the numeric coefficient
     // is not visited. Nothing for anything but a product.

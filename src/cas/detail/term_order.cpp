@@ -178,17 +178,19 @@ TermKey term_key(const ex& term, const TextOf& print) {
         if (is_numeric(f))
             continue;
         const ex b = base_of(f);
-        if (b.is_equal(x) && (!is_a<GiNaC::power>(f) || is_numeric(f.op(1)))) {
-            key.minus_x_exponent -= exponent_of(f);
-            continue;
-        }
-        const FactorKey fk = factor_key(f, print);
         // A sum is named by its form with a leading plus, whichever signs GiNaC keeps, and a
         // product by its form without its minus: (-a*b)**(-1.0) prints -(a*b)**(-1.0), and
-        // reads back as -1 times (a*b)**(-1.0), which must take the same place.
+        // reads back as -1 times (a*b)**(-1.0), which must take the same place. The kind is
+        // that of the base without its minus too: (-y)**(-1.0) prints -1/y, read back a power
+        // of the symbol y, and (-x)**(-1.0) a power of x.
         const bool negative =
             is_a<GiNaC::add>(b) ? leads_with_minus(b, print) : base_reads_negative(b, print);
         const ex named = negative ? ex(-b) : b;
+        if (named.is_equal(x) && (!is_a<GiNaC::power>(f) || is_numeric(f.op(1)))) {
+            key.minus_x_exponent -= exponent_of(f);
+            continue;
+        }
+        const FactorKey fk = factor_key(negative ? named : f, print);
         key.rest.push_back({fk.kind == SYMBOL     ? 0
                             : fk.kind == CONSTANT ? 2
                                                   : 1,
