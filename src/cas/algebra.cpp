@@ -49,6 +49,9 @@ struct ExpansionCost {
     double terms = 1;         // size.terms bounded by the dense polynomial
     double term_factors = 0;  // factors in all terms together
     double work = 0;          // term operations of multiplying sums together
+    // The variables normal() cancels a common divisor in, with a sum in a denominator; 0
+    // without one.
+    double gcd_variables = 0;
     // Function arguments and symbolic exponents inside, which expand() and normal() expand
     // too: the most terms of one, and the largest size of one, its terms times its own.
     double inner_terms = 0;
@@ -78,8 +81,12 @@ class ExpansionEstimator {
             generators_.insert(e);
             return {1, 1, 1, 0, 1};
         }
-        if (GiNaC::is_a<GiNaC::numeric>(e))
-            return {1, 0, 0, number_digits(GiNaC::ex_to<GiNaC::numeric>(e)), 0};
+        if (GiNaC::is_a<GiNaC::numeric>(e)) {
+            const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(e);
+            if (!n.is_crational())
+                floats_.insert(e);
+            return {1, 0, 0, number_digits(n), 0};
+        }
         if (GiNaC::is_a<GiNaC::constant>(e))
             return {1, 0, 0, 0, 1};
         if (GiNaC::is_a<GiNaC::add>(e)) {
@@ -124,6 +131,8 @@ class ExpansionEstimator {
                 exponent.info(GiNaC::info_flags::integer)) {
                 double k = std::fabs(GiNaC::ex_to<GiNaC::numeric>(exponent).to_double());
                 const ExpansionSize powered = power_size(estimate(e.op(0)), k);
+                if (GiNaC::is_a<GiNaC::add>(e.op(0)) && exponent.info(GiNaC::info_flags::negative))
+                    sum_denominator_ = true;
                 // GiNaC raises a sum with complex coefficients a hundred times slower than
                 // one with real ones: ((3 - I)*x + y)**500 took 2 s, its work growing with
                 // the terms times the exponent.
@@ -185,6 +194,12 @@ class ExpansionEstimator {
     }
 
     double work() const { return work_; }
+    // The variables normal() works with: symbols, the atoms it takes for symbols, and floats,
+    // each of which it replaces by a symbol of its own.
+    double variables() const { return double(generators_.size() + floats_.size()); }
+    // Whether a power of a sum stands in a denominator: normal() then takes the greatest common
+    // divisor of the numerator and the denominator, both expanded.
+    bool sum_denominator() const { return sum_denominator_; }
     double inner_terms() const { return inner_terms_; }
     double nested() const { return nested_; }
     double nested_digits() const { return nested_digits_; }
@@ -292,6 +307,8 @@ class ExpansionEstimator {
 
     InsideCosts& insides_;
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
+    std::set<GiNaC::ex, GiNaC::ex_is_less> floats_;
+    bool sum_denominator_ = false;
     double work_ = 0;
     double inner_terms_ = 0;
     double nested_ = 0;
@@ -305,6 +322,8 @@ ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
     cost.terms = estimator.bounded_terms(cost.size);
     cost.term_factors = capped(cost.terms * std::max(1.0, cost.size.factors));
     cost.work = estimator.work();
+    if (estimator.sum_denominator())
+        cost.gcd_variables = estimator.variables();
     cost.inner_terms = estimator.inner_terms();
     cost.nested = estimator.nested();
     cost.nested_digits = estimator.nested_digits();
@@ -475,6 +494,7 @@ void check_normal_limits(const GiNaC::ex& e) {
     const ExpansionCost cost = expansion_cost(e);
     check_cost(cost);
     check_normal_terms(cost.terms);
+    check_normal_gcd_work(cost.terms, cost.gcd_variables);
     // normal() brings the insides of functions and exponents over one denominator too.
     check_normal_terms(cost.inner_terms);
 }

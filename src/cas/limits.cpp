@@ -126,6 +126,15 @@ void check_normal_terms(double terms) {
                "it would have more than ", " terms");
 }
 
+void check_normal_gcd_work(double terms, double variables) {
+    if (terms * variables * variables * variables > MAX_NORMAL_GCD_WORK) {
+        throw CasError("the expression is too large to bring over one denominator: cancelling " +
+                       std::to_string(static_cast<long>(terms)) + " terms in " +
+                       std::to_string(static_cast<long>(variables)) +
+                       " variables would take too long");
+    }
+}
+
 void check_normal_nested_terms(double terms) {
     check_size(terms, MAX_NORMAL_NESTED_TERMS, "the expression is too large to expand",
                "its terms times the terms inside its functions and exponents would be more than ",

@@ -42,6 +42,12 @@ inline constexpr double MAX_NORMAL_TERMS = 4000;
 // them whenever it takes the result apart. Terms times the terms inside, at every level, stay
 // below this.
 inline constexpr double MAX_NORMAL_NESTED_TERMS = 1'000'000;
+// normal() over a denominator with a power of a sum cancels the greatest common divisor of the
+// expanded numerator and denominator, in time that grows with their terms and steeply with the
+// variables: 0.36 s for a + 1/(a product of 5 symbols and 3 more of 5)**9 (221 terms, 21
+// variables), 5 s with 5 products of 8, while 12 variables in 4,370 terms took 0.1 s. Terms
+// times the cube of the variables stay below this.
+inline constexpr double MAX_NORMAL_GCD_WORK = 3'000'000;
 // simplify factors its form over one denominator only up to this many terms, counted as for
 // MAX_NORMAL_NESTED_TERMS: factoring expands, normalizes and walks it several times over, and
 // took 0.3 s for a numerator of 2,003 terms.
@@ -75,6 +81,9 @@ void check_normal_terms(double terms);
 // Throws CasError when terms around times terms inside a function or exponent is above
 // MAX_NORMAL_NESTED_TERMS.
 void check_normal_nested_terms(double terms);
+// Throws CasError when terms times the cube of the variables of an expression to bring over a
+// denominator with a power of a sum is above MAX_NORMAL_GCD_WORK.
+void check_normal_gcd_work(double terms, double variables);
 // Throws CasError when degree times coefficient digits is above MAX_FACTOR_SIZE.
 void check_factor_size(double degree, double digits);
 // Throws CasError when first times second times digits is above MAX_FACTOR_SIZE, for a

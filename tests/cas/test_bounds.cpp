@@ -189,6 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "variables and coefficients of 52 digits, and their product is above the limit "
                   "of 100000"},
         BoundCase{Operation::Factor, "(x*1*x + 7)**58 + A538^188", "A538**188 + (x**2 + 7)**58"},
+        // Over a power of a sum in many variables, cancelling the common divisor took GiNaC
+        // seconds: simplify keeps the input, and the equation's numerator is refused by name.
+        // In few variables the same power is cancelled.
+        BoundCase{
+            Operation::Simplify,
+            "a + 1/(s*t*u*v*w*x*y*z + b*c*d*e*f + g*h*i*j*k*l + m*n*o*p*q*r + A*B*C*D*F*G)**9",
+            "a + 1/(s*t*u*v*w*x*y*z + A*B*C*D*F*G + b*c*d*e*f + g*h*i*j*k*l + "
+            "m*n*o*p*q*r)**9"},
+        BoundCase{Operation::Factor,
+                  "a + 1/(x*s*t*u*v*w + b*c*d*e*f + g*h*i*j*k*l + m*n*o*p*q*r)**9",
+                  "error: the expression is too large to bring over one denominator: cancelling "
+                  "221 terms in 24 variables would take too long"},
+        BoundCase{Operation::Simplify, "x/(x + 1)**9 + 1/(x + 1)**9", "1/(x + 1)**8"},
         // A tower of powers is a symbol to the common denominator, in factor and simplify alike:
         // normal() took time exponential in its height.
         BoundCase{Operation::Factor, "2**(x**(y**z))/y - 1", "-(y - 2**x**y**z)/y"},
