@@ -433,6 +433,8 @@ PolynomialFactors factor_polynomial(const GiNaC::ex& p, bool expanded_already = 
     if (!replaced)
         return {1, {{p, 1}}};
     check_factor_variables(replacer.variables().size());
+    check_factor_terms(GiNaC::is_a<GiNaC::add>(*replaced) ? replaced->nops() : 1,
+                       replacer.variables().size());
     for (const auto& v : replacer.variables()) {
         check_polynomial_degree(replaced->degree(v));
     }

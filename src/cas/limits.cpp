@@ -77,6 +77,14 @@ void check_factor_variables(std::size_t count) {
                        std::to_string(MAX_FACTOR_VARIABLES));
 }
 
+void check_factor_terms(std::size_t terms, std::size_t variables) {
+    if (static_cast<double>(terms) * static_cast<double>(variables) > MAX_FACTOR_TERM_VARIABLES)
+        throw CasError("cannot factor: the polynomial has " + std::to_string(terms) + " terms in " +
+                       std::to_string(variables) +
+                       " variables, and terms times variables is above the limit of " +
+                       std::to_string(static_cast<long>(MAX_FACTOR_TERM_VARIABLES)));
+}
+
 void check_polynomial_degree(double degree) {
     if (degree > MAX_POLYNOMIAL_DEGREE) {
         const std::string text =

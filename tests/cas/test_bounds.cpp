@@ -202,6 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large to bring over one denominator: cancelling "
                   "221 terms in 24 variables would take too long"},
         BoundCase{Operation::Simplify, "x/(x + 1)**9 + 1/(x + 1)**9", "1/(x + 1)**8"},
+        // Reading 2,003 terms in 42 variables into FLINT and back took most of a second.
+        BoundCase{Operation::Factor,
+                  "(a*b*c*d*f*g*h + k*l*m*n*p*q*r + s*t*u*v*w*y*z + A*B*C*D*F*G*H + "
+                  "K*L*M*N*P*Q*R + S*T*U*V*W*Y*Z)**9 + 8",
+                  "error: cannot factor: the polynomial has 2003 terms in 42 variables, and terms "
+                  "times variables is above the limit of 30000"},
+        BoundCase{Operation::Factor, "(a*b*c*d + k*l*m*n + s*t*u*v)**3 + 8",
+                  "(a*b*c*d + k*l*m*n + s*t*u*v + 2)*(a**2*b**2*c**2*d**2 - 2*a*b*c*d + "
+                  "2*a*b*c*d*k*l*m*n + 2*a*b*c*d*s*t*u*v + k**2*l**2*m**2*n**2 - 2*k*l*m*n + "
+                  "2*k*l*m*n*s*t*u*v + s**2*t**2*u**2*v**2 - 2*s*t*u*v + 4)"},
         // A tower of powers is a symbol to the common denominator, in factor and simplify alike:
         // normal() took time exponential in its height.
         BoundCase{Operation::Factor, "2**(x**(y**z))/y - 1", "-(y - 2**x**y**z)/y"},
