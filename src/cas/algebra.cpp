@@ -52,6 +52,10 @@ struct ExpansionCost {
     // The variables normal() cancels a common divisor in, with a sum in a denominator; 0
     // without one.
     double gcd_variables = 0;
+    // The same for the insides of functions and exponents, which normal() brings over one
+    // denominator each: the terms and variables of the one that costs most.
+    double inner_gcd_terms = 0;
+    double inner_gcd_variables = 0;
     // Function arguments and symbolic exponents inside, which expand() and normal() expand
     // too: the most terms of one, and the largest size of one, its terms times its own.
     double inner_terms = 0;
@@ -200,6 +204,8 @@ class ExpansionEstimator {
     // Whether a power of a sum stands in a denominator: normal() then takes the greatest common
     // divisor of the numerator and the denominator, both expanded.
     bool sum_denominator() const { return sum_denominator_; }
+    double inner_gcd_terms() const { return inner_gcd_terms_; }
+    double inner_gcd_variables() const { return inner_gcd_variables_; }
     double inner_terms() const { return inner_terms_; }
     double nested() const { return nested_; }
     double nested_digits() const { return nested_digits_; }
@@ -297,6 +303,19 @@ class ExpansionEstimator {
     }
 
     void record_inside(const ExpansionCost& inside) {
+        const auto gcd_work = [](double terms, double variables) {
+            return terms * variables * variables * variables;
+        };
+        const double worst = gcd_work(inner_gcd_terms_, inner_gcd_variables_);
+        if (gcd_work(inside.terms, inside.gcd_variables) > worst) {
+            inner_gcd_terms_ = inside.terms;
+            inner_gcd_variables_ = inside.gcd_variables;
+        }
+        if (gcd_work(inside.inner_gcd_terms, inside.inner_gcd_variables) >
+            gcd_work(inner_gcd_terms_, inner_gcd_variables_)) {
+            inner_gcd_terms_ = inside.inner_gcd_terms;
+            inner_gcd_variables_ = inside.inner_gcd_variables;
+        }
         work_ = capped(work_ + inside.work);
         inner_terms_ = std::max({inner_terms_, inside.terms, inside.inner_terms});
         nested_ = std::max(nested_, capped(inside.terms * std::max(1.0, inside.nested)));
@@ -309,6 +328,8 @@ class ExpansionEstimator {
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
     std::set<GiNaC::ex, GiNaC::ex_is_less> floats_;
     bool sum_denominator_ = false;
+    double inner_gcd_terms_ = 0;
+    double inner_gcd_variables_ = 0;
     double work_ = 0;
     double inner_terms_ = 0;
     double nested_ = 0;
@@ -324,6 +345,8 @@ ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
     cost.work = estimator.work();
     if (estimator.sum_denominator())
         cost.gcd_variables = estimator.variables();
+    cost.inner_gcd_terms = estimator.inner_gcd_terms();
+    cost.inner_gcd_variables = estimator.inner_gcd_variables();
     cost.inner_terms = estimator.inner_terms();
     cost.nested = estimator.nested();
     cost.nested_digits = estimator.nested_digits();
@@ -495,6 +518,7 @@ void check_normal_limits(const GiNaC::ex& e) {
     check_cost(cost);
     check_normal_terms(cost.terms);
     check_normal_gcd_work(cost.terms, cost.gcd_variables);
+    check_normal_gcd_work(cost.inner_gcd_terms, cost.inner_gcd_variables);
     // normal() brings the insides of functions and exponents over one denominator too.
     check_normal_terms(cost.inner_terms);
 }
@@ -566,6 +590,15 @@ GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {
 GiNaC::ex normal(const GiNaC::ex& e) {
     check_normal_limits(e);
     return e.normal();
+}
+
+std::optional<bool> normal_is_zero(const GiNaC::ex& e) {
+    try {
+        check_normal_limits(e);
+    } catch (const CasError&) {
+        return std::nullopt;
+    }
+    return e.normal().is_zero();
 }
 
 GiNaC::ex numer_denom(const GiNaC::ex& e) {

@@ -39,6 +39,9 @@ GiNaC::ex expand_unchecked(const GiNaC::ex& e);
 // e over one denominator, with common factors cancelled (GiNaC's normal()), after
 // check_normal_limits.
 GiNaC::ex normal(const GiNaC::ex& e);
+// Whether normal(e) is 0; nothing where check_normal_limits refuses e, so that a check that
+// can decide otherwise (by numbers, at a sample) does so.
+std::optional<bool> normal_is_zero(const GiNaC::ex& e);
 // The list {numerator, denominator} of e over one denominator, after check_normal_limits. It
 // takes the place of normal(e).numer_denom(), which normalizes twice: the second time every
 // term of the numerator brings its own copy of each exponent over one denominator again.

@@ -183,7 +183,21 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         const ex difference = a.value - b.value;
         if (detail::nonzero_at_sample(difference))
             return false;
-        return difference.normal().is_zero();
+        // Over one denominator each, two roots that differ in a small part, (P + r)/D and
+        // (P - r)/D, differ by that part only once multiplied out: at the sample it is lost in
+        // the rounding of P. Multiplying out divides no polynomials, where normal() of such a
+        // difference in thirty symbols took GiNaC over 20 s.
+        try {
+            check_expansion_limits(difference);
+            const ex expanded = expand_unchecked(difference);
+            if (expanded.is_zero())
+                return true;
+            if (detail::nonzero_at_sample(expanded))
+                return false;
+        } catch (const CasError&) {
+            // Too large to multiply out: normalising decides, within its own limits.
+        }
+        return normal_is_zero(difference).value_or(false);
     }
     if (a.group != b.group)
         return false;
@@ -194,7 +208,7 @@ bool same_solution(const Keyed& a, const Keyed& b) {
     }
     if (!has_float(a.value) && !has_float(b.value)) {
         // Two exact forms of one number agree far beyond double precision.
-        if ((a.value - b.value).normal().is_zero())
+        if (normal_is_zero(a.value - b.value).value_or(false))
             return true;
         const ex d = a.value - b.value;
         auto difference = numeric_value(d, detail::EXACT_DIGITS);
@@ -410,7 +424,7 @@ bool is_nonnegative(const GiNaC::ex& e, const std::string& description) {
         throw CasError("cannot decide whether " + description +
                        " is non-negative: it is not a real number");
     }
-    if (e.normal().is_zero())
+    if (normal_is_zero(e).value_or(false))
         return true;
     auto v = numeric_value(e, detail::EXACT_DIGITS);
     if (!v) {

@@ -203,12 +203,18 @@ TEST(PrintPowers, NegativePowerOfAReciprocalKeepsItsExponent) {
 // Read back, a number before a product of sums is multiplied into the first sum; a sum of
 // floats keeps no number apart, so the text shows it inside already and reads back the same.
 TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
-    for (const PrintCase& c : {PrintCase{"2*(x + 4)*(7 - 2.8*n)", "-(5.6*n - 14)*(x + 4)"},
-                               PrintCase{"2*(x + 4)*(7 - 3*n)", "-2*(3*n - 7)*(x + 4)"},
-                               PrintCase{"3*x*(2.5*y + 1)*(z + 1)", "3*x*(2.5*y + 1)*(z + 1)"},
-                               // A float before exact sums stays before them when read back.
-                               PrintCase{"(a + b)*(c + 1)*1e8", "100000000.0*(a + b)*(c + 1)"},
-                               PrintCase{"2.5*(x + 1)/(y + 1)", "2.5*(x + 1)/(y + 1)"}}) {
+    for (const PrintCase& c :
+         {PrintCase{"2*(x + 4)*(7 - 2.8*n)", "-(5.6*n - 14)*(x + 4)"},
+          PrintCase{"2*(x + 4)*(7 - 3*n)", "-2*(3*n - 7)*(x + 4)"},
+          PrintCase{"3*x*(2.5*y + 1)*(z + 1)", "3*x*(2.5*y + 1)*(z + 1)"},
+          // A float before exact sums stays before them when read back.
+          PrintCase{"(a + b)*(c + 1)*1e8", "100000000.0*(a + b)*(c + 1)"},
+          PrintCase{"2.5*(x + 1)/(y + 1)", "2.5*(x + 1)/(y + 1)"},
+          // In a sum the term takes its place by the sum it shows
+          // (found by fuzzing).
+          PrintCase{"(x*0.0**x*I - 8/5*I)*(b + a)*15 + 5**e",
+                    "(15*0.0**x*I*x - 24*I)*(a + b) + 5**e"},
+          PrintCase{"2*(2.8*n - 7)*(x + 4) + 5**e", "5**e + (5.6*n - 14)*(x + 4)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

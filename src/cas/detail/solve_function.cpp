@@ -34,7 +34,7 @@ ex plain_rational(const ex& f, const GiNaC::symbol& s, const ex& value) {
             try {
                 ex at = substitute(f, s, candidate);
                 auto residual = numeric_value(at, PROOF_DIGITS);
-                if (at.normal().is_zero() ||
+                if (normal_is_zero(at).value_or(false) ||
                     (residual && GiNaC::abs(*residual) < tiny(PROOF_TOLERANCE_DIGITS)))
                     return candidate;
             } catch (const std::exception&) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cas/algebra.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/numeric_roots.h"
 #include "cas/detail/precision.h"
@@ -30,7 +31,7 @@ ex tidy_numeric_root(const ex& f, const GiNaC::symbol& s, double r) {
     if (std::abs(r - nearest) < NEAR_INTEGER) {
         ex exact = numeric(static_cast<long>(nearest));
         try {
-            if (substitute(f, s, exact).normal().is_zero())
+            if (normal_is_zero(substitute(f, s, exact)).value_or(false))
                 return exact;
         } catch (const std::exception&) {
             // Undefined at the integer (a pole): the float root stays.

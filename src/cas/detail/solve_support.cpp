@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cas/algebra.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/precision.h"
 #include "cas/detail/stored_parts.h"
@@ -237,6 +238,41 @@ bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
     }
 }
 
+// v, which holds symbols, takes plainly different values at two points: at the sample of
+// vanishes_at_sample and with the symbols at 0.7, 1.2, 1.7, ... So it is no constant, and
+// normal() could not make a number of it. normal() of a long root put back into an equation
+// with thirty symbols, one of them to the power 60, took GiNaC over 20 s.
+bool varies_between_samples(const ex& v) {
+    GiNaC::exset symbols;
+    std::unordered_set<const GiNaC::basic*> seen;
+    collect_symbols(v, symbols, seen);
+    std::set<std::string> names;
+    for (const auto& symbol : symbols)
+        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+    Precision precision(PROOF_DIGITS);
+    GiNaC::exmap first;
+    GiNaC::exmap second;
+    for (const auto& symbol : symbols) {
+        const auto rank = std::distance(names.begin(),
+                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
+        first[symbol] = numeric(13 + 8 * rank, 10).evalf();
+        second[symbol] = numeric(7 + 5 * rank, 10).evalf();
+    }
+    try {
+        Substituter at_first(first, SymbolFreeParts::evaluated);
+        Substituter at_second(second, SymbolFreeParts::evaluated);
+        const auto a = numeric_value(at_first(v), PROOF_DIGITS);
+        const auto b = numeric_value(at_second(v), PROOF_DIGITS);
+        if (!a || !b)
+            return false;
+        const numeric size = std::max(GiNaC::abs(*a), GiNaC::abs(*b));
+        return GiNaC::abs(*a - *b) > size * tiny(20);
+    } catch (const std::exception&) {
+        // A pole or a value beyond the range at one of the points: normalising decides.
+        return false;
+    }
+}
+
 }  // namespace
 
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
@@ -248,8 +284,14 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
         if (has_symbol(v)) {
             // Undecidable with symbols left; only a certain non-zero rejects.
             SampleMemo own;
-            if (vanishes_at_sample(v, (memo ? *memo : own).state()))
+            if (vanishes_at_sample(v, (memo ? *memo : own).state()) || varies_between_samples(v))
                 return true;
+            // Too large to bring over one denominator: nothing shows it non-zero.
+            try {
+                check_normal_limits(v);
+            } catch (const CasError&) {
+                return true;
+            }
             const ex normal = v.normal();
             return !GiNaC::is_a<numeric>(normal) || normal.is_zero();
         }
@@ -260,7 +302,7 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
             auto n = numeric_value(v, EXACT_DIGITS);
             if (n && GiNaC::abs(*n) < tiny(EXACT_ROOT_DIGITS))
                 return true;
-            return v.normal().is_zero();
+            return normal_is_zero(v).value_or(false);
         }
         auto n = numeric_value(v, DOUBLE_DIGITS);
         if (!n)
@@ -469,7 +511,7 @@ bool identically_zero(const ex& v) {
     }
     if (GiNaC::is_a<numeric>(v))
         return v.is_zero();
-    return v.normal().is_zero();
+    return normal_is_zero(v).value_or(false);
 }
 
 // e(s = value) evaluates to a finite number.

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "cas/detail/numbers.h"
 #include "cas/detail/stored_parts.h"
 #include "cas/symbols.h"
 
@@ -160,6 +161,32 @@ struct TermKey {
     }
 };
 
+// The printer writes 2*(2.8*n - 7)*(x + 4) as (5.6*n - 14)*(x + 4): read back, the 2 goes
+// into the first sum, and a sum with floats keeps no number apart. The term is named by the
+// factors it shows.
+void multiply_coefficient_in(std::vector<ex>& factors, const TextOf& print) {
+    const auto coefficient =
+        std::find_if(factors.begin(), factors.end(), [](const ex& f) { return is_numeric(f); });
+    if (coefficient == factors.end() || factors.size() < 3 ||
+        std::none_of(factors.begin(), factors.end(),
+                     [](const ex& f) { return is_a<GiNaC::add>(f) && has_float(f); }))
+        return;
+    // The sign is shown in front, as the printer decides it.
+    const numeric c = real_if_real(GiNaC::ex_to<numeric>(*coefficient));
+    const bool negative =
+        c.is_real() ? c.is_negative() : c.real().is_zero() && c.imag().is_negative();
+    const numeric magnitude = negative ? -c : c;
+    if (magnitude.is_equal(1))
+        return;
+    std::vector<ex> ordered = ordered_factor_list(factors, print);
+    if (!ordered.empty() && is_numeric(ordered.front()))
+        ordered.erase(ordered.begin());
+    if (ordered.size() < 2 || !is_a<GiNaC::add>(ordered.front()) || !has_float(ordered.front()))
+        return;
+    ordered.front() = magnitude * ordered.front();
+    factors = std::move(ordered);
+}
+
 TermKey term_key(const ex& term, const TextOf& print) {
     TermKey key;
     key.text = TieBreak(term, print);
@@ -171,6 +198,7 @@ TermKey term_key(const ex& term, const TextOf& print) {
     std::vector<ex> factors;
     if (is_a<GiNaC::mul>(term)) {
         factors = StoredParts::operands(term);
+        multiply_coefficient_in(factors, print);
     } else {
         factors.push_back(term);
     }
