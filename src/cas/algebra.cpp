@@ -134,7 +134,12 @@ class ExpansionEstimator {
             if (GiNaC::is_a<GiNaC::numeric>(exponent) &&
                 exponent.info(GiNaC::info_flags::integer)) {
                 double k = std::fabs(GiNaC::ex_to<GiNaC::numeric>(exponent).to_double());
-                const ExpansionSize powered = power_size(estimate(e.op(0)), k);
+                if (k >= 2)
+                    ++raised_;
+                const ExpansionSize base = estimate(e.op(0));
+                if (k >= 2)
+                    --raised_;
+                const ExpansionSize powered = power_size(base, k);
                 if (GiNaC::is_a<GiNaC::add>(e.op(0)) && exponent.info(GiNaC::info_flags::negative))
                     sum_denominator_ = true;
                 // GiNaC raises a sum with complex coefficients a hundred times slower than
@@ -143,6 +148,21 @@ class ExpansionEstimator {
                 if (k >= 2 && GiNaC::is_a<GiNaC::add>(e.op(0)) && has_complex_coefficient(e.op(0)))
                     work_ = capped(work_ + COMPLEX_POWER_WORK * powered.terms * k);
                 return powered;
+            }
+            // A fractional power of a sum stays as it is, until a power around it multiplies
+            // it by itself: (c*S**(9/2) + 1)**9 holds S**36 multiplied out. Inside such a
+            // power its whole part counts as if expanded.
+            if (raised_ > 0 && GiNaC::is_a<GiNaC::numeric>(exponent) &&
+                GiNaC::is_a<GiNaC::add>(e.op(0)) && exponent.info(GiNaC::info_flags::rational)) {
+                const double whole =
+                    std::floor(std::fabs(GiNaC::ex_to<GiNaC::numeric>(exponent).to_double()));
+                if (whole >= 1) {
+                    ExpansionSize powered = power_size(estimate(e.op(0)), whole);
+                    generators_.insert(e);
+                    powered.generator_degree = capped(powered.generator_degree + 1);
+                    powered.factors = capped(powered.factors + 1);
+                    return powered;
+                }
             }
             // GiNaC expands a sum to the power n + b as (sum)**n*(sum)**b, where n is the
             // constant term of the expanded exponent: ((x + 4)**9) has 4**9.
@@ -328,6 +348,7 @@ class ExpansionEstimator {
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
     std::set<GiNaC::ex, GiNaC::ex_is_less> floats_;
     bool sum_denominator_ = false;
+    int raised_ = 0;  // integer powers of 2 or more around the part estimated
     double inner_gcd_terms_ = 0;
     double inner_gcd_variables_ = 0;
     double work_ = 0;

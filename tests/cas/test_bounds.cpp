@@ -202,6 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large to bring over one denominator: cancelling "
                   "221 terms in 24 variables would take too long"},
         BoundCase{Operation::Simplify, "x/(x + 1)**9 + 1/(x + 1)**9", "1/(x + 1)**8"},
+        // A power around a fractional power of a sum multiplies it by itself: S**36 here.
+        BoundCase{Operation::Factor, "((a + b + c + x)**(9/2)*y + 1)**9 + 8", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Simplify, "((a + b + c + x)**(9/2)*y + 1)**9 + 8",
+                  "(y*(x + a + b + c)**(9/2) + 1)**9 + 8"},
+        BoundCase{Operation::Factor, "(a + b + c + x)**(41/2) - 1", "(x + a + b + c)**(41/2) - 1"},
         // Reading 2,003 terms in 42 variables into FLINT and back took most of a second.
         BoundCase{Operation::Factor,
                   "(a*b*c*d*f*g*h + k*l*m*n*p*q*r + s*t*u*v*w*y*z + A*B*C*D*F*G*H + "
