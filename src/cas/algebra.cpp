@@ -221,6 +221,7 @@ class ExpansionEstimator {
     // The variables normal() works with: symbols, the atoms it takes for symbols, and floats,
     // each of which it replaces by a symbol of its own.
     double variables() const { return double(generators_.size() + floats_.size()); }
+    std::size_t generator_count() const { return generators_.size(); }
     // Whether a power of a sum stands in a denominator: normal() then takes the greatest common
     // divisor of the numerator and the denominator, both expanded.
     bool sum_denominator() const { return sum_denominator_; }
@@ -401,6 +402,14 @@ void check_cost(const ExpansionCost& cost) {
 
 void check_expansion_limits(const GiNaC::ex& e) {
     check_cost(expansion_cost(e));
+}
+
+void check_factor_expansion(const GiNaC::ex& e) {
+    InsideCosts insides;
+    ExpansionEstimator estimator(insides);
+    const ExpansionSize size = estimator.estimate(e);
+    check_factor_work(capped(estimator.bounded_terms(size) * std::max(1.0, size.factors)),
+                      estimator.generator_count());
 }
 
 double checked_nested_terms(const GiNaC::ex& e) {

@@ -14,6 +14,10 @@ namespace cas {
 // MAX_EXPANDED_DIGITS.
 void check_expansion_limits(const GiNaC::ex& e);
 
+// Throws CasError when e, multiplied out, is estimated to be beyond MAX_FACTOR_WORK: too large
+// to read into FLINT and back.
+void check_factor_expansion(const GiNaC::ex& e);
+
 // check_expansion_limits(e), and then the terms of e once expanded times the terms inside its
 // functions and exponents, as those limits estimate them (an upper bound).
 double checked_nested_terms(const GiNaC::ex& e);

@@ -433,8 +433,10 @@ PolynomialFactors factor_polynomial(const GiNaC::ex& p, bool expanded_already = 
     if (!replaced)
         return {1, {{p, 1}}};
     check_factor_variables(replacer.variables().size());
-    check_factor_terms(GiNaC::is_a<GiNaC::add>(*replaced) ? replaced->nops() : 1,
-                       replacer.variables().size());
+    double factors = 0;
+    for (const auto& term : GiNaC::is_a<GiNaC::add>(*replaced) ? *replaced : GiNaC::lst{*replaced})
+        factors += GiNaC::is_a<GiNaC::mul>(term) ? double(term.nops()) : 1.0;
+    check_factor_work(factors, replacer.variables().size());
     for (const auto& v : replacer.variables()) {
         check_polynomial_degree(replaced->degree(v));
     }
@@ -563,6 +565,7 @@ class FormBuilder {
         // the caller has done it.
         GiNaC::ex fraction;
         bool expanded_numerator = false;
+        check_factor_expansion(piece);
         if (piece.info(GiNaC::info_flags::integer_polynomial)) {
             fraction = GiNaC::lst{piece, 1};
         } else if (detail::is_float_polynomial(piece)) {

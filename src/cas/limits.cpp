@@ -77,12 +77,13 @@ void check_factor_variables(std::size_t count) {
                        std::to_string(MAX_FACTOR_VARIABLES));
 }
 
-void check_factor_terms(std::size_t terms, std::size_t variables) {
-    if (static_cast<double>(terms) * static_cast<double>(variables) > MAX_FACTOR_TERM_VARIABLES)
-        throw CasError("cannot factor: the polynomial has " + std::to_string(terms) + " terms in " +
+void check_factor_work(double factors, std::size_t variables) {
+    if (factors * static_cast<double>(variables) > MAX_FACTOR_WORK)
+        throw CasError("cannot factor: the polynomial is too large: its terms hold " +
+                       std::to_string(static_cast<long>(factors)) + " factors in " +
                        std::to_string(variables) +
-                       " variables, and terms times variables is above the limit of " +
-                       std::to_string(static_cast<long>(MAX_FACTOR_TERM_VARIABLES)));
+                       " variables, and factors times variables is above the limit of " +
+                       std::to_string(static_cast<long>(MAX_FACTOR_WORK)));
 }
 
 void check_polynomial_degree(double degree) {

@@ -68,10 +68,11 @@ inline constexpr double MAX_FACTOR_SIZE = 100'000;
 // Most variables (symbols, and functions or powers standing in as variables) a polynomial may
 // have for factor: FLINT's work to pack the exponents grows with their count times the terms.
 inline constexpr std::size_t MAX_FACTOR_VARIABLES = 64;
-// ... and the most terms times variables: reading the terms into FLINT and the factors back
-// walks every term for every variable, and (a product of 7 symbols and 5 more)**9 + 8 (2,003
-// terms in 42 variables) took 0.8 s, 792 terms in 24 variables 0.15 s.
-inline constexpr double MAX_FACTOR_TERM_VARIABLES = 30'000;
+// ... and the most factors in all its terms times its variables: reading the terms into FLINT
+// and the factors back walks every factor for every variable, and (a product of 7 symbols
+// and 5 more)**9 + 8 (2,003 terms, 126,000 factors, 42 variables) took 0.8 s, 792 terms with
+// 22,000 factors in 24 variables 0.15 s.
+inline constexpr double MAX_FACTOR_WORK = 2'000'000;
 
 // Throws CasError when a polynomial degree is above MAX_POLYNOMIAL_DEGREE.
 void check_polynomial_degree(double degree);
@@ -95,9 +96,9 @@ void check_factor_size(double degree, double digits);
 void check_factor_size_in_two(double first, double second, double digits);
 // Throws CasError when a polynomial to factor has more than MAX_FACTOR_VARIABLES variables.
 void check_factor_variables(std::size_t count);
-// Throws CasError when a polynomial to factor has more than MAX_FACTOR_TERM_VARIABLES terms
-// times variables.
-void check_factor_terms(std::size_t terms, std::size_t variables);
+// Throws CasError when the factors in all terms of a polynomial to factor times its variables
+// are more than MAX_FACTOR_WORK.
+void check_factor_work(double factors, std::size_t variables);
 // Throws CasError when expanded terms are estimated to hold more than MAX_EXPANDED_FACTORS
 // factors in all.
 void check_expanded_factors(double factors);

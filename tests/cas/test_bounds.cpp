@@ -207,12 +207,19 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Simplify, "((a + b + c + x)**(9/2)*y + 1)**9 + 8",
                   "(y*(x + a + b + c)**(9/2) + 1)**9 + 8"},
         BoundCase{Operation::Factor, "(a + b + c + x)**(41/2) - 1", "(x + a + b + c)**(41/2) - 1"},
-        // Reading 2,003 terms in 42 variables into FLINT and back took most of a second.
+        // Reading 2,003 terms in 42 variables into FLINT and back took most of a second: refused
+        // from the estimate, before multiplying out.
+        BoundCase{
+            Operation::Factor,
+            "(a*b*c*d*f*g*h + k*l*m*n*p*q*r + s*t*u*v*w*y*z + A*B*C*D*F*G*H + "
+            "K*L*M*N*P*Q*R + S*T*U*V*W*Y*Z)**9 + 8",
+            "error: cannot factor: the polynomial is too large: its terms hold 84146 factors in "
+            "42 variables, and factors times variables is above the limit of 2000000"},
+        // 2,049 terms of 11 factors each in 22 variables are read in and shown irreducible.
         BoundCase{Operation::Factor,
-                  "(a*b*c*d*f*g*h + k*l*m*n*p*q*r + s*t*u*v*w*y*z + A*B*C*D*F*G*H + "
-                  "K*L*M*N*P*Q*R + S*T*U*V*W*Y*Z)**9 + 8",
-                  "error: cannot factor: the polynomial has 2003 terms in 42 variables, and terms "
-                  "times variables is above the limit of 30000"},
+                  "(a+b)*(c+d)*(e+f)*(g+h)*(i+j)*(k+l)*(m+n)*(o+p)*(q+r)*(s+t)*(u+v) + 1",
+                  "(a + b)*(c + d)*(e + f)*(g + h)*(i + j)*(k + l)*(m + n)*(o + p)*(q + r)*"
+                  "(s + t)*(u + v) + 1"},
         BoundCase{Operation::Factor, "(a*b*c*d + k*l*m*n + s*t*u*v)**3 + 8",
                   "(a*b*c*d + k*l*m*n + s*t*u*v + 2)*(a**2*b**2*c**2*d**2 - 2*a*b*c*d + "
                   "2*a*b*c*d*k*l*m*n + 2*a*b*c*d*s*t*u*v + k**2*l**2*m**2*n**2 - 2*k*l*m*n + "
@@ -486,6 +493,20 @@ TEST(BoundsParse, KeptPowersBelowTheLineReadBack) {
 }
 
 // Exact roots closer together than any double, or smaller than one, are still told apart.
+// Each pair of the 18 roots differs only in a 9th root that is tiny against their common part
+// at the sample; normal() of a difference in thirty symbols, one to the power 60, took 20 s
+// (found by fuzzing).
+TEST(BoundsSolve, RootsThatDifferInASmallPartAreToldApart) {
+    const char* const input =
+        "abs(iNaC5powerERRRR^E12*πx*3^E1*BBxB*-BBBx*B*v*BF*Bxy**6E1*BBxB*πx*4^E11v*E1"
+        "*v*BBBxpiBBxpixBBB*-1*8+2*x*4^E11v*E1*v*BBBxpiBBxpixBBB*-BB*BxBVVVVVVVTVVVVV"
+        "*VVV^VVVHVVVVyI⁰*RXRXXXRRRR^E12*πx*3^E1*BBxB*-BBBx*B*v*BF*Bxy**6E1*BBxB*πx*4"
+        "^E11v*E1*v*BBBxpiBBxpixBBB*-1*8+2*x*4^E1A1v*E1*v*BBBxpiBBxpixBBB*-BBBx*BVVVV"
+        "VVVTVVVVV*VVV^VVVHVVVVyI⁰*Y/WsX÷XXXXXX*VV*x0*+8)**9*100+I1+IRπ*a";
+    const auto roots = cas::solve(cas::parse(input), cas::x_symbol());
+    EXPECT_EQ(roots.size(), 18u);
+}
+
 TEST(BoundsSolve, TinyExactRootsStayApart) {
     const auto roots = cas::solve(cas::parse("x**2 - 10**(-700)"), cas::x_symbol());
     ASSERT_EQ(roots.size(), 2u);
