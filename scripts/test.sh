@@ -26,14 +26,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$asan" --output-on-failure --parallel "$(nproc)"
 
-# Fuzzing: 30 s per target. The sanitizers make the code several times slower than the
-# release build, so an input may take up to 3 s here (1 s is the limit of the release build).
+# Fuzzing: 30 s per target. The sanitizers make the algebra 10 to 18 times slower than the
+# release build (GiNaC allocates at every step, and each allocation records its stack), so an
+# input may take up to 10 s here: 1 s is the limit of the release build.
 # A fixed seed makes the run repeatable: a finding in CI can be replayed on any machine. The
 # targets are built first, so that a build error fails the run as such. A finding (a crash, a
 # timeout, a sanitizer report, a failed invariant) is printed, its input kept in
 # build-fuzz/findings/, and the run fails; ORVANE_FUZZ_STRICT=0 reports findings without failing.
 bash "$root/scripts/fuzz.sh" build
-if ! FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-3} FUZZ_FLAGS=${FUZZ_FLAGS:--seed=1} bash "$root/scripts/fuzz.sh" 30; then
+if ! FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-10} FUZZ_FLAGS=${FUZZ_FLAGS:--seed=1} bash "$root/scripts/fuzz.sh" 30; then
     echo "fuzzing found failing inputs (see above and build-fuzz/findings/)"
     if [ "${ORVANE_FUZZ_STRICT:-1}" = 1 ]; then
         exit 1
