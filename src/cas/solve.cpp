@@ -133,7 +133,7 @@ struct Keyed {
     // That sample over the largest of all, in doubles: each is compared with every other, and
     // hundreds of roots made the comparisons in numbers take 0.5 s.
     std::optional<std::complex<double>> second_scaled = {};
-    numeric constant = 0;  // the number in the sum, and the sample of the rest
+    ex constant = 0;  // the number in the sum or the terms all share, and the sample of the rest
     std::optional<numeric> rest_sample = {};
     // The rest's sample in doubles, where it is far inside their range: 910 roots x + c with
     // the same huge c compared in numbers took 3G instructions.
@@ -176,7 +176,7 @@ bool same_solution(const Keyed& a, const Keyed& b) {
                  std::max(1e-9 * std::max(a.sample_size, b.sample_size),
                           1e-20 * std::max(a.scale, b.scale))) ||
             apart(a.second_sample, b.second_sample, a.second_scaled, b.second_scaled) ||
-            (a.constant == b.constant &&
+            (a.constant.is_equal(b.constant) &&
              apart(a.rest_sample, b.rest_sample, a.rest_double, b.rest_double)))
             return false;
         // normal() of the difference of 9 long roots with floats took 20 s.

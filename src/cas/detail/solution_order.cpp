@@ -348,22 +348,52 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
         for (std::size_t i = 0; i < items.size(); ++i)
             out.second_samples[i] = value_at(at_second, items[i]);
     }
-    out.constants.resize(items.size(), GiNaC::numeric(0));
+    out.constants.resize(items.size(), ex(0));
     out.rest_samples.resize(items.size());
+    // The terms that every item holds, where all are sums of more than one: the shift of the
+    // roots of a binomial in a*x + c.
+    ex common = 0;
+    if (items.size() > 1 && std::all_of(items.begin(), items.end(), [](const ex& e) {
+            return GiNaC::is_a<GiNaC::add>(e) && e.nops() > 1;
+        })) {
+        for (const ex& term : items.front()) {
+            if (GiNaC::is_a<GiNaC::numeric>(term))
+                continue;
+            const bool shared = std::all_of(items.begin() + 1, items.end(), [&](const ex& e) {
+                return std::any_of(e.begin(), e.end(),
+                                   [&](const ex& t) { return t.is_equal(term); });
+            });
+            if (shared)
+                common += term;
+        }
+    }
+    const std::optional<GiNaC::numeric> common_value =
+        common.is_zero() ? std::nullopt : value_at(at_sample, common);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!GiNaC::is_a<GiNaC::add>(items[i]))
             continue;
         // GiNaC keeps the number of a sum as its last operand, and hands it out as it is.
         const ex last = items[i].op(items[i].nops() - 1);
+        ex constant = common;
         if (GiNaC::is_a<GiNaC::numeric>(last))
-            out.constants[i] = GiNaC::ex_to<GiNaC::numeric>(last);
+            constant += last;
+        std::optional<GiNaC::numeric> constant_value;
+        if (common.is_zero()) {
+            if (GiNaC::is_a<GiNaC::numeric>(last))
+                constant_value = GiNaC::ex_to<GiNaC::numeric>(last);
+        } else if (common_value) {
+            constant_value = *common_value + (GiNaC::is_a<GiNaC::numeric>(last)
+                                                  ? GiNaC::ex_to<GiNaC::numeric>(last)
+                                                  : GiNaC::numeric(0));
+        }
+        out.constants[i] = constant;
         // Only where the constant hides the rest in the sample's 30 digits: elsewhere the
         // sample shows it, and one more walk of each of hundreds of roots costs what sampling
         // them did.
-        if (!out.constants[i].is_zero() &&
-            (!values[i] || GiNaC::abs(*values[i] - out.constants[i]) <=
-                               GiNaC::numeric(1, 1000000000000000) * GiNaC::abs(out.constants[i])))
-            out.rest_samples[i] = value_at(at_sample, items[i] - out.constants[i]);
+        if (constant_value && !constant_value->is_zero() &&
+            (!values[i] || GiNaC::abs(*values[i] - *constant_value) <=
+                               GiNaC::numeric(1, 1000000000000000) * GiNaC::abs(*constant_value)))
+            out.rest_samples[i] = value_at(at_sample, items[i] - constant);
     }
     return out;
 }

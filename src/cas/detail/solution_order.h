@@ -27,9 +27,10 @@ struct SymbolicOrder {
     // Where some item has no value at the sample (r**(a**805) overflows there), every item's
     // value at a second point with the symbols between 0.3 and 0.8.
     std::vector<std::optional<GiNaC::numeric>> second_samples;
-    // For an item c + u with a number c, that number and the sample of u: c + w*a**(1/99) for
-    // several w differ in the last of 30 digits when c is 10**24, and u shows it plainly.
-    std::vector<GiNaC::numeric> constants;
+    // For an item c + u with a number c, or with terms c that every item holds, c and the
+    // sample of u: c + w*a**(1/99) for several w differ in the last of 30 digits when c is
+    // 10**24, or -5e309/b, and u shows it plainly.
+    std::vector<GiNaC::ex> constants;
     std::vector<std::optional<GiNaC::numeric>> rest_samples;
 };
 SymbolicOrder symbolic_order(const std::vector<GiNaC::ex>& items);
