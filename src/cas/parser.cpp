@@ -162,9 +162,36 @@ class Parser {
                     result = result * *coefficient;
                     detail::check_float_range(result);
                 }
-                return result;
+                return exact_unit_coefficient(result);
             }
         }
+    }
+
+    // A product of sums with the number 1.0 or -1.0: GiNaC takes 1.0 for 1 and drops it, but
+    // keeps -1.0, and which of the two it holds follows the signs it gives the sums, which
+    // change from run to run with its hash values. So the typed (b + 1)*(h - 1)*1.0 read as
+    // exact in one run and as decimals in the next; it is exact in every run.
+    static GiNaC::ex exact_unit_coefficient(const GiNaC::ex& e) {
+        if (!GiNaC::is_a<GiNaC::mul>(e))
+            return e;
+        GiNaC::exvector factors;
+        bool unit_float = false;
+        bool has_sum = false;
+        for (const GiNaC::ex& f : e) {
+            if (GiNaC::is_a<GiNaC::numeric>(f)) {
+                const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(f);
+                if (n.is_real() && !n.is_rational() && GiNaC::abs(n).is_equal(1)) {
+                    unit_float = true;
+                    factors.push_back(n.is_negative() ? -1 : 1);
+                    continue;
+                }
+            }
+            has_sum = has_sum || GiNaC::is_a<GiNaC::add>(f);
+            factors.push_back(f);
+        }
+        if (!unit_float || !has_sum)
+            return e;
+        return GiNaC::mul(factors);
     }
 
     GiNaC::ex unary() {

@@ -304,12 +304,13 @@ Solutions ordered(const Solutions& found) {
 
 // The solutions of f, the rationalized form of e; a message that names the equation names it
 // as typed, with its floats, not as the fractions the solver works with.
-Solutions as_typed(const ex& e, const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
+Solutions as_typed(const ex& e, bool typed_decimals, const ex& f, const GiNaC::symbol& s,
+                   const SolveOptions& options) {
     try {
         return detail::solve_equation(f, s, options);
     } catch (const detail::Unsolvable& error) {
         // Not f.is_equal(e): GiNaC finds 0.5 equal to 1/2.
-        if (!has_float(e) || !error.equation().is_equal(f))
+        if (!typed_decimals || !error.equation().is_equal(f))
             throw;
         throw detail::Unsolvable(e, s, error.reason());
     }
@@ -321,13 +322,16 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                              const SolveOptions& options) {
     if (!e.has(s))
         return {};
+    // Whether the equation was typed with decimals, asked first: GiNaC takes 1.0 for 1, and a
+    // comparison of the two on the way may leave the exact one in e's place.
+    const bool typed_decimals = has_float(e);
     // A product or power is solved base by base: (x + 1)**100000 is never expanded.
     check_limits_base_by_base(e);
     return detail::guarded(
         [&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
         [&] {
             const ex f = detail::exponentials_as_exp(detail::rationalize_floats(e), s);
-            Solutions in_domain = as_typed(e, f, s, options);
+            Solutions in_domain = as_typed(e, typed_decimals, f, s, options);
             // A polynomial is defined everywhere; no root needs the test.
             if (!f.is_polynomial(s)) {
                 detail::SharedChecks shared(f, s);
@@ -335,7 +339,7 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                 std::erase_if(in_domain, [&](const ex& r) { return !shared(r, defined); });
             }
             Solutions result = ordered(in_domain);
-            if (has_float(e)) {
+            if (typed_decimals) {
                 for (auto& r : result)
                     r = as_decimal(r);
             }

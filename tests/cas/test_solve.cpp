@@ -287,6 +287,12 @@ TEST(Solve, DecimalsInDecimalsOut) {
         {"x**2 + 0.25", "[-0.5*I, 0.5*I]"},
         {"exp(x) - 2.5", "[0.916290731874155]"},
         {"x - 1/3", "[1/3]"},
+        // GiNaC drops a factor 1.0, and keeps -1.0 or drops 1.0 as the signs it gives the
+        // sums of a product fall, by its hash values: such a product is exact in every run.
+        {"1.0*(x + 1)*(x - 2)", "[-1, 2]"},
+        {"-1.0*(x + 1)*(x - 2)", "[-1, 2]"},
+        {"(x + 1)*(2 - x)*1.0", "[-1, 2]"},
+        {"-1.5*(x + 1)*(x - 2)", "[-1.0, 2.0]"},
     };
     for (const auto& row : rows) {
         const ex f = cas::parse(row.input);
