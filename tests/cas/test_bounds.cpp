@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <span>
 #include <string>
 
@@ -505,6 +506,20 @@ TEST(BoundsSolve, RootsThatDifferInASmallPartAreToldApart) {
         "VVVTVVVVV*VVV^VVVHVVVVyI⁰*Y/WsX÷XXXXXX*VV*x0*+8)**9*100+I1+IRπ*a";
     const auto roots = cas::solve(cas::parse(input), cas::x_symbol());
     EXPECT_EQ(roots.size(), 18u);
+}
+
+// A binomial of degree 999 with a complex coefficient of 600 digits: the general root finding
+// took 3 s and gave up; its roots come from the m-th root of the radicand.
+TEST(BoundsSolve, ComplexBinomialWithHugeCoefficients) {
+    const auto roots = cas::solve(cas::parse("((4 + I)*x)**999*100 + 8*I"), cas::x_symbol());
+    ASSERT_EQ(roots.size(), 999u);
+    for (std::size_t k = 0; k < roots.size(); k += 97) {
+        const GiNaC::numeric r = GiNaC::ex_to<GiNaC::numeric>(roots[k]);
+        const std::complex<double> z(r.real().to_double(), r.imag().to_double());
+        const std::complex<double> value =
+            100.0 * std::pow(std::complex<double>(4, 1) * z, 999) + std::complex<double>(0, 8);
+        EXPECT_LT(std::abs(value), 1e-9) << cas::print(roots[k]);
+    }
 }
 
 TEST(BoundsSolve, TinyExactRootsStayApart) {

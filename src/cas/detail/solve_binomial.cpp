@@ -99,6 +99,52 @@ double printed_double(const numeric& v) {
     return mid;
 }
 
+// The roots of a*x**n + b*x**(n - m) for complex rationals a and b, one of them not real, with
+// more digits than the general way's root finding can take to 15 significant digits: it spent
+// 3 s on (4 + I)**999*x**999 + 8*I and gave up. x**m = -b/a has the roots
+// exp((log(-b/a) + 2*pi*I*k)/m), each worked out with 40 digits and rounded to doubles; a
+// part below 10**-30 of the root is rounding of 0. Nothing for smaller numbers, which the
+// general way solves as before, or roots beyond the range of doubles.
+std::optional<Solutions> complex_binomial_roots(const ex& lead, const ex& last, long m, long n) {
+    if (m < 5 || !GiNaC::is_a<numeric>(lead) || !GiNaC::is_a<numeric>(last))
+        return std::nullopt;
+    const numeric& a = GiNaC::ex_to<numeric>(lead);
+    const numeric& b = GiNaC::ex_to<numeric>(last);
+    if (!a.is_crational() || !b.is_crational() || (a.is_real() && b.is_real()))
+        return std::nullopt;
+    const auto bits = [](const numeric& v) {
+        return std::max({v.real().numer().int_length(), v.real().denom().int_length(),
+                         v.imag().numer().int_length(), v.imag().denom().int_length()});
+    };
+    constexpr long LARGE_BITS = 300;
+    if (std::max(bits(a), bits(b)) < LARGE_BITS)
+        return std::nullopt;
+    Precision precision(BINOMIAL_DIGITS);
+    const numeric radicand = GiNaC::ex_to<numeric>((-b / a).evalf());
+    if (radicand.is_zero())
+        return std::nullopt;
+    const numeric log_radicand = GiNaC::log(radicand);
+    if (!(std::abs(log_radicand.real().to_double() / std::log(10.0) / static_cast<double>(m)) <
+          300))
+        return std::nullopt;
+    const numeric two_pi_i = GiNaC::ex_to<numeric>((2 * GiNaC::Pi * GiNaC::I).evalf());
+    const numeric tiny = GiNaC::ex_to<numeric>(GiNaC::pow(numeric(10), -30).evalf());
+    Solutions roots;
+    if (m < n)
+        roots.push_back(0);  // from the power of x
+    for (long k = 0; k < m; ++k) {
+        const numeric z = GiNaC::exp((log_radicand + two_pi_i * numeric(k)) / numeric(m));
+        const numeric size = GiNaC::abs(z);
+        const numeric re = GiNaC::abs(z.real()) < tiny * size ? numeric(0) : z.real();
+        const numeric im = GiNaC::abs(z.imag()) < tiny * size ? numeric(0) : z.imag();
+        const double re_double = re.to_double();
+        const double im_double = im.to_double();
+        roots.push_back(im_double == 0 ? ex(numeric(re_double))
+                                       : ex(numeric(re_double) + numeric(im_double) * GiNaC::I));
+    }
+    return roots;
+}
+
 }  // namespace
 
 std::optional<Solutions> numeric_binomial_roots(const ex& p, const GiNaC::symbol& s) {
@@ -122,6 +168,8 @@ std::optional<Solutions> numeric_binomial_roots(const ex& p, const GiNaC::symbol
     }
     const ex& lead = c[0];
     const ex& last = c[m];
+    if (auto complex = complex_binomial_roots(lead, last, m, n))
+        return complex;
     if (m < 3 || !GiNaC::is_a<numeric>(lead) || !GiNaC::is_a<numeric>(last) ||
         !lead.info(GiNaC::info_flags::rational) || !last.info(GiNaC::info_flags::rational))
         return std::nullopt;
