@@ -29,8 +29,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # Fuzzing: 30 s per target. The sanitizers make the algebra 10 to 18 times slower than the
 # release build (GiNaC allocates at every step, and each allocation records its stack), so an
 # input may take up to 10 s here: 1 s is the limit of the release build.
-# A fixed seed makes the run repeatable: a finding in CI can be replayed on any machine. The
-# targets are built first, so that a build error fails the run as such. A finding (a crash, a
+# A fixed seed starts every run the same way, but the inputs tried drift apart between machines:
+# GiNaC's term order follows the addresses of a run. A finding's input, kept in
+# build-fuzz/findings/, replays on any machine. The targets are built first, so that a build error fails the run as such. A finding (a crash, a
 # timeout, a sanitizer report, a failed invariant) is printed, its input kept in
 # build-fuzz/findings/, and the run fails; ORVANE_FUZZ_STRICT=0 reports findings without failing.
 bash "$root/scripts/fuzz.sh" build
