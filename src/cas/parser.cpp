@@ -8,6 +8,7 @@
 #include "cas/detail/float_range.h"
 #include "cas/detail/guard.h"
 #include "cas/detail/lexer.h"
+#include "cas/detail/term_order.h"
 #include "cas/error.h"
 #include "cas/functions.h"
 #include "cas/limits.h"
@@ -234,9 +235,27 @@ class Parser {
             // it gives the error.
             return kept_beyond_range(GiNaC::power(base, exponent).hold());
         }
-        GiNaC::ex result = checked_power(base, exponent);
+        GiNaC::ex result = signs_out_of_power(checked_power(base, exponent));
         detail::check_float_range(result);
         return result;
+    }
+
+    // (-x)**3.0 as the printer shows it, -x**3.0: the sign of a base that reads negative comes
+    // out of a float exponent with an integer value. Read as typed, (-x)**3.0 + x**3 was shown
+    // as -x**3.0 + x**3, which GiNaC, taking 3.0 for 3, reads back as 0.
+    static GiNaC::ex signs_out_of_power(const GiNaC::ex& e) {
+        if (!GiNaC::is_a<GiNaC::power>(e) || !GiNaC::is_a<GiNaC::numeric>(e.op(1)) ||
+            GiNaC::ex_to<GiNaC::numeric>(e.op(1)).is_rational())
+            return e;
+        const GiNaC::ex& exponent = e.op(1);
+        const bool odd = detail::has_parity(exponent, detail::Parity::odd);
+        if (!odd && !detail::has_parity(exponent, detail::Parity::even))
+            return e;
+        const detail::TextOf text_of = [](const GiNaC::ex& part) { return print(part); };
+        if (!detail::base_reads_negative(e.op(0), text_of))
+            return e;
+        const GiNaC::ex turned = GiNaC::pow(-e.op(0), exponent);
+        return odd ? -turned : turned;
     }
 
     GiNaC::ex primary() {

@@ -152,7 +152,11 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
           PrintCase{"1/(-I*b + (-a)**(-1.0))", "-1/(1/a + I*b)"},
           PrintCase{"c*d + (-c)**(-1.0)", "c*d - 1/c"},
           PrintCase{"(-x)**(-1.0) + a/x + b", "b + a/x - 1/x"},
-          PrintCase{"(-x)**3.0 + a*x**2 + b*x**3", "b*x**3 - x**3.0 + a*x**2"}}) {
+          PrintCase{"(-x)**3.0 + a*x**2 + b*x**3", "b*x**3 - x**3.0 + a*x**2"},
+          // Read with the sign out, as it is shown: GiNaC takes x**3.0 and x**3 for one term,
+          // and the shown -x**3.0 + x**3 would read back as 0 (found by fuzzing).
+          PrintCase{"(-x)**3.0 + x**3 + sin(x**3.0)", "sin(x**3.0)"},
+          PrintCase{"(7 - x)**3.0 + (x - 7)**3", "0"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }
