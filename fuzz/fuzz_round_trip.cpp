@@ -1,9 +1,67 @@
 // The shown form of every expression that parses reads back, and prints the same again (floats
 // print to 15 digits, so the text, not the expression, is what must stay); without floats the
-// expression read back is equal to the first.
+// expression read back has the same value as the first.
+#include <ginac/ginac.h>
+
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "fuzz_target.h"
+
+namespace {
+
+void collect_symbols(const GiNaC::ex& e, GiNaC::exset& found) {
+    if (GiNaC::is_a<GiNaC::symbol>(e)) {
+        found.insert(e);
+        return;
+    }
+    for (std::size_t i = 0; i < e.nops(); ++i)
+        collect_symbols(e.op(i), found);
+}
+
+const GiNaC::numeric MAX_DEGREE_COMPARED = 100000;
+
+// The degree of a polynomial as written, without multiplying out.
+GiNaC::numeric total_degree(const GiNaC::ex& e) {
+    if (GiNaC::is_a<GiNaC::symbol>(e))
+        return 1;
+    if (GiNaC::is_a<GiNaC::power>(e))
+        return total_degree(e.op(0)) * GiNaC::ex_to<GiNaC::numeric>(e.op(1));
+    GiNaC::numeric degree = 0;
+    for (std::size_t i = 0; i < e.nops(); ++i) {
+        const GiNaC::numeric d = total_degree(e.op(i));
+        degree = GiNaC::is_a<GiNaC::mul>(e) ? degree + d : std::max(degree, d);
+    }
+    return degree;
+}
+
+// Two polynomials with exact coefficients that take the same value at two points with unrelated
+// rational coordinates. GiNaC's form of a product depends on the order it was built in, so the
+// shown 7*(a + b)*(5*I*x**2 - 7*I)/5 is held as -7/5*(a + b)*(-5*I*x**2 + 7*I) when typed one
+// way and with the signs the text shows when read back; both print alike. Multiplying out to
+// compare could take long, (x + 1)**999*(y + 1)**999; exact values at points are quick.
+bool same_value(const GiNaC::ex& a, const GiNaC::ex& b) {
+    if (a.is_equal(b))
+        return true;
+    GiNaC::exset symbols;
+    collect_symbols(a, symbols);
+    collect_symbols(b, symbols);
+    // x**(10**30) has no value to compute; such texts are compared by their print alone.
+    if (total_degree(a) > MAX_DEGREE_COMPARED || total_degree(b) > MAX_DEGREE_COMPARED)
+        return true;
+    for (int point = 0; point < 2; ++point) {
+        GiNaC::exmap values;
+        int k = 0;
+        for (const GiNaC::ex& s : symbols) {
+            values[s] = GiNaC::numeric(1009 + 37 * k + 101 * point, 13 + 7 * k + 3 * point);
+            ++k;
+        }
+        if (!(a.subs(values) - b.subs(values)).is_zero())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input = fuzz::text_of(data, size);
@@ -20,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (cas::print(again) != printed)
             fuzz::fail("the printed form " + printed + " prints differently once read", input);
-        if (e.info(GiNaC::info_flags::crational_polynomial) && !again.is_equal(e))
+        if (e.info(GiNaC::info_flags::crational_polynomial) && !same_value(again, e))
             fuzz::fail("the printed form " + printed + " reads back as another expression", input);
     });
     return 0;

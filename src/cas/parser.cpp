@@ -235,9 +235,20 @@ class Parser {
             // it gives the error.
             return kept_beyond_range(GiNaC::power(base, exponent).hold());
         }
-        GiNaC::ex result = signs_out_of_power(checked_power(base, exponent));
+        GiNaC::ex result =
+            signs_out_of_power(checked_power(base, exact_reciprocal(base, exponent)));
         detail::check_float_range(result);
         return result;
+    }
+
+    // A sum to the power -1.0 is read as its reciprocal, the way the printer shows it: GiNaC
+    // takes the content out of 1/(2*x + 4), giving 1/(2*(x + 2)), but keeps (2*x + 4)**(-1.0),
+    // so the shown y/(2*x + 4) read back as another expression.
+    static GiNaC::ex exact_reciprocal(const GiNaC::ex& base, const GiNaC::ex& exponent) {
+        if (!GiNaC::is_a<GiNaC::add>(base) || !GiNaC::is_a<GiNaC::numeric>(exponent))
+            return exponent;
+        const GiNaC::numeric& n = GiNaC::ex_to<GiNaC::numeric>(exponent);
+        return !n.is_rational() && n.is_equal(-1) ? GiNaC::ex(-1) : exponent;
     }
 
     // (-x)**3.0 as the printer shows it, -x**3.0: the sign of a base that reads negative comes

@@ -156,7 +156,13 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
           // Read with the sign out, as it is shown: GiNaC takes x**3.0 and x**3 for one term,
           // and the shown -x**3.0 + x**3 would read back as 0 (found by fuzzing).
           PrintCase{"(-x)**3.0 + x**3 + sin(x**3.0)", "sin(x**3.0)"},
-          PrintCase{"(7 - x)**3.0 + (x - 7)**3", "0"}}) {
+          PrintCase{"(7 - x)**3.0 + (x - 7)**3", "0"},
+          // A sum to the power -1.0 reads as its reciprocal, whose content GiNaC takes out:
+          // shown as 1/(x + 1/7), it read back as 7/(7*x + 1) (found by fuzzing).
+          PrintCase{"(x + 1/7)**(-1.0)", "7/(7*x + 1)"},
+          PrintCase{"y*(2*x + 4)**(-1.0) + z", "y/(2*(x + 2)) + z"},
+          PrintCase{"(x/3 + 0.5)**(-1.0)", "3/(x + 1.5)"},
+          PrintCase{"(x + 1/7)**(-3.0)", "1/(x + 1/7)**3.0"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }
@@ -219,6 +225,20 @@ TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
           PrintCase{"(x*0.0**x*I - 8/5*I)*(b + a)*15 + 5**e",
                     "(15*0.0**x*I*x - 24*I)*(a + b) + 5**e"},
           PrintCase{"2*(2.8*n - 7)*(x + 4) + 5**e", "5**e + (5.6*n - 14)*(x + 4)"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
+// A sum leads with a minus by the sign its first term prints with. With a complex coefficient
+// that is the coefficient after the term's own sums are turned round: -5*I*a/(5 - I/a) prints
+// as 5*I*a/(I/a - 5), so e*(...) took the minus out and showed -e*(-5*I*a/(I/a - 5) - 5*z)
+// (found by fuzzing).
+TEST(PrintComplex, SumSignFollowsTheTermAsPrinted) {
+    for (const PrintCase& c :
+         {PrintCase{"(z - I/(5 - I/a)*a)*5*e", "e*(5*I*a/(I/a - 5) + 5*z)"},
+          PrintCase{"(z + I/(5 - I/a)*a)*5*e", "-e*(5*I*a/(I/a - 5) - 5*z)"},
+          PrintCase{"(z - I*a/(I/a - 5))*e", "-e*(I*a/(I/a - 5) - z)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

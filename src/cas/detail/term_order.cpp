@@ -294,8 +294,14 @@ bool leads_with_minus(const ex& sum, const TextOf& text_of) {
         return is_negative_coefficient(GiNaC::ex_to<numeric>(first));
     if (is_a<GiNaC::mul>(first)) {
         const ex c = first.op(first.nops() - 1);
-        if (is_a<numeric>(c) && !GiNaC::ex_to<numeric>(c).is_real())
-            return is_negative_coefficient(GiNaC::ex_to<numeric>(c));
+        if (is_a<numeric>(c) && !GiNaC::ex_to<numeric>(c).is_real()) {
+            // By the coefficient the term prints with: turning its sums and powers of sums
+            // round moves their signs into it, -5*I*a/(5 - I/a) prints as 5*I*a/(I/a - 5).
+            const std::vector<ex> factors =
+                ordered_factor_list(StoredParts::operands(first), text_of);
+            return is_a<numeric>(factors.front()) &&
+                   is_negative_coefficient(GiNaC::ex_to<numeric>(factors.front()));
+        }
     }
     // Otherwise by the text: a term may print with a minus that its coefficient does not have,
     // 100*a*(b - c) as -100*a*(c - b) when GiNaC keeps the sum with its signs flipped.
