@@ -7,10 +7,13 @@
 #include <flint/fmpz_poly_factor.h>
 
 #include <cln/integer.h>
+#include <cln/integer_io.h>
+#include <cln/malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -107,21 +110,26 @@ GiNaC::numeric common_denominator(const std::vector<Term>& terms) {
     return d;
 }
 
+// Large integers pass between CLN and FLINT as hexadecimal text, which both convert in linear
+// time; decimal conversion of the 55,790 digits of 6e55789 made exact took seconds.
 void set_fmpz(fmpz_t out, const GiNaC::numeric& n) {
     if (n.is_integer() && GiNaC::abs(n) < GiNaC::numeric(1L << 62)) {
         fmpz_set_si(out, n.to_long());
         return;
     }
-    std::ostringstream text;
-    text << n;
-    fmpz_set_str(out, text.str().c_str(), 10);
+    char* text = cln::print_integer_to_string(16, cln::the<cln::cl_I>(n.to_cl_N()));
+    fmpz_set_str(out, text, 16);
+    cln::free_hook(text);
 }
 
 GiNaC::numeric from_fmpz(const fmpz_t value) {
     if (fmpz_fits_si(value))
         return GiNaC::numeric(fmpz_get_si(value));
-    char* text = fmpz_get_str(nullptr, 10, value);
-    GiNaC::numeric n(text);
+    char* text = fmpz_get_str(nullptr, 16, value);
+    const bool negative = text[0] == '-';
+    const char* digits = negative ? text + 1 : text;
+    const GiNaC::numeric n(cln::read_integer(16, negative ? -1 : 0, digits, 0,
+                                             std::strlen(digits)));
     flint_free(text);
     return n;
 }
