@@ -138,7 +138,23 @@ struct Keyed {
     // The rest's sample in doubles, where it is far inside their range: 910 roots x + c with
     // the same huge c compared in numbers took 3G instructions.
     std::optional<std::complex<double>> rest_double = {};
+    // A product w*R parted into its factors without symbols, w, and the rest R, with w's value.
+    ex symbolic_factor = 0;
+    std::optional<numeric> number_factor = {};
 };
+
+void part_number_factor(Keyed& k) {
+    if (!is_a<GiNaC::mul>(k.value))
+        return;
+    GiNaC::exvector numbers, rest;
+    for (const ex& f : k.value)
+        (detail::has_symbol(f) ? rest : numbers).push_back(f);
+    if (numbers.empty() || rest.empty())
+        return;
+    k.number_factor = numeric_value(GiNaC::mul(numbers));
+    if (k.number_factor)
+        k.symbolic_factor = GiNaC::mul(rest);
+}
 
 // v in doubles where its size lies far inside their range, so that relative differences of
 // 1e-9 show in them; nothing otherwise.
@@ -178,6 +194,12 @@ bool same_solution(const Keyed& a, const Keyed& b) {
             apart(a.second_sample, b.second_sample, a.second_scaled, b.second_scaled) ||
             (a.constant.is_equal(b.constant) &&
              apart(a.rest_sample, b.rest_sample, a.rest_double, b.rest_double)))
+            return false;
+        // w1*R and w2*R for two numbers w1 and w2 apart: the roots of a binomial, whose R may
+        // have no value at the samples, (e/(0**b*c)**94)**(1/94); normalising each of their
+        // 4,371 pairs took 2 s.
+        if (a.number_factor && b.number_factor && a.symbolic_factor.is_equal(b.symbolic_factor) &&
+            apart(a.number_factor, b.number_factor, std::nullopt, std::nullopt))
             return false;
         // normal() of the difference of 9 long roots with floats took 20 s.
         const ex difference = a.value - b.value;
@@ -258,6 +280,7 @@ Solutions ordered(const Solutions& found) {
         k.rest_sample = order.rest_samples[item];
         if (k.rest_sample)
             k.rest_double = as_double(*k.rest_sample);
+        part_number_factor(k);
     }
     numeric largest_second = 0;
     for (const Keyed& k : keyed) {
