@@ -4,6 +4,7 @@
 // base by base, so that (x**2 + 2*x + 1)**1234567 is never expanded.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -411,6 +412,30 @@ long exponent_product(long a, long b) {
     return product;
 }
 
+// The highest degree in any one variable of an expanded polynomial, in one walk over its terms:
+// GiNaC's degree() walks every term once per variable and builds each factor it looks at anew,
+// 0.5 s for a ninth power of a sum in 30 symbols multiplied out.
+double highest_degree(const GiNaC::ex& expanded, const std::vector<GiNaC::symbol>& variables) {
+    double highest = 0;
+    for (const auto& term : GiNaC::is_a<GiNaC::add>(expanded) ? expanded : GiNaC::lst{expanded}) {
+        for (const auto& f : GiNaC::is_a<GiNaC::mul>(term) ? term : GiNaC::lst{term}) {
+            if (GiNaC::is_a<GiNaC::numeric>(f))
+                continue;
+            if (GiNaC::is_a<GiNaC::symbol>(f)) {
+                highest = std::max(highest, 1.0);
+            } else if (GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<GiNaC::symbol>(f.op(0)) &&
+                       f.op(1).info(GiNaC::info_flags::posint)) {
+                highest = std::max(highest, GiNaC::ex_to<GiNaC::numeric>(f.op(1)).to_double());
+            } else {
+                // Not a monomial: its degrees as GiNaC counts them.
+                for (const auto& v : variables)
+                    highest = std::max(highest, static_cast<double>(f.degree(v)));
+            }
+        }
+    }
+    return highest;
+}
+
 // The content and the irreducible factors of a polynomial; p whole when it holds floats or
 // FLINT cannot take it.
 struct PolynomialFactors {
@@ -437,9 +462,7 @@ PolynomialFactors factor_polynomial(const GiNaC::ex& p, bool expanded_already = 
     for (const auto& term : GiNaC::is_a<GiNaC::add>(*replaced) ? *replaced : GiNaC::lst{*replaced})
         factors += GiNaC::is_a<GiNaC::mul>(term) ? double(term.nops()) : 1.0;
     check_factor_work(factors, replacer.variables().size());
-    for (const auto& v : replacer.variables()) {
-        check_polynomial_degree(replaced->degree(v));
-    }
+    check_polynomial_degree(highest_degree(*replaced, replacer.variables()));
     auto factorization = detail::factor_over_rationals(*replaced, replacer.ordered_variables());
     if (!factorization)
         return {1, {{p, 1}}};
@@ -517,12 +540,10 @@ void collect_symbols(const GiNaC::ex& e, std::vector<GiNaC::symbol>& found) {
 // The highest degree of a polynomial piece in any of its symbols, read off its structure (an
 // upper bound, found without expanding).
 double structural_degree(const GiNaC::ex& piece) {
-    std::vector<GiNaC::symbol> symbols;
-    collect_symbols(piece, symbols);
     double highest = 0;
-    for (const auto& s : symbols) {
-        if (piece.is_polynomial(s))
-            highest = std::max(highest, detail::degree_bound(piece, s));
+    for (const auto& [symbol, bound] : detail::degree_bounds(piece)) {
+        if (std::isfinite(bound))
+            highest = std::max(highest, bound);
     }
     return highest;
 }
