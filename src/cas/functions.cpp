@@ -87,6 +87,11 @@ constexpr ElementaryFunction TABLE[] = {
      real_log, "\\ln", nullptr, Branches::Single},
     {"sqrt", Form::Rewritten, 1, [](Arguments a) -> ex { return GiNaC::sqrt(a[0]); },
      &KernelSet::sqrt, [](double v) { return std::sqrt(v); }, "\\sqrt", nullptr, Branches::Single},
+    // GiNaC writes |exp(u)| as exp(real_part(u)), and |2**u| as 2**real_part(u); the numeric
+    // forms take real values, whose real part is themselves.
+    {"real_part", Form::Kernel, 1,
+     [](Arguments a) -> ex { return GiNaC::real_part_function(a[0]); }, nullptr,
+     [](double v) { return v; }, "\\operatorname{Re}", nullptr, Branches::Single},
     {"abs", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::abs(a[0]); }, &KernelSet::abs,
      [](double v) { return std::fabs(v); }, "",
      [](const ex& t) -> std::vector<ex> {

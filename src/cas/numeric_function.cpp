@@ -301,6 +301,11 @@ class Compiler {
 
     void function(const GiNaC::function& f) {
         const ElementaryFunction* entry = kernel_function(f);
+        // The values here are real: a real part is the value itself.
+        if (entry && entry->name == "real_part") {
+            compile(f.op(0));
+            return;
+        }
         if (!entry || !entry->kernel) {
             throw CasError("cannot evaluate numerically: the function " + f.get_name() +
                            " has no numeric form");

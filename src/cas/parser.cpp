@@ -231,6 +231,13 @@ class Parser {
         try {
             detail::check_float_power(base, exponent);
         } catch (const CasError&) {
+            // An odd power of a base that reads negative is shown with the sign out,
+            // -(2.0e-3982*a)**99, and that text is refused: a product takes the kept power
+            // apart, which computes it. So is the power itself.
+            const detail::TextOf text_of = [](const GiNaC::ex& part) { return print(part); };
+            if (detail::has_parity(exponent, detail::Parity::odd) &&
+                detail::base_reads_negative(base, text_of))
+                throw;
             // A float power beyond the range stays unevaluated, as exp(10**20) does; evaluating
             // it gives the error.
             return kept_beyond_range(GiNaC::power(base, exponent).hold());

@@ -337,6 +337,18 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Simplify, "((3 - I)*x + y)**999 + x", "x + ((3 - I)*x + y)**999"},
         // GiNaC's degree() threw for the power beyond 32 bits.
         BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
+        // So it did ordering the factors of a product to print it (found by fuzzing).
+        BoundCase{Operation::Latex, "(x + sinh(4722)**999987627361)*(x + 1)",
+                  "\\left(x + \\sinh{\\left(4722 \\right)}^{999987627361}\\right) "
+                  "\\left(x + 1\\right)"},
+        // An odd power kept beyond the range with a negative base is shown with the sign out,
+        // and that text is refused: so is the power (found by fuzzing).
+        BoundCase{Operation::Latex, "(-2e-3982*a)**99", TOO_SMALL},
+        BoundCase{Operation::Latex, "-(2e-3982*a)**99", TOO_SMALL},
+        BoundCase{Operation::Latex, "(2e-3982*a)**99",
+                  "\\left(2.0 \\cdot 10^{-3982} a\\right)^{99}"},
+        BoundCase{Operation::Latex, "(-2e-3982*a)**98",
+                  "\\left(2.0 \\cdot 10^{-3982} a\\right)^{98}"},
         // The radicand 419594343911378*10**83048: its factors 2 and 5 are divided out by
         // powers, where one at a time took seconds.
         BoundCase{Operation::Solve, "x*x*+11e-0520^160-5",

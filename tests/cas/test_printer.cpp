@@ -235,10 +235,20 @@ TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
 // as 5*I*a/(I/a - 5), so e*(...) took the minus out and showed -e*(-5*I*a/(I/a - 5) - 5*z)
 // (found by fuzzing).
 TEST(PrintComplex, SumSignFollowsTheTermAsPrinted) {
-    for (const PrintCase& c :
-         {PrintCase{"(z - I/(5 - I/a)*a)*5*e", "e*(5*I*a/(I/a - 5) + 5*z)"},
-          PrintCase{"(z + I/(5 - I/a)*a)*5*e", "-e*(5*I*a/(I/a - 5) - 5*z)"},
-          PrintCase{"(z - I*a/(I/a - 5))*e", "-e*(I*a/(I/a - 5) - z)"}}) {
+    for (const PrintCase& c : {PrintCase{"(z - I/(5 - I/a)*a)*5*e", "e*(5*I*a/(I/a - 5) + 5*z)"},
+                               PrintCase{"(z + I/(5 - I/a)*a)*5*e", "-e*(5*I*a/(I/a - 5) - 5*z)"},
+                               PrintCase{"(z - I*a/(I/a - 5))*e", "-e*(I*a/(I/a - 5) - z)"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
+// GiNaC writes |exp(u)| with the real part of u; the text reads back (found by fuzzing).
+TEST(PrintFunctions, RealPartsGiNaCWritesReadBack) {
+    for (const PrintCase& c : {PrintCase{"abs(exp(x))", "exp(real_part(x))"},
+                               PrintCase{"-99*abs(789**y) - 2", "-99*789**real_part(y) - 2"},
+                               PrintCase{"abs(exp(x))**2", "exp(2*real_part(x))"},
+                               PrintCase{"real_part(3 + 4*I)", "3"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

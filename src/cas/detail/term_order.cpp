@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "cas/detail/degree.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/stored_parts.h"
 #include "cas/symbols.h"
@@ -122,7 +123,9 @@ FactorKey factor_key(const ex& factor, const TextOf& print) {
             break;
         case SUM: {
             const GiNaC::symbol& x = x_symbol();
-            key.degree = b.has(x) && b.is_polynomial(x) ? b.degree(x) : 0;
+            // degree_bound, not GiNaC's degree(), which throws for a power beyond 32 bits
+            // even without x in it, sinh(4722)**999987627361.
+            key.degree = b.has(x) && b.is_polynomial(x) ? degree_bound(b, x) : 0;
             // The numeric term of the sum; GiNaC keeps it as the last operand.
             const ex last = b.op(b.nops() - 1);
             const double c = is_numeric(last) ? numeric_value(last) : 0;
