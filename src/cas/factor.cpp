@@ -523,20 +523,6 @@ Pieces pieces_of(const GiNaC::ex& e) {
     return out;
 }
 
-void collect_symbols(const GiNaC::ex& e, std::vector<GiNaC::symbol>& found) {
-    if (GiNaC::is_a<GiNaC::symbol>(e)) {
-        const auto& s = GiNaC::ex_to<GiNaC::symbol>(e);
-        for (const auto& f : found) {
-            if (f.is_equal(s))
-                return;
-        }
-        found.push_back(s);
-        return;
-    }
-    for (const auto& op : e)
-        collect_symbols(op, found);
-}
-
 // The highest degree of a polynomial piece in any of its symbols, read off its structure (an
 // upper bound, found without expanding).
 double structural_degree(const GiNaC::ex& piece) {
