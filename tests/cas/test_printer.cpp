@@ -254,6 +254,15 @@ TEST(PrintFunctions, RealPartsGiNaCWritesReadBack) {
     }
 }
 
+// abs(-B + 4) prints as abs(B - 4), and takes its place in a sum by that text, which is what
+// reads back (found by fuzzing).
+TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {
+    for (const char* input : {"(3*x + 4)**2 + 8*abs(4 - B)", "(3*x + 4)**2 + 8*abs(B - 4)",
+                              "8*abs(-B + 4) + (3*x + 4)**2"}) {
+        EXPECT_EQ(cas::print(cas::parse(input)), "(3*x + 4)**2 + 8*abs(B - 4)") << input;
+    }
+}
+
 class RoundTrip : public testing::TestWithParam<ex> {};
 
 TEST_P(RoundTrip, PrintedTextParsesBackToAnEqualExpression) {

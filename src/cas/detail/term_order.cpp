@@ -118,9 +118,15 @@ FactorKey factor_key(const ex& factor, const TextOf& print) {
         case SYMBOL:
             key.name = GiNaC::ex_to<GiNaC::symbol>(b).get_name();
             break;
-        case FUNCTION:
-            key.name = print(b.op(0)) + " " + GiNaC::ex_to<GiNaC::function>(b).get_name();
+        case FUNCTION: {
+            // By the argument as it is shown: abs(-B + 4) prints as abs(B - 4).
+            const std::string& name = GiNaC::ex_to<GiNaC::function>(b).get_name();
+            const ex& argument = b.op(0);
+            const bool turned = name == "abs" && GiNaC::is_a<GiNaC::add>(argument) &&
+                                leads_with_minus(argument, print);
+            key.name = print(turned ? ex(-argument) : argument) + " " + name;
             break;
+        }
         case SUM: {
             const GiNaC::symbol& x = x_symbol();
             // degree_bound, not GiNaC's degree(), which throws for a power beyond 32 bits
