@@ -233,6 +233,32 @@ TEST(Solve, IllConditionedPolynomialsKeepFifteenDigits) {
     }
 }
 
+// The roots c + u of a binomial shifted by a huge c agree in every digit of their samples, where
+// u is lost, and were listed in an order that followed the rounding of each run. They are
+// ordered by the samples of u (with the symbols at 1.3, 2.1, ... by name), real part first.
+TEST(Solve, RootsWithAHugeSharedShiftAreOrderedByTheRest) {
+    const ex b = cas::symbol_named("b");
+    const ex y = cas::symbol_named("y");
+    const auto roots = cas::solve(cas::parse("(y*x + 5e309)**5*b + 3"), x);
+    ASSERT_EQ(roots.size(), 5u);
+    std::vector<cplx> rests;
+    for (const ex& r : roots) {
+        ASSERT_TRUE(GiNaC::is_a<GiNaC::add>(r)) << cas::print(r);
+        ex rest = 0;
+        for (const ex& term : r) {
+            if (term.has(b))
+                rest += term;
+        }
+        rests.push_back(complex_value(rest.subs(GiNaC::lst{b == 1.3, y == 2.1})));
+    }
+    for (std::size_t k = 0; k + 1 < rests.size(); ++k) {
+        const bool same_real = std::abs(rests[k].real() - rests[k + 1].real()) < 1e-12;
+        EXPECT_TRUE(same_real ? rests[k].imag() < rests[k + 1].imag()
+                              : rests[k].real() < rests[k + 1].real())
+            << cas::print_list(roots);
+    }
+}
+
 // x as the exact rational value of a double.
 GiNaC::numeric exact_double(double d) {
     int exponent = 0;

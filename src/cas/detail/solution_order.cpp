@@ -45,24 +45,11 @@ void collect_symbols(const ex& e, GiNaC::exset& symbols,
 // such as (-10/13)**(1/999) for each of hundreds of roots, only to evaluate them afterwards.
 constexpr long SAMPLE_DIGITS = 30;
 
-GiNaC::numeric sample_number(long rank) {
-    Precision precision(SAMPLE_DIGITS);
-    return GiNaC::ex_to<GiNaC::numeric>(GiNaC::numeric(13 + 8 * rank, 10).evalf());
-}
-
 // The sample values of the symbols: the names in alphabetical order get 1.3, 2.1, 2.9, ...,
 // whatever order GiNaC keeps the symbols in.
 GiNaC::exmap sample_point(const GiNaC::exset& symbols) {
-    std::set<std::string> names;
-    for (const ex& symbol : symbols)
-        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
-    GiNaC::exmap sample;
-    for (const ex& symbol : symbols) {
-        const auto rank = std::distance(names.begin(),
-                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
-        sample[symbol] = sample_number(rank);
-    }
-    return sample;
+    Precision precision(SAMPLE_DIGITS);
+    return values_by_name(symbols, 13, 8);
 }
 
 // An imaginary part this small against the largest term at the sample is rounding of a real
@@ -295,39 +282,6 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
         key.sample = std::complex<double>(v.real().to_double(), v.imag().to_double());
         key.scale = (scales[key.index] * unit).to_double();
     }
-    // The printed forms break ties only, so they are printed when first needed, all at once:
-    // they share parts, and 660 roots printed one by one took 1.3G instructions.
-    std::vector<std::string> texts;
-    const auto text = [&](const Key& k) -> const std::string& {
-        if (texts.empty())
-            texts = print_each(items);
-        return texts[k.index];
-    };
-    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        // Items without a value come after those with one.
-        if (a.has_value != b.has_value)
-            return a.has_value;
-        // Real ones before complex ones, as for numbers.
-        if (a.real != b.real)
-            return a.real;
-        if (a.has_value && (a.re != b.re || a.im != b.im))
-            return std::tie(a.re, a.im) < std::tie(b.re, b.im);
-        if (a.has_value && (a.beyond_double || b.beyond_double) &&
-            *values[a.index] != *values[b.index])
-            return exactly_before(*values[a.index], *values[b.index]);
-        return text(a) < text(b);
-    });
-    SymbolicOrder out;
-    out.order.reserve(items.size());
-    out.samples.resize(items.size());
-    out.scales.resize(items.size());
-    bool some_without = false;
-    for (const Key& k : keys) {
-        out.order.push_back(k.index);
-        out.samples[k.index] = k.sample;
-        out.scales[k.index] = k.scale;
-        some_without = some_without || !k.sample;
-    }
     const auto value_at = [](Substituter& at, const ex& e) -> std::optional<GiNaC::numeric> {
         try {
             return numeric_value(at(e), SAMPLE_DIGITS);
@@ -335,21 +289,8 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
             return std::nullopt;  // a pole there
         }
     };
-    out.second_samples.resize(items.size());
-    if (some_without) {
-        GiNaC::exmap second;
-        for (const auto& [symbol, value] : sample) {
-            const std::string& name = GiNaC::ex_to<GiNaC::symbol>(symbol).get_name();
-            const long rank = std::distance(names.begin(), names.find(name));
-            second[symbol] = GiNaC::ex_to<GiNaC::numeric>(
-                GiNaC::numeric(3, 10) + GiNaC::numeric(rank + 1, 2 * (rank + 2)).evalf());
-        }
-        Substituter at_second(second, SymbolFreeParts::evaluated);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            out.second_samples[i] = value_at(at_second, items[i]);
-    }
-    out.constants.resize(items.size(), ex(0));
-    out.rest_samples.resize(items.size());
+    std::vector<ex> constants(items.size(), ex(0));
+    std::vector<std::optional<GiNaC::numeric>> rest_samples(items.size());
     // The terms that every item holds, where all are sums of more than one: the shift of the
     // roots of a binomial in a*x + c.
     ex common = 0;
@@ -386,15 +327,72 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                                                   ? GiNaC::ex_to<GiNaC::numeric>(last)
                                                   : GiNaC::numeric(0));
         }
-        out.constants[i] = constant;
+        constants[i] = constant;
         // Only where the constant hides the rest in the sample's 30 digits: elsewhere the
         // sample shows it, and one more walk of each of hundreds of roots costs what sampling
         // them did.
         if (constant_value && !constant_value->is_zero() &&
             (!values[i] || GiNaC::abs(*values[i] - *constant_value) <=
                                GiNaC::numeric(1, 1000000000000000) * GiNaC::abs(*constant_value)))
-            out.rest_samples[i] = value_at(at_sample, items[i] - constant);
+            rest_samples[i] = value_at(at_sample, items[i] - constant);
     }
+    // The printed forms break ties only, so they are printed when first needed, all at once:
+    // they share parts, and 660 roots printed one by one took 1.3G instructions.
+    std::vector<std::string> texts;
+    const auto text = [&](const Key& k) -> const std::string& {
+        if (texts.empty())
+            texts = print_each(items);
+        return texts[k.index];
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        // Items without a value come after those with one.
+        if (a.has_value != b.has_value)
+            return a.has_value;
+        // Real ones before complex ones, as for numbers.
+        if (a.real != b.real)
+            return a.real;
+        // c + u with one constant c that hides u in the samples' digits: by the samples of u,
+        // where the others differ in rounding only.
+        const auto& rest_a = rest_samples[a.index];
+        const auto& rest_b = rest_samples[b.index];
+        if (rest_a && rest_b && constants[a.index].is_equal(constants[b.index])) {
+            if (*rest_a != *rest_b)
+                return exactly_before(*rest_a, *rest_b);
+            return text(a) < text(b);
+        }
+        if (a.has_value && (a.re != b.re || a.im != b.im))
+            return std::tie(a.re, a.im) < std::tie(b.re, b.im);
+        if (a.has_value && (a.beyond_double || b.beyond_double) &&
+            *values[a.index] != *values[b.index])
+            return exactly_before(*values[a.index], *values[b.index]);
+        return text(a) < text(b);
+    });
+    SymbolicOrder out;
+    out.order.reserve(items.size());
+    out.samples.resize(items.size());
+    out.scales.resize(items.size());
+    bool some_without = false;
+    for (const Key& k : keys) {
+        out.order.push_back(k.index);
+        out.samples[k.index] = k.sample;
+        out.scales[k.index] = k.scale;
+        some_without = some_without || !k.sample;
+    }
+    out.second_samples.resize(items.size());
+    if (some_without) {
+        GiNaC::exmap second;
+        for (const auto& [symbol, value] : sample) {
+            const std::string& name = GiNaC::ex_to<GiNaC::symbol>(symbol).get_name();
+            const long rank = std::distance(names.begin(), names.find(name));
+            second[symbol] = GiNaC::ex_to<GiNaC::numeric>(
+                GiNaC::numeric(3, 10) + GiNaC::numeric(rank + 1, 2 * (rank + 2)).evalf());
+        }
+        Substituter at_second(second, SymbolFreeParts::evaluated);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out.second_samples[i] = value_at(at_second, items[i]);
+    }
+    out.constants = std::move(constants);
+    out.rest_samples = std::move(rest_samples);
     return out;
 }
 

@@ -49,6 +49,19 @@ bool has_symbol(const ex& e) {
     return StoredParts::any_part(e, [](const ex& part) { return has_symbol(part); });
 }
 
+GiNaC::exmap values_by_name(const GiNaC::exset& symbols, long first, long step) {
+    std::set<std::string> names;
+    for (const ex& symbol : symbols)
+        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+    GiNaC::exmap values;
+    for (const ex& symbol : symbols) {
+        const auto rank = std::distance(names.begin(),
+                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
+        values[symbol] = numeric(first + step * rank, 10).evalf();
+    }
+    return values;
+}
+
 // The first name alphabetically: GiNaC's order of operands changes from run to run.
 std::string first_symbol_name(const ex& e) {
     std::string first;
@@ -205,17 +218,8 @@ bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
     if (!memo.at_sample ||
         !std::equal(symbols.begin(), symbols.end(), memo.symbols.begin(), memo.symbols.end(),
                     [](const ex& a, const ex& b) { return a.is_equal(b); })) {
-        std::set<std::string> names;
-        for (const auto& symbol : symbols)
-            names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
-        GiNaC::exmap values;
-        for (const auto& symbol : symbols) {
-            const auto rank = std::distance(
-                names.begin(), names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
-            values[symbol] = numeric(13 + 8 * rank, 10).evalf();
-        }
         memo.symbols = symbols;
-        memo.at_sample.emplace(values, SymbolFreeParts::evaluated);
+        memo.at_sample.emplace(values_by_name(symbols, 13, 8), SymbolFreeParts::evaluated);
     }
     Substituter& at_sample = *memo.at_sample;
     try {
@@ -239,29 +243,15 @@ bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
 }
 
 // v, which holds symbols, takes plainly different values at two points: at the sample of
-// vanishes_at_sample and with the symbols at 0.7, 1.2, 1.7, ... So it is no constant, and
-// normal() could not make a number of it. normal() of a long root put back into an equation
-// with thirty symbols, one of them to the power 60, took GiNaC over 20 s.
-bool varies_between_samples(const ex& v) {
-    GiNaC::exset symbols;
-    std::unordered_set<const GiNaC::basic*> seen;
-    collect_symbols(v, symbols, seen);
-    std::set<std::string> names;
-    for (const auto& symbol : symbols)
-        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
+// vanishes_at_sample, which has just been set up for v's symbols, and with the symbols at 0.7,
+// 1.2, 1.7, ... So it is no constant, and normal() could not make a number of it. normal() of
+// a long root put back into an equation with thirty symbols, one of them to the power 60, took
+// GiNaC over 20 s.
+bool varies_between_samples(const ex& v, SampleMemo::State& memo) {
     Precision precision(PROOF_DIGITS);
-    GiNaC::exmap first;
-    GiNaC::exmap second;
-    for (const auto& symbol : symbols) {
-        const auto rank = std::distance(names.begin(),
-                                        names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
-        first[symbol] = numeric(13 + 8 * rank, 10).evalf();
-        second[symbol] = numeric(7 + 5 * rank, 10).evalf();
-    }
     try {
-        Substituter at_first(first, SymbolFreeParts::evaluated);
-        Substituter at_second(second, SymbolFreeParts::evaluated);
-        const auto a = numeric_value(at_first(v), PROOF_DIGITS);
+        Substituter at_second(values_by_name(memo.symbols, 7, 5), SymbolFreeParts::evaluated);
+        const auto a = numeric_value((*memo.at_sample)(v), PROOF_DIGITS);
         const auto b = numeric_value(at_second(v), PROOF_DIGITS);
         if (!a || !b)
             return false;
@@ -284,7 +274,8 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
         if (has_symbol(v)) {
             // Undecidable with symbols left; only a certain non-zero rejects.
             SampleMemo own;
-            if (vanishes_at_sample(v, (memo ? *memo : own).state()) || varies_between_samples(v))
+            SampleMemo::State& state = (memo ? *memo : own).state();
+            if (vanishes_at_sample(v, state) || varies_between_samples(v, state))
                 return true;
             // Too large to bring over one denominator: nothing shows it non-zero.
             try {

@@ -45,6 +45,10 @@ inline constexpr double NEAR_INTEGER = 1e-9;
 inline constexpr long MAX_SHARED_PERIOD = 1000000;
 
 bool has_symbol(const GiNaC::ex& e);
+// The symbols at points that depend on their names only, whatever order GiNaC keeps them in:
+// the names in alphabetical order get (first + step*rank)/10, as floats of the precision in
+// effect.
+GiNaC::exmap values_by_name(const GiNaC::exset& symbols, long first, long step);
 std::string first_symbol_name(const GiNaC::ex& e);
 // Every float in e as the rational number its 15 significant digits show: 0.1 is 1/10.
 GiNaC::ex rationalize_floats(const GiNaC::ex& e);
