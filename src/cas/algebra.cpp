@@ -62,6 +62,7 @@ struct ExpansionCost {
     double nested = 0;
     // The most digits one term carries in the numbers inside its functions and exponents.
     double nested_digits = 0;
+    double generators = 0;  // the symbols and other atoms the expanded form is a polynomial in
 };
 
 // The costs of the functions and exponents inside one expression, each estimated once: the
@@ -372,6 +373,7 @@ ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
     cost.inner_terms = estimator.inner_terms();
     cost.nested = estimator.nested();
     cost.nested_digits = estimator.nested_digits();
+    cost.generators = estimator.generator_count();
     return cost;
 }
 
@@ -405,11 +407,8 @@ void check_expansion_limits(const GiNaC::ex& e) {
 }
 
 void check_factor_expansion(const GiNaC::ex& e) {
-    InsideCosts insides;
-    ExpansionEstimator estimator(insides);
-    const ExpansionSize size = estimator.estimate(e);
-    check_factor_work(capped(estimator.bounded_terms(size) * std::max(1.0, size.factors)),
-                      estimator.generator_count());
+    const ExpansionCost cost = expansion_cost(e);
+    check_factor_work(cost.term_factors, cost.generators);
 }
 
 double checked_nested_terms(const GiNaC::ex& e) {
@@ -528,6 +527,19 @@ bool check_power_apart(const GiNaC::ex& e, void (*check)(const GiNaC::ex&)) {
     return true;
 }
 
+namespace {
+
+void check_normal_cost(const ExpansionCost& cost) {
+    check_cost(cost);
+    check_normal_terms(cost.terms);
+    check_normal_gcd_work(cost.terms, cost.gcd_variables);
+    check_normal_gcd_work(cost.inner_gcd_terms, cost.inner_gcd_variables);
+    // normal() brings the insides of functions and exponents over one denominator too.
+    check_normal_terms(cost.inner_terms);
+}
+
+}  // namespace
+
 void check_normal_limits(const GiNaC::ex& e) {
     // normal() keeps products and powers as they are and expands sums: a huge power of a
     // small base is no work.
@@ -544,13 +556,14 @@ void check_normal_limits(const GiNaC::ex& e) {
     // and raises nothing: it is no 4**(14**91).
     if (check_power_apart(e, check_normal_limits))
         return;
-    const ExpansionCost cost = expansion_cost(e);
-    check_cost(cost);
-    check_normal_terms(cost.terms);
-    check_normal_gcd_work(cost.terms, cost.gcd_variables);
-    check_normal_gcd_work(cost.inner_gcd_terms, cost.inner_gcd_variables);
-    // normal() brings the insides of functions and exponents over one denominator too.
-    check_normal_terms(cost.inner_terms);
+    check_normal_cost(expansion_cost(e));
+}
+
+void check_factor_limits(const GiNaC::ex& sum, bool over_one_denominator) {
+    const ExpansionCost cost = expansion_cost(sum);
+    check_factor_work(cost.term_factors, cost.generators);
+    if (over_one_denominator)
+        check_normal_cost(cost);
 }
 
 namespace {

@@ -572,15 +572,14 @@ class FormBuilder {
         // the caller has done it.
         GiNaC::ex fraction;
         bool expanded_numerator = false;
-        check_factor_expansion(piece);
-        if (piece.info(GiNaC::info_flags::integer_polynomial)) {
+        const bool integer_polynomial = piece.info(GiNaC::info_flags::integer_polynomial);
+        check_factor_limits(piece, !integer_polynomial);
+        if (integer_polynomial) {
             fraction = GiNaC::lst{piece, 1};
         } else if (detail::is_float_polynomial(piece)) {
-            check_normal_limits(piece);
             fraction = GiNaC::lst{expansion ? *expansion : piece.expand(), 1};
             expanded_numerator = true;
         } else {
-            check_normal_limits(piece);
             std::optional<GiNaC::ex> direct = laurent_numer_denom(piece);
             if (!direct)
                 direct = numer_denom_over_power(piece);

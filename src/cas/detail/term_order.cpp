@@ -103,6 +103,16 @@ struct FactorKey {
     }
 };
 
+// GiNaC's degree(), which is quick, but throws for a power beyond 32 bits even without s in
+// it, sinh(4722)**999987627361; the bound read off the form then.
+double degree_in(const ex& e, const GiNaC::symbol& s) {
+    try {
+        return e.degree(s);
+    } catch (const std::exception&) {
+        return degree_bound(e, s);
+    }
+}
+
 FactorKey factor_key(const ex& factor, const TextOf& print) {
     FactorKey key;
     key.kind = kind_of(factor);
@@ -129,9 +139,7 @@ FactorKey factor_key(const ex& factor, const TextOf& print) {
         }
         case SUM: {
             const GiNaC::symbol& x = x_symbol();
-            // degree_bound, not GiNaC's degree(), which throws for a power beyond 32 bits
-            // even without x in it, sinh(4722)**999987627361.
-            key.degree = b.has(x) && b.is_polynomial(x) ? degree_bound(b, x) : 0;
+            key.degree = b.has(x) && b.is_polynomial(x) ? degree_in(b, x) : 0;
             // The numeric term of the sum; GiNaC keeps it as the last operand.
             const ex last = b.op(b.nops() - 1);
             const double c = is_numeric(last) ? numeric_value(last) : 0;
