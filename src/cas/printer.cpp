@@ -220,12 +220,10 @@ class Printer {
         }
         const bool negative = is_negative_number(coefficient);
         numeric magnitude = negative ? -coefficient : coefficient;
-        // Read back, 2*(2.8*n - 7)*(x + 4) multiplies the 2 into the first sum, and a sum of
-        // floats keeps no number apart: the text must already show it inside.
-        if (!magnitude.is_equal(1) && ordered.size() > 1 && is_a<GiNaC::add>(ordered.front()) &&
-            detail::has_float(ordered.front())) {
-            ordered.front() = magnitude * ordered.front();
-            magnitude = 1;
+        // The number goes into a first sum of floats, as reading the text back puts it there.
+        const numeric apart = detail::number_into_float_sum(ordered, magnitude);
+        if (!apart.is_equal(magnitude)) {
+            magnitude = apart;
             // In the order the text read back would have.
             ordered = detail::ordered_factor_list(ordered, text_of());
         }

@@ -224,7 +224,13 @@ TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
           // (found by fuzzing).
           PrintCase{"(x*0.0**x*I - 8/5*I)*(b + a)*15 + 5**e",
                     "(15*0.0**x*I*x - 24*I)*(a + b) + 5**e"},
-          PrintCase{"2*(2.8*n - 7)*(x + 4) + 5**e", "5**e + (5.6*n - 14)*(x + 4)"}}) {
+          PrintCase{"2*(2.8*n - 7)*(x + 4) + 5**e", "5**e + (5.6*n - 14)*(x + 4)"},
+          // Exact fractions that the number leaves among the floats come out again, as GiNaC
+          // takes them out of the sum when the text is read (found by fuzzing).
+          PrintCase{"(G*0.5 - 4/5)*(p - 4/5)*19", "(5*p - 4)*(47.5*G - 76)/25"},
+          PrintCase{"(G*0.5 - 4/5*I)*(p - 4/5*I)*19", "(47.5*G - 76*I)*(5*p - 4*I)/25"},
+          PrintCase{"(x*0.0**x*I - 8/5*I)*(8/5*I*a*b + a)*16 + 5**e",
+                    "5**e + (5*a + 8*I*a*b)*(80*0.0**x*I*x - 128*I)/25"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

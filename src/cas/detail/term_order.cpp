@@ -178,9 +178,8 @@ struct TermKey {
     }
 };
 
-// The printer writes 2*(2.8*n - 7)*(x + 4) as (5.6*n - 14)*(x + 4): read back, the 2 goes
-// into the first sum, and a sum with floats keeps no number apart. The term is named by the
-// factors it shows.
+// The printer writes 2*(2.8*n - 7)*(x + 4) as (5.6*n - 14)*(x + 4) (number_into_float_sum).
+// The term is named by the factors it shows.
 void multiply_coefficient_in(std::vector<ex>& factors, const TextOf& print) {
     const auto coefficient =
         std::find_if(factors.begin(), factors.end(), [](const ex& f) { return is_numeric(f); });
@@ -198,9 +197,10 @@ void multiply_coefficient_in(std::vector<ex>& factors, const TextOf& print) {
     std::vector<ex> ordered = ordered_factor_list(factors, print);
     if (!ordered.empty() && is_numeric(ordered.front()))
         ordered.erase(ordered.begin());
-    if (ordered.size() < 2 || !is_a<GiNaC::add>(ordered.front()) || !has_float(ordered.front()))
+    const numeric apart = number_into_float_sum(ordered, magnitude);
+    if (apart.is_equal(magnitude))
         return;
-    ordered.front() = magnitude * ordered.front();
+    ordered.push_back(apart);
     factors = std::move(ordered);
 }
 
@@ -400,6 +400,21 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
     if (!coefficient.is_equal(1))
         factors.push_back(coefficient);
     return sorted_by(std::move(factors), factor_key, text_of);
+}
+
+numeric number_into_float_sum(std::vector<ex>& ordered, const numeric& magnitude) {
+    if (magnitude.is_equal(1) || ordered.size() < 2 || !is_a<GiNaC::add>(ordered.front()) ||
+        !has_float(ordered.front()))
+        return magnitude;
+    const ex sum = magnitude * ordered.front();
+    numeric denominators = 1;
+    for (const ex& term : sum) {
+        const ex c = is_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
+        if (is_numeric(c) && GiNaC::ex_to<numeric>(c).is_crational())
+            denominators = GiNaC::lcm(denominators, GiNaC::ex_to<numeric>(c).denom());
+    }
+    ordered.front() = denominators * sum;
+    return denominators.inverse();
 }
 
 }  // namespace cas::detail
