@@ -15,6 +15,7 @@
 #include "cas/detail/numeric_roots.h"
 #include "cas/detail/radicals.h"
 #include "cas/detail/solve_strategies.h"
+#include "cas/detail/term_order.h"
 #include "cas/error.h"
 #include "cas/limits.h"
 #include "cas/printer.h"
@@ -393,6 +394,12 @@ std::optional<Solutions> solve_in_sum(const ex& g, const GiNaC::symbol& t, const
     return roots;
 }
 
+// The part a*s + b that t stands for is taken with a leading plus: GiNaC keeps it with either
+// signs, by its hash order, and the roots in t then came out in two forms from run to run.
+bool reads_negative(const ex& part) {
+    return leads_with_minus(part, [](const ex& e) { return print(e); });
+}
+
 // The one sum a*s + b with rational a and b != 0 that is the base of powers of s in e, looked
 // for inside other bases too; nothing when there are several or none.
 std::optional<ex> linear_power_base(const ex& e, const GiNaC::symbol& s) {
@@ -437,10 +444,11 @@ std::optional<Solutions> solve_through_power_base(const ex& f, const GiNaC::symb
     if (!base)
         return std::nullopt;
     const auto view = as_polynomial(*base, s);
-    const ex a = view->coefficients[0];
-    const ex b = view->coefficients[1];
+    const bool turned = reads_negative(*base);
+    const ex a = turned ? -view->coefficients[0] : view->coefficients[0];
+    const ex b = turned ? -view->coefficients[1] : view->coefficients[1];
     const GiNaC::symbol t("t");
-    const ex g = f.subs(*base == t).subs(s == (t - b) / a);
+    const ex g = f.subs(*base == (turned ? -t : ex(t))).subs(s == (t - b) / a);
     if (g.has(s))
         return std::nullopt;
     try {
@@ -465,10 +473,11 @@ std::optional<Solutions> solve_through_linear_substitution(const ex& f, const Gi
         return solve_through_power_base(f, s, options);
     }
     auto view = as_polynomial(*part, s);
-    const ex a = view->coefficients[0];
-    const ex b = view->coefficients[1];
+    const bool turned = reads_negative(*part);
+    const ex a = turned ? -view->coefficients[0] : view->coefficients[0];
+    const ex b = turned ? -view->coefficients[1] : view->coefficients[1];
     const GiNaC::symbol t("t");
-    ex g = f.subs(*part == t);
+    ex g = f.subs(*part == (turned ? -t : ex(t)));
     if (g.has(s))
         return std::nullopt;
     return solve_in_sum(g, t, a, b, options);
