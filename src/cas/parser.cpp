@@ -109,7 +109,9 @@ class Parser {
         while (peek().kind == TokenKind::Plus || peek().kind == TokenKind::Minus) {
             const bool minus = take().kind == TokenKind::Minus;
             GiNaC::ex term = product();
-            if (minus)
+            // A difference is a product with -1, and equal terms are joined into a multiple,
+            // 2*b**e: each takes a kept power apart.
+            if (minus || shares_kept_power(result, term))
                 check_factor(term);
             result = minus ? result - term : result + term;
         }
@@ -437,6 +439,12 @@ class Parser {
                                std::to_string(MAX_FLOAT_EXPONENT));
             }
         }
+    }
+
+    bool shares_kept_power(const GiNaC::ex& a, const GiNaC::ex& b) const {
+        return std::any_of(beyond_range_.begin(), beyond_range_.end(), [&](const GiNaC::ex& kept) {
+            return GiNaC::is_a<GiNaC::power>(kept) && a.has(kept) && b.has(kept);
+        });
     }
 
     bool is_kept_power(const GiNaC::ex& e) const {

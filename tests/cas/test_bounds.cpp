@@ -347,6 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Latex, "-(2e-3982*a)**99", TOO_SMALL},
         BoundCase{Operation::Latex, "(2e-3982*a)**99",
                   "\\left(2.0 \\cdot 10^{-3982} a\\right)^{99}"},
+        // Equal terms join into a multiple, 2*0.5**(10**30), and that text is refused as well
+        // (found by fuzzing).
+        BoundCase{Operation::Latex, "0.5**(10**30) + 0.5**(10**30)", TOO_SMALL},
+        BoundCase{Operation::Latex, "I**(9**32270.001) + I**(9**32270.001) - 5",
+                  "error: the power cannot be computed"},
         BoundCase{Operation::Latex, "(-2e-3982*a)**98",
                   "\\left(2.0 \\cdot 10^{-3982} a\\right)^{98}"},
         // The radicand 419594343911378*10**83048: its factors 2 and 5 are divided out by
