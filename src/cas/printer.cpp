@@ -206,12 +206,20 @@ class Printer {
                 return {false, function(ex_to<GiNaC::function>(e))};
             if (!is_a<GiNaC::power>(e))
                 return {false, node(e)};
+            numeric taken_out = 1;
+            detail::cleared_denominators(e, taken_out);
+            if (!taken_out.is_equal(1))
+                return signed_product(factors);
             if (detail::has_parity(e.op(1), detail::Parity::odd) &&
                 detail::base_reads_negative(e.op(0), text_of())) {
                 return {true, power(-e.op(0), e.op(1))};
             }
             return {false, power(e.op(0), e.op(1))};
         }
+        return signed_product(factors);
+    }
+
+    std::pair<bool, Printed> signed_product(const std::vector<ex>& factors) const {
         std::vector<ex> ordered = detail::ordered_factor_list(factors, text_of());
         numeric coefficient = 1;
         if (!ordered.empty() && is_a<numeric>(ordered.front())) {

@@ -269,6 +269,24 @@ TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {
     }
 }
 
+// GiNaC takes the denominators out of a sum with complex coefficients in a product or a power,
+// or keeps them, by the order its hash values give the terms; the text shows them out in every
+// run (found by fuzzing).
+TEST(PrintComplex, DenominatorsOfSumsInProductsComeOut) {
+    for (const PrintCase& c :
+         {PrintCase{"(e - I*v/4)**2", "(4*e - I*v)**2/16"},
+          PrintCase{"(e - v*I/4)*(x + 1)", "(4*e - I*v)*(x + 1)/4"},
+          PrintCase{"1/(e - v*I/4)", "4/(4*e - I*v)"},
+          PrintCase{"y*(e - v*I/4)**2 + 1", "y*(4*e - I*v)**2/16 + 1"},
+          PrintCase{"(e - 1e3**v*(x*I - 9/5*I)*B*I/4)**10",
+                    "(1000.0**v*I*B*(5*I*x - 9*I) - 20*e)**10/10240000000000"},
+          // Float coefficients keep theirs.
+          PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
 class RoundTrip : public testing::TestWithParam<ex> {};
 
 TEST_P(RoundTrip, PrintedTextParsesBackToAnEqualExpression) {

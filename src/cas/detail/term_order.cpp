@@ -219,9 +219,12 @@ TermKey term_key(const ex& term, const TextOf& print) {
     } else {
         factors.push_back(term);
     }
-    for (const ex& f : factors) {
-        if (is_numeric(f))
+    for (const ex& given_factor : factors) {
+        if (is_numeric(given_factor))
             continue;
+        // Named as it is shown.
+        numeric taken_out = 1;
+        const ex f = cleared_denominators(given_factor, taken_out);
         const ex b = base_of(f);
         // A sum is named by its form with a leading plus, whichever signs GiNaC keeps, and a
         // product by its form without its minus: (-a*b)**(-1.0) prints -(a*b)**(-1.0), and
@@ -374,11 +377,12 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
     // into the coefficient, so a product reads -(x**2 - 2*x + 2)*(...) whatever GiNaC chose.
     numeric coefficient = 1;
     std::vector<ex> factors;
-    for (const ex& f : given) {
-        if (is_a<numeric>(f)) {
-            coefficient *= GiNaC::ex_to<numeric>(f);
+    for (const ex& given_factor : given) {
+        if (is_a<numeric>(given_factor)) {
+            coefficient *= GiNaC::ex_to<numeric>(given_factor);
             continue;
         }
+        const ex f = cleared_denominators(given_factor, coefficient);
         const bool sum = is_a<GiNaC::add>(f);
         // Denominators too: GiNaC's normal() picks the signs of a fraction's parts by hash
         // order, so a/(b - x) and -a/(x - b) must print alike.
@@ -400,6 +404,36 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
     if (!coefficient.is_equal(1))
         factors.push_back(coefficient);
     return sorted_by(std::move(factors), factor_key, text_of);
+}
+
+ex cleared_denominators(const ex& f, numeric& coefficient) {
+    const bool power =
+        is_a<GiNaC::power>(f) && is_numeric(f.op(1)) && GiNaC::ex_to<numeric>(f.op(1)).is_integer();
+    const ex& sum = power ? f.op(0) : f;
+    if (!is_a<GiNaC::add>(sum))
+        return f;
+    numeric denominators = 1;
+    bool complex = false;
+    for (const ex& term : sum) {
+        const ex c = is_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
+        if (!is_numeric(c))
+            continue;
+        const numeric& n = GiNaC::ex_to<numeric>(c);
+        if (!n.is_crational())
+            return f;
+        complex = complex || !n.is_real();
+        denominators = GiNaC::lcm(denominators, n.denom());
+    }
+    if (!complex || denominators.is_equal(1))
+        return f;
+    const ex cleared = denominators * sum;
+    if (!power) {
+        coefficient /= denominators;
+        return cleared;
+    }
+    const numeric& k = GiNaC::ex_to<numeric>(f.op(1));
+    coefficient /= denominators.power(k);
+    return GiNaC::power(cleared, k).hold();
 }
 
 numeric number_into_float_sum(std::vector<ex>& ordered, const numeric& magnitude) {

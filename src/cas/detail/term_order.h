@@ -45,6 +45,12 @@ std::vector<GiNaC::ex> ordered_factors(const GiNaC::ex& e, const TextOf& text_of
 std::vector<GiNaC::ex> ordered_factor_list(const std::vector<GiNaC::ex>& factors,
                                            const TextOf& text_of);
 
+// A sum with exact coefficients, some of them complex, or a whole power of one, with the
+// denominators of its coefficients cleared, and `coefficient` multiplied by what that takes out;
+// f itself otherwise. GiNaC takes them out of such a sum in a product or a power, (e - I*v/4)**2
+// as (4*e - I*v)**2/16, or keeps them, by the order its hash values give the terms.
+GiNaC::ex cleared_denominators(const GiNaC::ex& f, GiNaC::numeric& coefficient);
+
 // The number a product shows apart, given its magnitude and its other factors in printed order.
 // With a sum with floats first, the number goes into that sum: read back, GiNaC multiplies
 // 2*(2.8*n - 7)*(x + 4) into (5.6*n - 14)*(x + 4), and a sum with floats keeps no number apart.
