@@ -206,9 +206,7 @@ class Printer {
                 return {false, function(ex_to<GiNaC::function>(e))};
             if (!is_a<GiNaC::power>(e))
                 return {false, node(e)};
-            numeric taken_out = 1;
-            detail::cleared_denominators(e, taken_out);
-            if (!taken_out.is_equal(1))
+            if (detail::cleared_denominators(e))
                 return signed_product(factors);
             if (detail::has_parity(e.op(1), detail::Parity::odd) &&
                 detail::base_reads_negative(e.op(0), text_of())) {

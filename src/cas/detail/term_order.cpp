@@ -223,8 +223,8 @@ TermKey term_key(const ex& term, const TextOf& print) {
         if (is_numeric(given_factor))
             continue;
         // Named as it is shown.
-        numeric taken_out = 1;
-        const ex f = cleared_denominators(given_factor, taken_out);
+        const auto cleared = cleared_denominators(given_factor);
+        const ex f = cleared ? cleared->factor : given_factor;
         const ex b = base_of(f);
         // A sum is named by its form with a leading plus, whichever signs GiNaC keeps, and a
         // product by its form without its minus: (-a*b)**(-1.0) prints -(a*b)**(-1.0), and
@@ -382,7 +382,11 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
             coefficient *= GiNaC::ex_to<numeric>(given_factor);
             continue;
         }
-        const ex f = cleared_denominators(given_factor, coefficient);
+        ex f = given_factor;
+        if (auto cleared = cleared_denominators(given_factor)) {
+            f = cleared->factor;
+            coefficient *= cleared->taken_out;
+        }
         const bool sum = is_a<GiNaC::add>(f);
         // Denominators too: GiNaC's normal() picks the signs of a fraction's parts by hash
         // order, so a/(b - x) and -a/(x - b) must print alike.
@@ -406,34 +410,30 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
     return sorted_by(std::move(factors), factor_key, text_of);
 }
 
-ex cleared_denominators(const ex& f, numeric& coefficient) {
-    const bool power =
-        is_a<GiNaC::power>(f) && is_numeric(f.op(1)) && GiNaC::ex_to<numeric>(f.op(1)).is_integer();
+std::optional<Cleared> cleared_denominators(const ex& f) {
+    const bool power = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) && is_numeric(f.op(1)) &&
+                       GiNaC::ex_to<numeric>(f.op(1)).is_integer();
+    if (!power && !is_a<GiNaC::add>(f))
+        return std::nullopt;
     const ex& sum = power ? f.op(0) : f;
-    if (!is_a<GiNaC::add>(sum))
-        return f;
-    numeric denominators = 1;
-    bool complex = false;
-    for (const ex& term : sum) {
-        const ex c = is_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
-        if (!is_numeric(c))
-            continue;
-        const numeric& n = GiNaC::ex_to<numeric>(c);
-        if (!n.is_crational())
-            return f;
+    // The coefficients as GiNaC stores them: handing out each term would build it anew.
+    bool exact = true, complex = false;
+    StoredParts::sum_coefficients(sum, [&](const numeric& n) {
+        exact = exact && n.is_crational();
         complex = complex || !n.is_real();
-        denominators = GiNaC::lcm(denominators, n.denom());
-    }
-    if (!complex || denominators.is_equal(1))
-        return f;
+    });
+    if (!exact || !complex)
+        return std::nullopt;
+    numeric denominators = 1;
+    StoredParts::sum_coefficients(
+        sum, [&](const numeric& n) { denominators = GiNaC::lcm(denominators, n.denom()); });
+    if (denominators.is_equal(1))
+        return std::nullopt;
     const ex cleared = denominators * sum;
-    if (!power) {
-        coefficient /= denominators;
-        return cleared;
-    }
+    if (!power)
+        return Cleared{cleared, denominators.inverse()};
     const numeric& k = GiNaC::ex_to<numeric>(f.op(1));
-    coefficient /= denominators.power(k);
-    return GiNaC::power(cleared, k).hold();
+    return Cleared{GiNaC::power(cleared, k).hold(), denominators.power(k).inverse()};
 }
 
 numeric number_into_float_sum(std::vector<ex>& ordered, const numeric& magnitude) {

@@ -46,10 +46,15 @@ std::vector<GiNaC::ex> ordered_factor_list(const std::vector<GiNaC::ex>& factors
                                            const TextOf& text_of);
 
 // A sum with exact coefficients, some of them complex, or a whole power of one, with the
-// denominators of its coefficients cleared, and `coefficient` multiplied by what that takes out;
-// f itself otherwise. GiNaC takes them out of such a sum in a product or a power, (e - I*v/4)**2
-// as (4*e - I*v)**2/16, or keeps them, by the order its hash values give the terms.
-GiNaC::ex cleared_denominators(const GiNaC::ex& f, GiNaC::numeric& coefficient);
+// denominators of its coefficients cleared, and the number that multiplies it to give f;
+// nothing for any other f, or where there is nothing to clear. GiNaC takes them out of such a
+// sum in a product or a power, (e - I*v/4)**2 as (4*e - I*v)**2/16, or keeps them, by the order
+// its hash values give the terms.
+struct Cleared {
+    GiNaC::ex factor;
+    GiNaC::numeric taken_out;
+};
+std::optional<Cleared> cleared_denominators(const GiNaC::ex& f);
 
 // The number a product shows apart, given its magnitude and its other factors in printed order.
 // With a sum with floats first, the number goes into that sum: read back, GiNaC multiplies
