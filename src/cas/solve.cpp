@@ -325,15 +325,15 @@ Solutions ordered(const Solutions& found) {
     return result;
 }
 
-// The solutions of f, the rationalized form of e; a message that names the equation names it
-// as typed, with its floats, not as the fractions the solver works with.
-Solutions as_typed(const ex& e, bool typed_decimals, const ex& f, const GiNaC::symbol& s,
+// The solutions of f, the form of e the solver works with; a message that names the equation
+// names it as typed, with its floats and its powers of 0, where f was rewritten from e.
+Solutions as_typed(const ex& e, bool rewritten, const ex& f, const GiNaC::symbol& s,
                    const SolveOptions& options) {
     try {
         return detail::solve_equation(f, s, options);
     } catch (const detail::Unsolvable& error) {
         // Not f.is_equal(e): GiNaC finds 0.5 equal to 1/2.
-        if (!typed_decimals || !error.equation().is_equal(f))
+        if (!rewritten || !error.equation().is_equal(f))
             throw;
         throw detail::Unsolvable(e, s, error.reason());
     }
@@ -353,8 +353,9 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
     return detail::guarded(
         [&] { return "cannot solve " + print(e) + " = 0 for " + s.get_name(); },
         [&] {
-            const ex f = detail::exponentials_as_exp(detail::rationalize_floats(e), s);
-            Solutions in_domain = as_typed(e, typed_decimals, f, s, options);
+            const ex zeroed = zero_powers_as_zero(e, s);
+            const ex f = detail::exponentials_as_exp(detail::rationalize_floats(zeroed), s);
+            Solutions in_domain = as_typed(e, typed_decimals || !zeroed.is_equal(e), f, s, options);
             // A polynomial is defined everywhere; no root needs the test.
             if (!f.is_polynomial(s)) {
                 detail::SharedChecks shared(f, s);
@@ -368,6 +369,25 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
             }
             return result;
         });
+}
+
+// e50 - (0**b*c*x + 22)**99 had 99 roots, each divided by 0**b, and telling them apart took
+// 2.8 s.
+GiNaC::ex zero_powers_as_zero(const GiNaC::ex& e, const GiNaC::symbol& s) {
+    const ex zero_power = GiNaC::pow(ex(0), GiNaC::wild());
+    GiNaC::exset found;
+    if (!e.find(zero_power, found))
+        return e;
+    GiNaC::exmap zeros;
+    for (const ex& power : found) {
+        if (!power.has(s))
+            zeros[power] = 0;
+    }
+    try {
+        return zeros.empty() ? e : e.subs(zeros);
+    } catch (const GiNaC::pole_error&) {
+        throw CasError("the expression is undefined: it divides by zero");
+    }
 }
 
 // A solution as the user who typed decimals reads it: a float at double precision, or with

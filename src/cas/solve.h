@@ -22,6 +22,10 @@ struct SolveOptions {
 std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                              const SolveOptions& options = {});
 
+// e with each 0**z for a z without s as 0, which it is wherever it is defined (where the real
+// part of z is positive): as a coefficient it is zero, and no root may divide by it.
+GiNaC::ex zero_powers_as_zero(const GiNaC::ex& e, const GiNaC::symbol& s);
+
 // A value as a user who typed decimals reads it: a float (complex when not real), or with its
 // numbers as floats when it holds symbols.
 GiNaC::ex as_decimal(const GiNaC::ex& value);

@@ -280,7 +280,7 @@ Lines explain(std::string_view text) {
 
     // An equation that stays as it is was expanded by simplify already.
     std::optional<ex> expanded;
-    const ex simplified = cas::simplify(eq, expanded);
+    const ex simplified = cas::simplify(cas::zero_powers_as_zero(eq, x), expanded);
     if (!simplified.is_equal(eq)) {
         steps.heading("Simplify:");
         steps.detail(equals_zero(simplified));

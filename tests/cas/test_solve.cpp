@@ -15,6 +15,7 @@
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "cas/solve.h"
+#include "cas/step_by_step.h"
 #include "cas/symbols.h"
 
 namespace {
@@ -452,6 +453,21 @@ TEST(Solve, PowerOfZeroSaysWhy) {
         EXPECT_NE(message.find("a power of 0 is 0"), std::string::npos) << message;
         EXPECT_EQ(message.find("log_eval"), std::string::npos) << message;
     }
+}
+
+// 0**a is 0 wherever it is defined: as a coefficient it is zero, and no root divides by it.
+// e - (c*x*0**a)**94 had 94 roots, each divided by 0**a (found by fuzzing).
+TEST(Solve, PowerOfZeroAsACoefficientIsZero) {
+    for (const auto& [input, printed] :
+         std::vector<std::pair<const char*, const char*>>{{"0**a*x - 1", "[]"},
+                                                          {"x - 0**a", "[0]"},
+                                                          {"(0**a + 1)*x - 2", "[2]"},
+                                                          {"e - (c*x*0**a*v)**94", "[]"}}) {
+        EXPECT_EQ(cas::print_list(cas::solve(cas::parse(input), x)), printed) << input;
+    }
+    EXPECT_THROW(cas::solve(cas::parse("x/0**a - 1"), x), cas::CasError);
+    const cas::StepOutcome steps = cas::step_by_step("0**a*x - 1");
+    EXPECT_NE(steps.text().find("No solution."), std::string::npos) << steps.text();
 }
 
 TEST(Solve, OutOfReachGivesAPlainSentence) {
