@@ -224,14 +224,21 @@ class Printer {
             coefficient = ex_to<numeric>(ordered.front());
             ordered.erase(ordered.begin());
         }
-        const bool negative = is_negative_number(coefficient);
+        bool negative = is_negative_number(coefficient);
         numeric magnitude = negative ? -coefficient : coefficient;
         // The number goes into a first sum of floats, as reading the text back puts it there.
         const numeric apart = detail::number_into_float_sum(ordered, magnitude);
         if (!apart.is_equal(magnitude)) {
             magnitude = apart;
-            // In the order the text read back would have.
+            // In the order the text read back would have. A complex number turns the signs of
+            // the sum round, and the minus it then leads with comes out in front.
             ordered = detail::ordered_factor_list(ordered, text_of());
+            if (!ordered.empty() && is_a<numeric>(ordered.front())) {
+                const numeric sign = ex_to<numeric>(ordered.front());
+                ordered.erase(ordered.begin());
+                negative = negative != is_negative_number(sign);
+                magnitude *= is_negative_number(sign) ? -sign : sign;
+            }
         }
         if (ordered.size() == 1 && magnitude.is_equal(1))
             return {negative, node(ordered.front())};

@@ -230,7 +230,11 @@ TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
           PrintCase{"(G*0.5 - 4/5)*(p - 4/5)*19", "(5*p - 4)*(47.5*G - 76)/25"},
           PrintCase{"(G*0.5 - 4/5*I)*(p - 4/5*I)*19", "(47.5*G - 76*I)*(5*p - 4*I)/25"},
           PrintCase{"(x*0.0**x*I - 8/5*I)*(8/5*I*a*b + a)*16 + 5**e",
-                    "5**e + (5*a + 8*I*a*b)*(80*0.0**x*I*x - 128*I)/25"}}) {
+                    "5**e + (5*a + 8*I*a*b)*(80*0.0**x*I*x - 128*I)/25"},
+          // A complex number turns the signs of the sum round; the minus comes out in front,
+          // where it was shown as a factor -1 (found by fuzzing).
+          PrintCase{"(-1 + 2*I)*(z + 1.0)*(0.5*x - y) + w",
+                    "w - ((1 - 2*I)*z + 1.0 - 2.0*I)*(0.5*x - y)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }
