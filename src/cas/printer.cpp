@@ -486,6 +486,12 @@ class Printer {
                 leading = float_number(b);
             }
             unit = imaginary_unit();
+            // 1.0*2**y*I*a would read back as I*2**y*a: 1.0 times the power alone is the power.
+            // 1.0*I is the float.
+            if (leading == "1.0") {
+                leading += times() + unit;
+                unit.clear();
+            }
         } else {
             leading = wrap(number(coefficient), PRODUCT);
         }

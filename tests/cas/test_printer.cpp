@@ -188,7 +188,10 @@ TEST(PrintFloats, UnitFloatCoefficientIsNotShown) {
           PrintCase{"log(-b - log(x, 1e3082)*log(1e3082))", "log(-b - log(x))"},
           PrintCase{"b*log(x, 1e3082)*log(1e3082)", "b*log(x)"},
           // Other floats and an imaginary 1.0 stay.
-          PrintCase{"b - 2.0*a", "-2.0*a + b"}, PrintCase{"1.0*I*a", "1.0*I*a"}}) {
+          PrintCase{"b - 2.0*a", "-2.0*a + b"}, PrintCase{"1.0*I*a", "1.0*I*a"},
+          // The unit follows an imaginary 1.0 at once: 1.0 times a power of a number alone is
+          // the power, and 1.0*2**y*I*a read back as I*2**y*a (found by fuzzing).
+          PrintCase{"1.0*I*2**y*a + b", "1.0*I*2**y*a + b"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }
@@ -223,14 +226,19 @@ TEST(PrintFloats, NumberOfAProductOfSumsGoesIntoTheFirstSumOfFloats) {
           // In a sum the term takes its place by the sum it shows
           // (found by fuzzing).
           PrintCase{"(x*0.0**x*I - 8/5*I)*(b + a)*15 + 5**e",
-                    "(15*0.0**x*I*x - 24*I)*(a + b) + 5**e"},
+                    "5**e + 3*(5*0.0**x*I*x - 8*I)*(a + b)"},
           PrintCase{"2*(2.8*n - 7)*(x + 4) + 5**e", "5**e + (5.6*n - 14)*(x + 4)"},
           // Exact fractions that the number leaves among the floats come out again, as GiNaC
           // takes them out of the sum when the text is read (found by fuzzing).
           PrintCase{"(G*0.5 - 4/5)*(p - 4/5)*19", "(5*p - 4)*(47.5*G - 76)/25"},
           PrintCase{"(G*0.5 - 4/5*I)*(p - 4/5*I)*19", "(47.5*G - 76*I)*(5*p - 4*I)/25"},
+          PrintCase{"(G*0.5 - 4/5)*(p - 4/5)*19 + 5**e", "(5*p - 4)*(47.5*G - 76)/25 + 5**e"},
+          // A float elsewhere in the sum than its coefficients is no float sum: GiNaC takes
+          // the number out of 135*0.0**x*a - 243 as of any other sum (found by fuzzing).
           PrintCase{"(x*0.0**x*I - 8/5*I)*(8/5*I*a*b + a)*16 + 5**e",
-                    "5**e + (5*a + 8*I*a*b)*(80*0.0**x*I*x - 128*I)/25"},
+                    "5**e + 16*(5*0.0**x*I*x - 8*I)*(5*a + 8*I*a*b)/25"},
+          PrintCase{"(x*0.0**x*I - 9/5*I)*(b + a)*15*(x*0*I - 9/5*I) + 5**e",
+                    "5**e - 27*I*(5*0.0**x*I*x - 9*I)*(a + b)/5"},
           // A complex number turns the signs of the sum round; the minus comes out in front,
           // where it was shown as a factor -1 (found by fuzzing).
           PrintCase{"(-1 + 2*I)*(z + 1.0)*(0.5*x - y) + w",
@@ -277,15 +285,14 @@ TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {
 // or keeps them, by the order its hash values give the terms; the text shows them out in every
 // run (found by fuzzing).
 TEST(PrintComplex, DenominatorsOfSumsInProductsComeOut) {
-    for (const PrintCase& c :
-         {PrintCase{"(e - I*v/4)**2", "(4*e - I*v)**2/16"},
-          PrintCase{"(e - v*I/4)*(x + 1)", "(4*e - I*v)*(x + 1)/4"},
-          PrintCase{"1/(e - v*I/4)", "4/(4*e - I*v)"},
-          PrintCase{"y*(e - v*I/4)**2 + 1", "y*(4*e - I*v)**2/16 + 1"},
-          PrintCase{"(e - 1e3**v*(x*I - 9/5*I)*B*I/4)**10",
-                    "(1000.0**v*I*B*(5*I*x - 9*I) - 20*e)**10/10240000000000"},
-          // Float coefficients keep theirs.
-          PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"}}) {
+    for (const PrintCase& c : {PrintCase{"(e - I*v/4)**2", "(4*e - I*v)**2/16"},
+                               PrintCase{"(e - v*I/4)*(x + 1)", "(4*e - I*v)*(x + 1)/4"},
+                               PrintCase{"1/(e - v*I/4)", "4/(4*e - I*v)"},
+                               PrintCase{"y*(e - v*I/4)**2 + 1", "y*(4*e - I*v)**2/16 + 1"},
+                               PrintCase{"(e - 1e3**v*(x*I - 9/5*I)*B*I/4)**10",
+                                         "(1000.0**v*I*B*(5*I*x - 9*I) - 20*e)**10/10240000000000"},
+                               // Float coefficients keep theirs.
+                               PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

@@ -178,6 +178,15 @@ struct TermKey {
     }
 };
 
+// A sum with a float among the numbers its terms are taken with: GiNaC takes the content out
+// of any other sum in a product, 0.0**x*135*a - 243 as 27*(5*0.0**x*a - 9).
+bool has_float_coefficient(const ex& sum) {
+    bool found = false;
+    StoredParts::sum_coefficients(sum,
+                                  [&](const numeric& n) { found = found || !n.is_crational(); });
+    return found;
+}
+
 // The printer writes 2*(2.8*n - 7)*(x + 4) as (5.6*n - 14)*(x + 4) (number_into_float_sum).
 // The term is named by the factors it shows.
 void multiply_coefficient_in(std::vector<ex>& factors, const TextOf& print) {
@@ -185,7 +194,7 @@ void multiply_coefficient_in(std::vector<ex>& factors, const TextOf& print) {
         std::find_if(factors.begin(), factors.end(), [](const ex& f) { return is_numeric(f); });
     if (coefficient == factors.end() || factors.size() < 3 ||
         std::none_of(factors.begin(), factors.end(),
-                     [](const ex& f) { return is_a<GiNaC::add>(f) && has_float(f); }))
+                     [](const ex& f) { return has_float_coefficient(f); }))
         return;
     // The sign is shown in front, as the printer decides it.
     const numeric c = real_if_real(GiNaC::ex_to<numeric>(*coefficient));
@@ -437,8 +446,7 @@ std::optional<Cleared> cleared_denominators(const ex& f) {
 }
 
 numeric number_into_float_sum(std::vector<ex>& ordered, const numeric& magnitude) {
-    if (magnitude.is_equal(1) || ordered.size() < 2 || !is_a<GiNaC::add>(ordered.front()) ||
-        !has_float(ordered.front()))
+    if (magnitude.is_equal(1) || ordered.size() < 2 || !has_float_coefficient(ordered.front()))
         return magnitude;
     const ex sum = magnitude * ordered.front();
     numeric denominators = 1;

@@ -57,11 +57,11 @@ struct Cleared {
 std::optional<Cleared> cleared_denominators(const GiNaC::ex& f);
 
 // The number a product shows apart, given its magnitude and its other factors in printed order.
-// With a sum with floats first, the number goes into that sum: read back, GiNaC multiplies
-// 2*(2.8*n - 7)*(x + 4) into (5.6*n - 14)*(x + 4), and a sum with floats keeps no number apart.
-// The exact fractions that leaves in the sum come out again, as GiNaC takes them out of a sum
-// in a product: (1.9*G - 76/25)*(5*p - 4) reads back as (5*p - 4)*(47.5*G - 76)/25. The
-// first factor is changed to match.
+// With a sum with float coefficients first, the number goes into that sum: read back, GiNaC
+// multiplies 2*(2.8*n - 7)*(x + 4) into (5.6*n - 14)*(x + 4), and a sum with floats keeps no number
+// apart. The exact fractions that leaves in the sum come out again, as GiNaC takes them out of a
+// sum in a product: (1.9*G - 76/25)*(5*p - 4) reads back as (5*p - 4)*(47.5*G - 76)/25. The first
+// factor is changed to match.
 GiNaC::numeric number_into_float_sum(std::vector<GiNaC::ex>& ordered,
                                      const GiNaC::numeric& magnitude);
 
