@@ -291,7 +291,11 @@ TEST(PrintComplex, DenominatorsOfSumsInProductsComeOut) {
                                PrintCase{"y*(e - v*I/4)**2 + 1", "y*(4*e - I*v)**2/16 + 1"},
                                PrintCase{"(e - 1e3**v*(x*I - 9/5*I)*B*I/4)**10",
                                          "(1000.0**v*I*B*(5*I*x - 9*I) - 20*e)**10/10240000000000"},
-                               // Float coefficients keep theirs.
+                               // With what the sums inside give out: 1 - (4*x/3 + I*y)**2 shows its terms as
+          // 1 - (4*x + 3*I*y)**2/9, and the power of it takes the 1/9 out.
+          PrintCase{"(1 - (4*x/3 + I*y)**2)**2", "((4*x + 3*I*y)**2 - 9)**2/81"},
+          PrintCase{"(2 - 2*(4*x/3 + I*y)**2)**2", "4*((4*x + 3*I*y)**2 - 9)**2/81"},
+          // Float coefficients keep theirs.
                                PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;

@@ -52,6 +52,20 @@ class StoredParts : private GiNaC::expairseq {
             visit(GiNaC::ex_to<GiNaC::numeric>(constant));
     }
 
+    // Calls visit(rest, c) for each term of a sum as stored, the term being c*rest, and
+    // visit(1, c) for the sum's number term c when it has one.
+    template <class Visit>
+    static void sum_pairs(const GiNaC::ex& e, Visit&& visit) {
+        if (!GiNaC::is_exactly_a<GiNaC::add>(e))
+            return;
+        const auto& sum = GiNaC::ex_to<GiNaC::add>(e);
+        for (const GiNaC::expair& pair : sum.*(&StoredParts::seq))
+            visit(pair.rest, GiNaC::ex_to<GiNaC::numeric>(pair.coeff));
+        const GiNaC::ex& constant = sum.*(&StoredParts::overall_coeff);
+        if (!constant.is_zero())
+            visit(GiNaC::ex(1), GiNaC::ex_to<GiNaC::numeric>(constant));
+    }
+
     // The operands of e, as e.op(i) gives them, in that order. The terms and factors of a sum
     // or product that hold a power of a number are put together from their stored parts as
     // they stand, without evaluating them again: GiNaC evaluated them when it stored them.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "cas/detail/degree.h"
 #include "cas/detail/numbers.h"
@@ -419,30 +420,74 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
     return sorted_by(std::move(factors), factor_key, text_of);
 }
 
+namespace {
+
+std::optional<Cleared> cleared_uncached(const ex& f, bool power) {
+    const ex& sum = power ? f.op(0) : f;
+    // The coefficients as the terms are shown: with what their own sums give out, as
+    // 1 - (4*x/3 + I*y)**2 shows 1 - (4*x + 3*I*y)**2/9. The stored pairs, since handing out
+    // each term would build it anew.
+    bool exact = true, complex = false, inner = false;
+    std::vector<numeric> shown;
+    StoredParts::sum_pairs(sum, [&](const ex& rest, const numeric& c) {
+        numeric n = c;
+        const auto take_out = [&](const ex& factor) {
+            if (auto cleared = cleared_denominators(factor)) {
+                n *= cleared->taken_out;
+                inner = true;
+            }
+        };
+        if (is_a<GiNaC::mul>(rest)) {
+            for (const ex& factor : StoredParts::operands(rest))
+                take_out(factor);
+        } else {
+            take_out(rest);
+        }
+        exact = exact && n.is_crational();
+        complex = complex || !n.is_real();
+        shown.push_back(n);
+    });
+    // GiNaC takes the content out of a sum with rational coefficients in every run; with
+    // complex ones, the denominators only where its first term allows.
+    if (!exact || (!complex && !inner))
+        return std::nullopt;
+    numeric numerators = 0, denominators = 1;
+    for (const numeric& n : shown) {
+        numerators = complex ? numeric(1) : GiNaC::gcd(numerators, n.numer());
+        denominators = GiNaC::lcm(denominators, n.denom());
+    }
+    const numeric content = GiNaC::abs(numerators) / denominators;
+    if (content.is_equal(1) || content.is_zero())
+        return std::nullopt;
+    const ex cleared = sum / content;
+    if (!power)
+        return Cleared{cleared, content};
+    const numeric& k = GiNaC::ex_to<numeric>(f.op(1));
+    return Cleared{GiNaC::power(cleared, k).hold(), content.power(k)};
+}
+
+// The answers for the sums met lately: each level of y*(1 + y*(1 + ...)) asks again for every
+// level inside it, which took 1.6 s for 150 levels. An entry holds its part, so the address it
+// is found by stays the part's.
+constexpr std::size_t MAX_CLEARED_KEPT = 20000;
+thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, std::optional<Cleared>>>
+    cleared_kept;
+
+}  // namespace
+
 std::optional<Cleared> cleared_denominators(const ex& f) {
     const bool power = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) && is_numeric(f.op(1)) &&
                        GiNaC::ex_to<numeric>(f.op(1)).is_integer();
     if (!power && !is_a<GiNaC::add>(f))
         return std::nullopt;
-    const ex& sum = power ? f.op(0) : f;
-    // The coefficients as GiNaC stores them: handing out each term would build it anew.
-    bool exact = true, complex = false;
-    StoredParts::sum_coefficients(sum, [&](const numeric& n) {
-        exact = exact && n.is_crational();
-        complex = complex || !n.is_real();
-    });
-    if (!exact || !complex)
-        return std::nullopt;
-    numeric denominators = 1;
-    StoredParts::sum_coefficients(
-        sum, [&](const numeric& n) { denominators = GiNaC::lcm(denominators, n.denom()); });
-    if (denominators.is_equal(1))
-        return std::nullopt;
-    const ex cleared = denominators * sum;
-    if (!power)
-        return Cleared{cleared, denominators.inverse()};
-    const numeric& k = GiNaC::ex_to<numeric>(f.op(1));
-    return Cleared{GiNaC::power(cleared, k).hold(), denominators.power(k).inverse()};
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(f);
+    if (const auto found = cleared_kept.find(key); found != cleared_kept.end())
+        return found->second.second;
+    std::optional<Cleared> result = cleared_uncached(f, power);
+    if (cleared_kept.size() >= MAX_CLEARED_KEPT)
+        cleared_kept.clear();
+    cleared_kept.emplace(key, std::pair{f, result});
+    return result;
 }
 
 numeric number_into_float_sum(std::vector<ex>& ordered, const numeric& magnitude) {
