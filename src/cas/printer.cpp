@@ -465,8 +465,16 @@ class Printer {
         auto rational_parts = [&](const numeric& q) {
             if (!q.numer().is_equal(1))
                 leading = integer_text(q.numer());
-            if (!q.denom().is_equal(1))
-                leading_bottom = integer_text(q.denom());
+            if (q.denom().is_equal(1))
+                return;
+            // A number under a lone sum with complex coefficients goes into it:
+            // 8/(5*(b + 5*I)) reads back with the 5 multiplied in, and GiNaC takes no such
+            // number out of a sum again.
+            if (bottom.size() == 1 && detail::has_complex_coefficient(bottom.front())) {
+                bottom.front() = q.denom() * bottom.front();
+                return;
+            }
+            leading_bottom = integer_text(q.denom());
         };
         if (coefficient.is_real()) {
             if (coefficient.is_rational()) {

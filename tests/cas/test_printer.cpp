@@ -285,18 +285,24 @@ TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {
 // or keeps them, by the order its hash values give the terms; the text shows them out in every
 // run (found by fuzzing).
 TEST(PrintComplex, DenominatorsOfSumsInProductsComeOut) {
-    for (const PrintCase& c : {PrintCase{"(e - I*v/4)**2", "(4*e - I*v)**2/16"},
-                               PrintCase{"(e - v*I/4)*(x + 1)", "(4*e - I*v)*(x + 1)/4"},
-                               PrintCase{"1/(e - v*I/4)", "4/(4*e - I*v)"},
-                               PrintCase{"y*(e - v*I/4)**2 + 1", "y*(4*e - I*v)**2/16 + 1"},
-                               PrintCase{"(e - 1e3**v*(x*I - 9/5*I)*B*I/4)**10",
-                                         "(1000.0**v*I*B*(5*I*x - 9*I) - 20*e)**10/10240000000000"},
-                               // With what the sums inside give out: 1 - (4*x/3 + I*y)**2 shows its terms as
+    for (const PrintCase& c :
+         {PrintCase{"(e - I*v/4)**2", "(4*e - I*v)**2/16"},
+          PrintCase{"(e - v*I/4)*(x + 1)", "(4*e - I*v)*(x + 1)/4"},
+          PrintCase{"1/(e - v*I/4)", "4/(4*e - I*v)"},
+          PrintCase{"y*(e - v*I/4)**2 + 1", "y*(4*e - I*v)**2/16 + 1"},
+          PrintCase{"(e - 1e3**v*(x*I - 9/5*I)*B*I/4)**10",
+                    "(1000.0**v*I*B*(5*I*x - 9*I) - 20*e)**10/10240000000000"},
+          // With what the sums inside give out: 1 - (4*x/3 + I*y)**2 shows its terms as
           // 1 - (4*x + 3*I*y)**2/9, and the power of it takes the 1/9 out.
           PrintCase{"(1 - (4*x/3 + I*y)**2)**2", "((4*x + 3*I*y)**2 - 9)**2/81"},
           PrintCase{"(2 - 2*(4*x/3 + I*y)**2)**2", "4*((4*x + 3*I*y)**2 - 9)**2/81"},
+          // A number under a lone such sum goes into it: 8/(5*(b + 5*I)) reads back with the
+          // 5 multiplied in, and the term keeps its place by the sum it shows.
+          PrintCase{"8/5/(b + 5*I)*a", "8*a/(5*b + 25*I)"},
+          PrintCase{"8/5/(b + 5*I) + 1/(b + 24*I)", "8/(5*b + 25*I) + 1/(b + 24*I)"},
+          PrintCase{"8/(5*(b + 5))", "8/(5*(b + 5))"},
           // Float coefficients keep theirs.
-                               PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"}}) {
+          PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

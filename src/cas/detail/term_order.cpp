@@ -214,6 +214,33 @@ void multiply_coefficient_in(std::vector<ex>& factors, const TextOf& print) {
     factors = std::move(ordered);
 }
 
+// The printer puts the denominator of a product's number into its one divisor where that is a
+// sum with complex coefficients, 8/(5*b + 25*I): the term is named by the sum it shows.
+void denominator_into_divisor(std::vector<ex>& factors) {
+    const auto coefficient =
+        std::find_if(factors.begin(), factors.end(), [](const ex& f) { return is_numeric(f); });
+    if (coefficient == factors.end())
+        return;
+    const numeric c = real_if_real(GiNaC::ex_to<numeric>(*coefficient));
+    const numeric q = c.is_real() ? c : c.real().is_zero() ? c.imag() : numeric(1);
+    if (!q.is_rational() || q.denom().is_equal(1))
+        return;
+    std::vector<ex>::iterator divisor = factors.end();
+    for (auto it = factors.begin(); it != factors.end(); ++it) {
+        if (is_a<GiNaC::power>(*it) && is_numeric(it->op(1)) &&
+            GiNaC::ex_to<numeric>(it->op(1)).is_real() &&
+            GiNaC::ex_to<numeric>(it->op(1)).is_negative()) {
+            if (divisor != factors.end())
+                return;
+            divisor = it;
+        }
+    }
+    if (divisor == factors.end() || !divisor->op(1).is_equal(-1) ||
+        !has_complex_coefficient(divisor->op(0)))
+        return;
+    *divisor = GiNaC::power(q.denom() * divisor->op(0), -1).hold();
+}
+
 TermKey term_key(const ex& term, const TextOf& print) {
     TermKey key;
     key.text = TieBreak(term, print);
@@ -226,6 +253,7 @@ TermKey term_key(const ex& term, const TextOf& print) {
     if (is_a<GiNaC::mul>(term)) {
         factors = StoredParts::operands(term);
         multiply_coefficient_in(factors, print);
+        denominator_into_divisor(factors);
     } else {
         factors.push_back(term);
     }
@@ -488,6 +516,12 @@ std::optional<Cleared> cleared_denominators(const ex& f) {
         cleared_kept.clear();
     cleared_kept.emplace(key, std::pair{f, result});
     return result;
+}
+
+bool has_complex_coefficient(const ex& e) {
+    bool found = false;
+    StoredParts::sum_coefficients(e, [&](const numeric& n) { found = found || !n.is_real(); });
+    return found;
 }
 
 numeric number_into_float_sum(std::vector<ex>& ordered, const numeric& magnitude) {

@@ -56,6 +56,9 @@ struct Cleared {
 };
 std::optional<Cleared> cleared_denominators(const GiNaC::ex& f);
 
+// A sum with a complex number among the numbers its terms are taken with.
+bool has_complex_coefficient(const GiNaC::ex& e);
+
 // The number a product shows apart, given its magnitude and its other factors in printed order.
 // With a sum with float coefficients first, the number goes into that sum: read back, GiNaC
 // multiplies 2*(2.8*n - 7)*(x + 4) into (5.6*n - 14)*(x + 4), and a sum with floats keeps no number
