@@ -52,6 +52,27 @@ class StoredParts : private GiNaC::expairseq {
             visit(GiNaC::ex_to<GiNaC::numeric>(constant));
     }
 
+    // Calls visit(base, exponent) for each factor of a product as stored, base**exponent, and
+    // visit(c, 1) for its number c when that is not 1. A power is its one factor, and anything
+    // else is visited as e**1.
+    template <class Visit>
+    static void product_pairs(const GiNaC::ex& e, Visit&& visit) {
+        if (GiNaC::is_exactly_a<GiNaC::power>(e)) {
+            visit(e.op(0), e.op(1));
+            return;
+        }
+        if (!GiNaC::is_exactly_a<GiNaC::mul>(e)) {
+            visit(e, GiNaC::ex(1));
+            return;
+        }
+        const auto& product = GiNaC::ex_to<GiNaC::mul>(e);
+        for (const GiNaC::expair& pair : product.*(&StoredParts::seq))
+            visit(pair.rest, pair.coeff);
+        const GiNaC::ex& number = product.*(&StoredParts::overall_coeff);
+        if (!number.is_equal(1))
+            visit(number, GiNaC::ex(1));
+    }
+
     // Calls visit(rest, c) for each term of a sum as stored, the term being c*rest, and
     // visit(1, c) for the sum's number term c when it has one.
     template <class Visit>

@@ -217,14 +217,7 @@ void multiply_coefficient_in(std::vector<ex>& factors, const TextOf& print) {
 // The printer puts the denominator of a product's number into its one divisor where that is a
 // sum with complex coefficients, 8/(5*b + 25*I): the term is named by the sum it shows.
 void denominator_into_divisor(std::vector<ex>& factors) {
-    const auto coefficient =
-        std::find_if(factors.begin(), factors.end(), [](const ex& f) { return is_numeric(f); });
-    if (coefficient == factors.end())
-        return;
-    const numeric c = real_if_real(GiNaC::ex_to<numeric>(*coefficient));
-    const numeric q = c.is_real() ? c : c.real().is_zero() ? c.imag() : numeric(1);
-    if (!q.is_rational() || q.denom().is_equal(1))
-        return;
+    // The divisor first: most terms have none, and need no look at their number.
     std::vector<ex>::iterator divisor = factors.end();
     for (auto it = factors.begin(); it != factors.end(); ++it) {
         if (is_a<GiNaC::power>(*it) && is_numeric(it->op(1)) &&
@@ -237,6 +230,14 @@ void denominator_into_divisor(std::vector<ex>& factors) {
     }
     if (divisor == factors.end() || !divisor->op(1).is_equal(-1) ||
         !has_complex_coefficient(divisor->op(0)))
+        return;
+    const auto coefficient =
+        std::find_if(factors.begin(), factors.end(), [](const ex& f) { return is_numeric(f); });
+    if (coefficient == factors.end())
+        return;
+    const numeric c = real_if_real(GiNaC::ex_to<numeric>(*coefficient));
+    const numeric q = c.is_real() ? c : c.real().is_zero() ? c.imag() : numeric(1);
+    if (!q.is_rational() || q.denom().is_equal(1))
         return;
     *divisor = GiNaC::power(q.denom() * divisor->op(0), -1).hold();
 }
@@ -450,72 +451,97 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
 
 namespace {
 
-std::optional<Cleared> cleared_uncached(const ex& f, bool power) {
-    const ex& sum = power ? f.op(0) : f;
-    // The coefficients as the terms are shown: with what their own sums give out, as
-    // 1 - (4*x/3 + I*y)**2 shows 1 - (4*x + 3*I*y)**2/9. The stored pairs, since handing out
-    // each term would build it anew.
-    bool exact = true, complex = false, inner = false;
-    std::vector<numeric> shown;
+// The number a sum with exact coefficients gives out in a product or a power, as it is shown;
+// nothing where it gives out none. Its coefficients count as the terms are shown, with what
+// their own sums give out: 1 - (4*x/3 + I*y)**2 shows 1 - (4*x + 3*I*y)**2/9. GiNaC takes the
+// content out of a sum with rational coefficients in every run; with complex ones, the
+// denominators only where its first term allows.
+std::optional<numeric> given_out(const ex& sum);
+
+// The same for base**exponent, as a factor of a term.
+std::optional<numeric> factor_given_out(const ex& base, const ex& exponent) {
+    if (!is_a<GiNaC::add>(base) || !is_numeric(exponent) ||
+        !GiNaC::ex_to<numeric>(exponent).is_integer())
+        return std::nullopt;
+    const auto content = given_out(base);
+    if (!content)
+        return std::nullopt;
+    return content->power(GiNaC::ex_to<numeric>(exponent));
+}
+
+std::optional<numeric> given_out_uncached(const ex& sum) {
+    // Most sums have rational coefficients and no sums in their terms: nothing to count.
+    bool float_coefficient = false, complex_coefficient = false, sums_inside = false;
     StoredParts::sum_pairs(sum, [&](const ex& rest, const numeric& c) {
+        float_coefficient = float_coefficient || !c.is_crational();
+        complex_coefficient = complex_coefficient || !c.is_real();
+        StoredParts::product_pairs(rest, [&](const ex& base, const ex&) {
+            sums_inside = sums_inside || is_a<GiNaC::add>(base);
+        });
+    });
+    if (float_coefficient || (!complex_coefficient && !sums_inside))
+        return std::nullopt;
+    bool exact = true, complex = false, inner = false;
+    numeric numerators = 0, denominators = 1;
+    // The stored pairs: handing out each term or factor would build it anew.
+    StoredParts::sum_pairs(sum, [&](const ex& rest, const numeric& c) {
+        if (!exact)
+            return;
         numeric n = c;
-        const auto take_out = [&](const ex& factor) {
-            if (auto cleared = cleared_denominators(factor)) {
-                n *= cleared->taken_out;
+        StoredParts::product_pairs(rest, [&](const ex& base, const ex& exponent) {
+            if (const auto out = factor_given_out(base, exponent)) {
+                n *= *out;
                 inner = true;
             }
-        };
-        if (is_a<GiNaC::mul>(rest)) {
-            for (const ex& factor : StoredParts::operands(rest))
-                take_out(factor);
-        } else {
-            take_out(rest);
-        }
-        exact = exact && n.is_crational();
+        });
+        exact = n.is_crational();
         complex = complex || !n.is_real();
-        shown.push_back(n);
+        if (exact) {
+            numerators = GiNaC::gcd(numerators, n.numer());
+            denominators = GiNaC::lcm(denominators, n.denom());
+        }
     });
-    // GiNaC takes the content out of a sum with rational coefficients in every run; with
-    // complex ones, the denominators only where its first term allows.
     if (!exact || (!complex && !inner))
         return std::nullopt;
-    numeric numerators = 0, denominators = 1;
-    for (const numeric& n : shown) {
-        numerators = complex ? numeric(1) : GiNaC::gcd(numerators, n.numer());
-        denominators = GiNaC::lcm(denominators, n.denom());
-    }
-    const numeric content = GiNaC::abs(numerators) / denominators;
+    const numeric content = (complex ? numeric(1) : GiNaC::abs(numerators)) / denominators;
     if (content.is_equal(1) || content.is_zero())
         return std::nullopt;
-    const ex cleared = sum / content;
-    if (!power)
-        return Cleared{cleared, content};
-    const numeric& k = GiNaC::ex_to<numeric>(f.op(1));
-    return Cleared{GiNaC::power(cleared, k).hold(), content.power(k)};
+    return content;
 }
 
 // The answers for the sums met lately: each level of y*(1 + y*(1 + ...)) asks again for every
-// level inside it, which took 1.6 s for 150 levels. An entry holds its part, so the address it
-// is found by stays the part's.
-constexpr std::size_t MAX_CLEARED_KEPT = 20000;
-thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, std::optional<Cleared>>>
-    cleared_kept;
+// level inside it, which took 1.6 s for 150 levels. An entry holds its sum, so the address it
+// is found by stays the sum's.
+constexpr std::size_t MAX_GIVEN_OUT_KEPT = 20000;
+thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, std::optional<numeric>>>
+    given_out_kept;
+
+std::optional<numeric> given_out(const ex& sum) {
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(sum);
+    if (const auto found = given_out_kept.find(key); found != given_out_kept.end())
+        return found->second.second;
+    std::optional<numeric> result = given_out_uncached(sum);
+    if (given_out_kept.size() >= MAX_GIVEN_OUT_KEPT)
+        given_out_kept.clear();
+    given_out_kept.emplace(key, std::pair{sum, result});
+    return result;
+}
 
 }  // namespace
 
 std::optional<Cleared> cleared_denominators(const ex& f) {
-    const bool power = is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) && is_numeric(f.op(1)) &&
-                       GiNaC::ex_to<numeric>(f.op(1)).is_integer();
-    if (!power && !is_a<GiNaC::add>(f))
+    const bool power = is_a<GiNaC::power>(f);
+    const ex& sum = power ? f.op(0) : f;
+    if (!is_a<GiNaC::add>(sum))
         return std::nullopt;
-    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(f);
-    if (const auto found = cleared_kept.find(key); found != cleared_kept.end())
-        return found->second.second;
-    std::optional<Cleared> result = cleared_uncached(f, power);
-    if (cleared_kept.size() >= MAX_CLEARED_KEPT)
-        cleared_kept.clear();
-    cleared_kept.emplace(key, std::pair{f, result});
-    return result;
+    const auto out = power ? factor_given_out(sum, f.op(1)) : given_out(sum);
+    if (!out)
+        return std::nullopt;
+    const numeric content = power ? *given_out(sum) : *out;
+    const ex cleared = sum / content;
+    if (!power)
+        return Cleared{cleared, content};
+    return Cleared{GiNaC::power(cleared, f.op(1)).hold(), *out};
 }
 
 bool has_complex_coefficient(const ex& e) {
