@@ -38,20 +38,6 @@ class StoredParts : private GiNaC::expairseq {
         return false;
     }
 
-    // Calls visit(c) for the number each term of a sum is taken with, as stored, and for the
-    // sum's number term when it has one; nothing for anything else.
-    template <class Visit>
-    static void sum_coefficients(const GiNaC::ex& e, Visit&& visit) {
-        if (!GiNaC::is_exactly_a<GiNaC::add>(e))
-            return;
-        const auto& sum = GiNaC::ex_to<GiNaC::add>(e);
-        for (const GiNaC::expair& pair : sum.*(&StoredParts::seq))
-            visit(GiNaC::ex_to<GiNaC::numeric>(pair.coeff));
-        const GiNaC::ex& constant = sum.*(&StoredParts::overall_coeff);
-        if (!constant.is_zero())
-            visit(GiNaC::ex_to<GiNaC::numeric>(constant));
-    }
-
     // Calls visit(base, exponent) for each factor of a product as stored, base**exponent, and
     // visit(c, 1) for its number c when that is not 1. A power is its one factor, and anything
     // else is visited as e**1.
@@ -85,6 +71,13 @@ class StoredParts : private GiNaC::expairseq {
         const GiNaC::ex& constant = sum.*(&StoredParts::overall_coeff);
         if (!constant.is_zero())
             visit(GiNaC::ex(1), GiNaC::ex_to<GiNaC::numeric>(constant));
+    }
+
+    // Calls visit(c) for the number each term of a sum is taken with, as stored, and for the
+    // sum's number term when it has one; nothing for anything else.
+    template <class Visit>
+    static void sum_coefficients(const GiNaC::ex& e, Visit&& visit) {
+        sum_pairs(e, [&](const GiNaC::ex&, const GiNaC::numeric& c) { visit(c); });
     }
 
     // The operands of e, as e.op(i) gives them, in that order. The terms and factors of a sum
