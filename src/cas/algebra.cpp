@@ -561,6 +561,7 @@ void check_normal_limits(const GiNaC::ex& e) {
 
 void check_factor_limits(const GiNaC::ex& sum, bool over_one_denominator) {
     const ExpansionCost cost = expansion_cost(sum);
+    check_cost(cost);
     check_factor_work(cost.term_factors, cost.generators);
     if (over_one_denominator)
         check_normal_cost(cost);

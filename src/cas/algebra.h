@@ -17,8 +17,8 @@ void check_expansion_limits(const GiNaC::ex& e);
 // Throws CasError when e, multiplied out, is estimated to be beyond MAX_FACTOR_WORK: too large
 // to read into FLINT and back.
 void check_factor_expansion(const GiNaC::ex& e);
-// check_factor_expansion(sum), and check_normal_limits(sum) when the sum is brought over one
-// denominator too, from one estimate of its expansion.
+// check_expansion_limits(sum) and check_factor_expansion(sum), and check_normal_limits(sum)
+// when the sum is brought over one denominator too, from one estimate of its expansion.
 void check_factor_limits(const GiNaC::ex& sum, bool over_one_denominator);
 
 // check_expansion_limits(e), and then the terms of e once expanded times the terms inside its

@@ -572,8 +572,8 @@ class FormBuilder {
         // the caller has done it.
         GiNaC::ex fraction;
         bool expanded_numerator = false;
+        // The limits of the piece are checked in factored_form, before any is factored.
         const bool integer_polynomial = piece.info(GiNaC::info_flags::integer_polynomial);
-        check_factor_limits(piece, !integer_polynomial);
         if (integer_polynomial) {
             fraction = GiNaC::lst{piece, 1};
         } else if (detail::is_float_polynomial(piece)) {
@@ -625,12 +625,36 @@ class FormBuilder {
     bool divided_ = false;
 };
 
+// What the limits of a piece are checked for: expanding it, or factoring it too.
+enum class Checks { expanding, factoring };
+
+// The limits of each piece on its own, and of the degrees of the bases together. A sum to be
+// factored has all its limits checked from one estimate of its expansion.
+void check_piece_limits(const Pieces& pieces, Checks checks) {
+    double degree = 0;
+    for (const auto& [piece, k] : pieces.pieces) {
+        // A power with symbols in its exponent is a factor as it stands.
+        if (check_power_apart(piece, check_expansion_limits))
+            continue;
+        if (!GiNaC::is_a<GiNaC::add>(piece)) {
+            check_expansion_limits(piece);
+            continue;
+        }
+        if (checks == Checks::factoring)
+            check_factor_limits(piece, !piece.info(GiNaC::info_flags::integer_polynomial));
+        else
+            check_expansion_limits(piece);
+        degree += structural_degree(piece);
+    }
+    check_polynomial_degree(degree);
+}
+
 // expansion: e expanded, where the caller has it, or nothing.
 Factored factored_form(const GiNaC::ex& e, const GiNaC::ex* expansion = nullptr) {
     if (GiNaC::is_a<GiNaC::numeric>(e))
         return Factored{GiNaC::ex_to<GiNaC::numeric>(e), {}};
-    check_limits_base_by_base(e);
     const Pieces pieces = pieces_of(e);
+    check_piece_limits(pieces, Checks::factoring);
     FormBuilder builder(pieces.content);
     for (const auto& [piece, k] : pieces.pieces) {
         if (GiNaC::is_a<GiNaC::add>(piece)) {
@@ -725,16 +749,7 @@ std::optional<GiNaC::ex> numer_denom_over_power(const GiNaC::ex& sum) {
 }
 
 void check_limits_base_by_base(const GiNaC::ex& e) {
-    double degree = 0;
-    for (const auto& [piece, k] : pieces_of(e).pieces) {
-        // A power with symbols in its exponent is a factor as it stands.
-        if (check_power_apart(piece, check_expansion_limits))
-            continue;
-        check_expansion_limits(piece);
-        if (GiNaC::is_a<GiNaC::add>(piece))
-            degree += structural_degree(piece);
-    }
-    check_polynomial_degree(degree);
+    check_piece_limits(pieces_of(e), Checks::expanding);
 }
 
 Factored factor_form(const GiNaC::ex& e) {

@@ -236,9 +236,8 @@ class Parser {
             // An odd power of a base that reads negative is shown with the sign out,
             // -(2.0e-3982*a)**99, and that text is refused: a product takes the kept power
             // apart, which computes it. So is the power itself.
-            const detail::TextOf text_of = [](const GiNaC::ex& part) { return print(part); };
             if (detail::has_parity(exponent, detail::Parity::odd) &&
-                detail::base_reads_negative(base, text_of))
+                detail::base_reads_negative(base, print_text_of()))
                 throw;
             // A float power beyond the range stays unevaluated, as exp(10**20) does; evaluating
             // it gives the error.
@@ -271,8 +270,7 @@ class Parser {
         const bool odd = detail::has_parity(exponent, detail::Parity::odd);
         if (!odd && !detail::has_parity(exponent, detail::Parity::even))
             return e;
-        const detail::TextOf text_of = [](const GiNaC::ex& part) { return print(part); };
-        if (!detail::base_reads_negative(e.op(0), text_of))
+        if (!detail::base_reads_negative(e.op(0), print_text_of()))
             return e;
         const GiNaC::ex turned = GiNaC::pow(-e.op(0), exponent);
         return odd ? -turned : turned;

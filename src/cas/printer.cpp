@@ -572,6 +572,11 @@ std::string print(const GiNaC::ex& e) {
     return Printer(Format::Plain, detail::has_conjugate(e)).node(e).text;
 }
 
+const detail::TextOf& print_text_of() {
+    static const detail::TextOf text_of = [](const GiNaC::ex& e) { return print(e); };
+    return text_of;
+}
+
 std::string print_result(const GiNaC::ex& e) {
     return shown_text(print(e));
 }

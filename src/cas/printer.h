@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "cas/detail/term_order.h"
+
 namespace cas {
 
 std::string print(const GiNaC::ex& e);
+// print as a detail::TextOf, for the sign rules that read a part off its printed text.
+const detail::TextOf& print_text_of();
 // print(e) for a result shown to the user, which must read back as input: throws CasError when
 // the text is longer than the parser accepts (sin(10**100000) has 100,006 characters).
 std::string print_result(const GiNaC::ex& e);

@@ -60,9 +60,8 @@ QRectF ColorBar::outer_box() const {
     for (const QString& label : tick_labels())
         width = std::max(width, Renderer::text_size(label, font).width());
     const double half_line = Renderer::text_size("0", font).height() / 2;
-    return bar_.adjusted(
-        0, -half_line,
-        Renderer::points_to_pixels(TICK_LENGTH + TICK_PAD) + width, half_line);
+    return bar_.adjusted(0, -half_line, Renderer::points_to_pixels(TICK_LENGTH + TICK_PAD) + width,
+                         half_line);
 }
 
 void ColorBar::draw(Renderer& renderer) const {

@@ -95,8 +95,7 @@ void Renderer::fill_polygon(const QPolygonF& polygon, QColor color, double alpha
     painter_.drawPolygon(polygon);
 }
 
-void Renderer::fill_path(const QPainterPath& path, QColor color, double alpha,
-                         bool antialiased) {
+void Renderer::fill_path(const QPainterPath& path, QColor color, double alpha, bool antialiased) {
     color.setAlphaF(color.alphaF() * std::clamp(alpha, 0.0, 1.0));
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, antialiased);

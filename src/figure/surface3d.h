@@ -34,9 +34,7 @@ class Surface3D : public Artist {
     // Patch (i, j): its mean height, its colour before and after shading.
     double patch_mean(int i, int j) const { return means_[index(i, j)]; }
     QColor patch_base_color(int i, int j) const { return mappable_->color(patch_mean(i, j)); }
-    QColor patch_color(int i, int j) const {
-        return QColor::fromRgba(colors_[index(i, j)]);
-    }
+    QColor patch_color(int i, int j) const { return QColor::fromRgba(colors_[index(i, j)]); }
     double alpha() const { return alpha_; }
     bool antialiased() const { return antialiased_; }
     const std::shared_ptr<ScalarMappable>& mappable() const { return mappable_; }

@@ -91,8 +91,8 @@ std::unique_ptr<figure::Figure> make_contour_figure(const SampledSurface& surfac
     auto mappable = std::make_shared<figure::ScalarMappable>(figure::Colormap::viridis());
     axes.add<figure::FilledContour>(surface.grid, CONTOUR_LEVELS, mappable);
     axes.set_tight_autoscale(true);
-    axes.set_side_bar(std::make_unique<figure::ColorBar>(fig->style(), mappable,
-                                                         figure::ColorBar::Options{}));
+    axes.set_side_bar(
+        std::make_unique<figure::ColorBar>(fig->style(), mappable, figure::ColorBar::Options{}));
 
     const QColor highlight(HIGHLIGHT_COLOR);
     axes.set_title(contour_title(surface), highlight);

@@ -128,8 +128,8 @@ GiNaC::numeric from_fmpz(const fmpz_t value) {
     char* text = fmpz_get_str(nullptr, 16, value);
     const bool negative = text[0] == '-';
     const char* digits = negative ? text + 1 : text;
-    const GiNaC::numeric n(cln::read_integer(16, negative ? -1 : 0, digits, 0,
-                                             std::strlen(digits)));
+    const GiNaC::numeric n(
+        cln::read_integer(16, negative ? -1 : 0, digits, 0, std::strlen(digits)));
     flint_free(text);
     return n;
 }

@@ -24,23 +24,6 @@ namespace {
 using GiNaC::ex;
 using GiNaC::numeric;
 
-// The symbols of e, gathered in one walk: each walk through a product rebuilds its powers of
-// numbers, such as 9**(1/999), and GiNaC works each of those out in floats. A part that several
-// items share, such as the n-th root in each of a binomial's n roots, is walked once.
-void collect_symbols(const ex& e, GiNaC::exset& symbols,
-                     std::unordered_set<const GiNaC::basic*>& seen) {
-    if (GiNaC::is_a<GiNaC::symbol>(e)) {
-        symbols.insert(e);
-        return;
-    }
-    if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
-        return;
-    StoredParts::any_part(e, [&](const ex& part) {
-        collect_symbols(part, symbols, seen);
-        return false;
-    });
-}
-
 // Sample values are floats of SAMPLE_DIGITS: exact ones made GiNaC work out exact powers
 // such as (-10/13)**(1/999) for each of hundreds of roots, only to evaluate them afterwards.
 constexpr long SAMPLE_DIGITS = 30;
@@ -228,9 +211,6 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     std::unordered_set<const GiNaC::basic*> seen;
     for (const ex& item : items)
         collect_symbols(item, symbols, seen);
-    std::set<std::string> names;
-    for (const ex& symbol : symbols)
-        names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
     // One value per symbol for all items: the same symbol has the same value in each.
     const GiNaC::exmap sample = sample_point(symbols);
     // 30 digits: the rounding of GiNaC's term order stays far below the double that is
@@ -380,14 +360,12 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     }
     out.second_samples.resize(items.size());
     if (some_without) {
-        GiNaC::exmap second;
-        for (const auto& [symbol, value] : sample) {
-            const std::string& name = GiNaC::ex_to<GiNaC::symbol>(symbol).get_name();
-            const long rank = std::distance(names.begin(), names.find(name));
-            second[symbol] = GiNaC::ex_to<GiNaC::numeric>(
-                GiNaC::numeric(3, 10) + GiNaC::numeric(rank + 1, 2 * (rank + 2)).evalf());
-        }
-        Substituter at_second(second, SymbolFreeParts::evaluated);
+        // 0.55, 0.63, 0.675, ...: apart from the first point and from each other.
+        Substituter at_second(
+            values_by_name(
+                symbols,
+                [](long rank) { return numeric(3, 10) + numeric(rank + 1, 2 * (rank + 2)); }),
+            SymbolFreeParts::evaluated);
         for (std::size_t i = 0; i < items.size(); ++i)
             out.second_samples[i] = value_at(at_second, items[i]);
     }

@@ -397,7 +397,7 @@ std::optional<Solutions> solve_in_sum(const ex& g, const GiNaC::symbol& t, const
 // The part a*s + b that t stands for is taken with a leading plus: GiNaC keeps it with either
 // signs, by its hash order, and the roots in t then came out in two forms from run to run.
 bool reads_negative(const ex& part) {
-    return leads_with_minus(part, [](const ex& e) { return print(e); });
+    return leads_with_minus(part, print_text_of());
 }
 
 // The one sum a*s + b with rational a and b != 0 that is the base of powers of s in e, looked

@@ -49,7 +49,22 @@ bool has_symbol(const ex& e) {
     return StoredParts::any_part(e, [](const ex& part) { return has_symbol(part); });
 }
 
-GiNaC::exmap values_by_name(const GiNaC::exset& symbols, long first, long step) {
+void collect_symbols(const ex& e, GiNaC::exset& symbols,
+                     std::unordered_set<const GiNaC::basic*>& seen) {
+    if (GiNaC::is_a<GiNaC::symbol>(e)) {
+        symbols.insert(e);
+        return;
+    }
+    if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
+        return;
+    StoredParts::any_part(e, [&](const ex& part) {
+        collect_symbols(part, symbols, seen);
+        return false;
+    });
+}
+
+GiNaC::exmap values_by_name(const GiNaC::exset& symbols,
+                            const std::function<numeric(long)>& value_of) {
     std::set<std::string> names;
     for (const ex& symbol : symbols)
         names.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
@@ -57,9 +72,13 @@ GiNaC::exmap values_by_name(const GiNaC::exset& symbols, long first, long step) 
     for (const ex& symbol : symbols) {
         const auto rank = std::distance(names.begin(),
                                         names.find(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name()));
-        values[symbol] = numeric(first + step * rank, 10).evalf();
+        values[symbol] = value_of(rank).evalf();
     }
     return values;
+}
+
+GiNaC::exmap values_by_name(const GiNaC::exset& symbols, long first, long step) {
+    return values_by_name(symbols, [&](long rank) { return numeric(first + step * rank, 10); });
 }
 
 // The first name alphabetically: GiNaC's order of operands changes from run to run.
@@ -181,28 +200,14 @@ Unsolvable::Unsolvable(const ex& f, const GiNaC::symbol& s, const std::string& r
 struct SampleMemo::State {
     GiNaC::exset symbols;
     std::optional<Substituter> at_sample;
+    // The second point of varies_between_samples, for the same symbols, made when first asked.
+    std::optional<Substituter> at_second;
 };
 
 SampleMemo::SampleMemo() : state_(std::make_unique<State>()) {}
 SampleMemo::~SampleMemo() = default;
 
 namespace {
-
-// Each part shared by several others (a root put back into an equation in several places) is
-// walked once.
-void collect_symbols(const ex& e, GiNaC::exset& symbols,
-                     std::unordered_set<const GiNaC::basic*>& seen) {
-    if (GiNaC::is_a<GiNaC::symbol>(e)) {
-        symbols.insert(e);
-        return;
-    }
-    if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
-        return;
-    StoredParts::any_part(e, [&](const ex& part) {
-        collect_symbols(part, symbols, seen);
-        return false;
-    });
-}
 
 // v, which holds symbols, is below 10**-40 of its largest term with the symbols at sample values
 // (the names in alphabetical order get 1.3, 2.1, 2.9, ...), evaluated with PROOF_DIGITS digits.
@@ -220,6 +225,7 @@ bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
                     [](const ex& a, const ex& b) { return a.is_equal(b); })) {
         memo.symbols = symbols;
         memo.at_sample.emplace(values_by_name(symbols, 13, 8), SymbolFreeParts::evaluated);
+        memo.at_second.reset();
     }
     Substituter& at_sample = *memo.at_sample;
     try {
@@ -250,9 +256,10 @@ bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
 bool varies_between_samples(const ex& v, SampleMemo::State& memo) {
     Precision precision(PROOF_DIGITS);
     try {
-        Substituter at_second(values_by_name(memo.symbols, 7, 5), SymbolFreeParts::evaluated);
+        if (!memo.at_second)
+            memo.at_second.emplace(values_by_name(memo.symbols, 7, 5), SymbolFreeParts::evaluated);
         const auto a = numeric_value((*memo.at_sample)(v), PROOF_DIGITS);
-        const auto b = numeric_value(at_second(v), PROOF_DIGITS);
+        const auto b = numeric_value((*memo.at_second)(v), PROOF_DIGITS);
         if (!a || !b)
             return false;
         const numeric size = std::max(GiNaC::abs(*a), GiNaC::abs(*b));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cas/detail/numbers.h"
@@ -45,9 +46,17 @@ inline constexpr double NEAR_INTEGER = 1e-9;
 inline constexpr long MAX_SHARED_PERIOD = 1000000;
 
 bool has_symbol(const GiNaC::ex& e);
+// The symbols of e added to `symbols`, in one walk: each walk through a product rebuilds its
+// powers of numbers, such as 9**(1/999), and GiNaC works each of those out in floats. A part
+// met before (listed in `seen`), such as the n-th root in each of a binomial's n roots, is
+// walked once.
+void collect_symbols(const GiNaC::ex& e, GiNaC::exset& symbols,
+                     std::unordered_set<const GiNaC::basic*>& seen);
 // The symbols at points that depend on their names only, whatever order GiNaC keeps them in:
-// the names in alphabetical order get (first + step*rank)/10, as floats of the precision in
-// effect.
+// the name of alphabetical rank r gets value_of(r), as a float of the precision in effect.
+GiNaC::exmap values_by_name(const GiNaC::exset& symbols,
+                            const std::function<GiNaC::numeric(long)>& value_of);
+// The names in alphabetical order get (first + step*rank)/10.
 GiNaC::exmap values_by_name(const GiNaC::exset& symbols, long first, long step);
 std::string first_symbol_name(const GiNaC::ex& e);
 // Every float in e as the rational number its 15 significant digits show: 0.1 is 1/10.
