@@ -87,11 +87,19 @@ constexpr ElementaryFunction TABLE[] = {
      real_log, "\\ln", nullptr, Branches::Single},
     {"sqrt", Form::Rewritten, 1, [](Arguments a) -> ex { return GiNaC::sqrt(a[0]); },
      &KernelSet::sqrt, [](double v) { return std::sqrt(v); }, "\\sqrt", nullptr, Branches::Single},
-    // GiNaC writes |exp(u)| as exp(real_part(u)), and |2**u| as 2**real_part(u); the numeric
-    // forms take real values, whose real part is themselves.
+    // GiNaC writes |exp(u)| as exp(real_part(u)), |2**u| as 2**real_part(u), and
+    // |exp(exp(u))| as exp(cos(imag_part(u))*exp(real_part(u))); the numeric forms take real
+    // values, whose real part is themselves and whose imaginary part is 0.
     {"real_part", Form::Kernel, 1,
      [](Arguments a) -> ex { return GiNaC::real_part_function(a[0]); }, nullptr,
      [](double v) { return v; }, "\\operatorname{Re}", nullptr, Branches::Single},
+    {"imag_part", Form::Kernel, 1,
+     [](Arguments a) -> ex { return GiNaC::imag_part_function(a[0]); }, nullptr,
+     [](double v) { return v * 0 + 0; }, "\\operatorname{Im}", nullptr, Branches::Single},
+    // Real parts of powers of complex bases hold the argument atan2(imag_part(u), real_part(u)).
+    {"atan2", Form::Kernel, 2, [](Arguments a) -> ex { return GiNaC::atan2(a[0], a[1]); }, nullptr,
+     nullptr, "\\operatorname{atan2}", nullptr, Branches::Single, &KernelSet::atan2,
+     [](double y, double x) { return std::atan2(y, x); }},
     {"abs", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::abs(a[0]); }, &KernelSet::abs,
      [](double v) { return std::fabs(v); }, "",
      [](const ex& t) -> std::vector<ex> {
@@ -114,6 +122,15 @@ const ElementaryFunction* find_function(std::string_view name, int arity) {
     return nullptr;
 }
 
+int fewest_arguments(std::string_view name) {
+    int fewest = 0;
+    for (const ElementaryFunction& f : TABLE) {
+        if (f.name == name && (fewest == 0 || f.arity < fewest))
+            fewest = f.arity;
+    }
+    return fewest;
+}
+
 bool is_function_name(std::string_view name) {
     return std::any_of(std::begin(TABLE), std::end(TABLE),
                        [&](const ElementaryFunction& f) { return f.name == name; });
@@ -124,11 +141,11 @@ bool is_call_of(const GiNaC::ex& e, std::string_view name) {
 }
 
 const ElementaryFunction* kernel_function(const GiNaC::ex& e) {
-    if (!GiNaC::is_a<GiNaC::function>(e) || e.nops() != 1)
+    if (!GiNaC::is_a<GiNaC::function>(e))
         return nullptr;
     const std::string& name = GiNaC::ex_to<GiNaC::function>(e).get_name();
     for (const ElementaryFunction& f : TABLE) {
-        if (f.form == Form::Kernel && f.name == name)
+        if (f.form == Form::Kernel && f.name == name && f.arity == static_cast<int>(e.nops()))
             return &f;
     }
     return nullptr;

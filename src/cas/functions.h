@@ -28,7 +28,7 @@ enum class Form {
 struct ElementaryFunction {
     std::string_view name;  // as typed; GiNaC's own name for the Kernel form
     Form form;
-    int arity;  // 1, or 2 for log(x, b)
+    int arity;  // 1, or 2 for log(x, b) and atan2(y, x)
     // The kernel expression for the arguments; cot(x) is built as 1/tan(x), ln(x) as log(x).
     GiNaC::ex (*build)(std::span<const GiNaC::ex> arguments);
     // The SIMD kernel of the numeric compiler; nullptr for the names built from other functions.
@@ -40,6 +40,9 @@ struct ElementaryFunction {
     // nullptr for the Rewritten forms, which the solver never meets.
     std::vector<GiNaC::ex> (*inverse)(const GiNaC::ex& t);
     Branches branches;
+    // For a Kernel form of two arguments (atan2), in place of `kernel` and `scalar`.
+    detail::BinaryKernel detail::KernelSet::*binary_kernel = nullptr;
+    double (*binary_scalar)(double, double) = nullptr;
 };
 
 // Every function of the input syntax, in a fixed order.
@@ -48,6 +51,8 @@ std::span<const ElementaryFunction> elementary_functions();
 const ElementaryFunction* find_function(std::string_view name, int arity);
 // Whether some entry has this name, whatever its arity.
 bool is_function_name(std::string_view name);
+// The smallest arity of the entries with this name; 0 when there is none.
+int fewest_arguments(std::string_view name);
 // The entry for a function GiNaC holds, with its kernel and inverse; nullptr for any other.
 const ElementaryFunction* kernel_function(const GiNaC::ex& e);
 // e is a call of GiNaC's function of this name ("abs", "conjugate", "exp", ...).

@@ -301,9 +301,22 @@ class Compiler {
 
     void function(const GiNaC::function& f) {
         const ElementaryFunction* entry = kernel_function(f);
-        // The values here are real: a real part is the value itself.
+        // The values here are real: a real part is the value itself, and an imaginary part
+        // is +0 where the value is defined (a NaN stays one): atan2(-0, -1) would be -pi.
         if (entry && entry->name == "real_part") {
             compile(f.op(0));
+            return;
+        }
+        if (entry && entry->name == "imag_part") {
+            compile(f.op(0));
+            scalar(k_.multiply_scalar, 0);
+            scalar(k_.add_scalar, 0);
+            return;
+        }
+        if (entry && entry->binary_kernel) {
+            compile(f.op(0));
+            compile(f.op(1));
+            binary(k_.*(entry->binary_kernel));
             return;
         }
         if (!entry || !entry->kernel) {

@@ -349,9 +349,16 @@ class Parser {
                 throw CasError("unexpected " + describe(peek()) + ": " + t.text +
                                " takes at most " + std::to_string(arguments.size()) + " arguments");
             }
+            // atan2 has no form of one argument.
+            const ElementaryFunction* f = find_function(t.text, static_cast<int>(arguments.size()));
+            if (!f) {
+                throw CasError("the function '" + t.text + "' at position " +
+                               std::to_string(t.position) + " takes " +
+                               std::to_string(fewest_arguments(t.text)) + " arguments");
+            }
             close(open);
             leave();
-            return apply(*find_function(t.text, static_cast<int>(arguments.size())), arguments);
+            return apply(*f, arguments);
         }
         if (function_name) {
             throw CasError("the function '" + t.text + "' at position " +

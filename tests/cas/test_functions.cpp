@@ -32,9 +32,13 @@ TEST(FunctionTable, EveryEntryEvaluatesLikeItsScalarForm) {
         for (double v : samples) {
             // acosh needs arguments from 1 up.
             const double at = f.name == "acosh" ? 1 + v : v;
-            double want = f.scalar(at);
-            if (f.arity == 2)
-                want /= std::log(3.0);
+            double want = 0;
+            if (f.binary_scalar)
+                want = f.binary_scalar(at, 3);
+            else if (f.arity == 2)
+                want = f.scalar(at) / std::log(3.0);  // log(x, 3)
+            else
+                want = f.scalar(at);
             EXPECT_NEAR(compiled.evaluate_at({&at, 1}), want, 1e-14 * std::max(1.0, std::abs(want)))
                 << text << " at " << at;
         }
@@ -82,6 +86,8 @@ TEST(FunctionTable, ArgumentCountsAreChecked) {
         {"sin(x, 2)", "unexpected ',' at position 6: a function takes one argument"},
         {"log(x, 2, 3)", "unexpected ',' at position 9: log takes at most 2 arguments"},
         {"log(x, 1)", "log(x, 1) is undefined"},
+        {"atan2(x)", "the function 'atan2' at position 1 takes 2 arguments"},
+        {"atan2(1, x, 3)", "unexpected ',' at position 11: atan2 takes at most 2 arguments"},
     };
     for (const Case& c : cases) {
         try {

@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         OneVariableCase{"(x - 2)*(x + 2)/(x - 1)",
                         [](double t) { return (t - 2) * (t + 2) / (t - 1); }},
         OneVariableCase{"sqrt(2)*x + log(2)",
-                        [](double t) { return std::sqrt(2.0) * t + std::log(2.0); }}));
+                        [](double t) { return std::sqrt(2.0) * t + std::log(2.0); }},
+        // GiNaC writes these with the real and imaginary parts of x, and the argument
+        // atan2(imag_part(x), real_part(x)), which is pi for negative x.
+        OneVariableCase{"abs(exp(sqrt(x)))",
+                        [](double t) { return t >= 0 ? std::exp(std::sqrt(t)) : 1.0; }},
+        OneVariableCase{"abs(exp(exp(x/10)))", [](double t) { return std::exp(std::exp(t / 10)); }},
+        OneVariableCase{"atan2(x, 2) + imag_part(x)", [](double t) { return std::atan2(t, 2); }}));
 
 TEST(NumericFunction, UndefinedPointsGiveIeeeResultsWithoutAnError) {
     struct Case {
@@ -304,6 +310,14 @@ TEST(Kernels, EverySupportedSetAgreesWithTheCLibrary) {
         set->pow(in.data(), exponent.data(), out.data(), in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {
             expect_same(out[i], std::pow(in[i], 0.5), std::string(set->name) + " pow");
+        }
+        // y against x from the other end, signed zeros and infinities included.
+        const std::vector<double> across(in.rbegin(), in.rend());
+        set->atan2(in.data(), across.data(), out.data(), in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            expect_same(out[i], std::atan2(in[i], across[i]),
+                        std::string(set->name) + " atan2(" + std::to_string(in[i]) + ", " +
+                            std::to_string(across[i]) + ")");
         }
         set->scalar_over(in.data(), 1.0, out.data(), in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {

@@ -261,12 +261,17 @@ TEST(PrintComplex, SumSignFollowsTheTermAsPrinted) {
     }
 }
 
-// GiNaC writes |exp(u)| with the real part of u; the text reads back (found by fuzzing).
+// GiNaC writes |exp(u)| with the real part of u, and real parts of powers with imag_part and
+// atan2; the text reads back (found by fuzzing).
 TEST(PrintFunctions, RealPartsGiNaCWritesReadBack) {
-    for (const PrintCase& c : {PrintCase{"abs(exp(x))", "exp(real_part(x))"},
-                               PrintCase{"-99*abs(789**y) - 2", "-99*789**real_part(y) - 2"},
-                               PrintCase{"abs(exp(x))**2", "exp(2*real_part(x))"},
-                               PrintCase{"real_part(3 + 4*I)", "3"}}) {
+    for (const PrintCase& c :
+         {PrintCase{"abs(exp(x))", "exp(real_part(x))"},
+          PrintCase{"-99*abs(789**y) - 2", "-99*789**real_part(y) - 2"},
+          PrintCase{"abs(exp(x))**2", "exp(2*real_part(x))"}, PrintCase{"real_part(3 + 4*I)", "3"},
+          PrintCase{"abs(exp(exp(x)))", "exp(cos(imag_part(x))*exp(real_part(x)))"},
+          PrintCase{"abs(exp(sqrt(x)))",
+                    "exp(cos(atan2(imag_part(x), real_part(x))/2)*sqrt(abs(x)))"},
+          PrintCase{"imag_part(3 + 4*I)", "4"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

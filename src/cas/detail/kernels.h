@@ -18,7 +18,7 @@ struct KernelSet {
     const char* name;
     UnaryKernel sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, asinh, acosh, atanh, exp, log,
         sqrt, abs;
-    BinaryKernel add, subtract, multiply, divide, pow;
+    BinaryKernel add, subtract, multiply, divide, pow, atan2;
     ScalarKernel add_scalar, multiply_scalar, scalar_minus, scalar_over, pow_scalar, scalar_pow;
 };
 
