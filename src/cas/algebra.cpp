@@ -406,6 +406,54 @@ void check_expansion_limits(const GiNaC::ex& e) {
     check_cost(expansion_cost(e));
 }
 
+namespace {
+
+// u as check_real_part_limits estimates it; each part shared by others is rebuilt once.
+class SplitParts {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) {
+        if (GiNaC::is_a<GiNaC::numeric>(e) || GiNaC::is_a<GiNaC::constant>(e))
+            return e;
+        const auto found = done_.find(e);
+        if (found != done_.end())
+            return found->second;
+        GiNaC::ex split;
+        if (GiNaC::is_a<GiNaC::symbol>(e)) {
+            split = e + GiNaC::I * GiNaC::symbol();
+        } else if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer)) {
+            split = GiNaC::pow((*this)(e.op(0)), GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1))));
+        } else {
+            GiNaC::exvector parts;
+            parts.reserve(e.nops());
+            for (const auto& part : e)
+                parts.push_back((*this)(part));
+            split = e.nops() == 0 ? e : with_parts(e, parts);
+        }
+        done_.emplace(e, split);
+        return split;
+    }
+
+  private:
+    static GiNaC::ex with_parts(const GiNaC::ex& e, const GiNaC::exvector& parts) {
+        if (GiNaC::is_a<GiNaC::add>(e))
+            return GiNaC::add(parts);
+        if (GiNaC::is_a<GiNaC::mul>(e))
+            return GiNaC::mul(parts);
+        if (GiNaC::is_a<GiNaC::power>(e))
+            return GiNaC::pow(parts[0], parts[1]);
+        // A function: GiNaC takes its real part as a whole, without multiplying out inside.
+        return e;
+    }
+
+    std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
+};
+
+}  // namespace
+
+void check_real_part_limits(const GiNaC::ex& u) {
+    check_expansion_limits(SplitParts{}(u));
+}
+
 void check_factor_expansion(const GiNaC::ex& e) {
     const ExpansionCost cost = expansion_cost(e);
     check_factor_work(cost.term_factors, cost.generators);

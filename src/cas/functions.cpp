@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cas/algebra.h"
+
 namespace cas {
 
 namespace {
@@ -91,17 +93,31 @@ constexpr ElementaryFunction TABLE[] = {
     // |exp(exp(u))| as exp(cos(imag_part(u))*exp(real_part(u))); the numeric forms take real
     // values, whose real part is themselves and whose imaginary part is 0.
     {"real_part", Form::Kernel, 1,
-     [](Arguments a) -> ex { return GiNaC::real_part_function(a[0]); }, nullptr,
-     [](double v) { return v; }, "\\operatorname{Re}", nullptr, Branches::Single},
+     [](Arguments a) -> ex {
+         check_real_part_limits(a[0]);
+         return GiNaC::real_part_function(a[0]);
+     },
+     nullptr, [](double v) { return v; }, "\\operatorname{Re}", nullptr, Branches::Single},
     {"imag_part", Form::Kernel, 1,
-     [](Arguments a) -> ex { return GiNaC::imag_part_function(a[0]); }, nullptr,
-     [](double v) { return v * 0 + 0; }, "\\operatorname{Im}", nullptr, Branches::Single},
+     [](Arguments a) -> ex {
+         check_real_part_limits(a[0]);
+         return GiNaC::imag_part_function(a[0]);
+     },
+     nullptr, [](double v) { return v * 0 + 0; }, "\\operatorname{Im}", nullptr, Branches::Single},
     // Real parts of powers of complex bases hold the argument atan2(imag_part(u), real_part(u)).
     {"atan2", Form::Kernel, 2, [](Arguments a) -> ex { return GiNaC::atan2(a[0], a[1]); }, nullptr,
      nullptr, "\\operatorname{atan2}", nullptr, Branches::Single, &KernelSet::atan2,
      [](double y, double x) { return std::atan2(y, x); }},
-    {"abs", Form::Kernel, 1, [](Arguments a) -> ex { return GiNaC::abs(a[0]); }, &KernelSet::abs,
-     [](double v) { return std::fabs(v); }, "",
+    // GiNaC writes abs(exp(u)) as exp(real_part(u)), and abs(c**u) as abs(c)**real_part(u).
+    {"abs", Form::Kernel, 1,
+     [](Arguments a) -> ex {
+         if (is_call_of(a[0], "exp"))
+             check_real_part_limits(a[0].op(0));
+         else if (GiNaC::is_a<GiNaC::power>(a[0]) && !GiNaC::is_a<GiNaC::numeric>(a[0].op(1)))
+             check_real_part_limits(a[0].op(1));
+         return GiNaC::abs(a[0]);
+     },
+     &KernelSet::abs, [](double v) { return std::fabs(v); }, "",
      [](const ex& t) -> std::vector<ex> {
          return {t, -t};
      },

@@ -193,7 +193,7 @@ class Printer {
             is_a<GiNaC::mul>(e) ? detail::StoredParts::operands(e) : std::vector<ex>{e};
         bool rewritten = false;
         if (conjugates_ && detail::has_conjugate(e)) {
-            std::vector<ex> with_abs = detail::conjugates_as_abs(factors);
+            std::vector<ex> with_abs = detail::conjugates_as_abs(factors, text_of());
             rewritten = with_abs.size() != factors.size() ||
                         !std::equal(with_abs.begin(), with_abs.end(), factors.begin(),
                                     [](const ex& u, const ex& v) { return u.is_equal(v); });

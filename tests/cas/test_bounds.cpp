@@ -335,6 +335,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Steps, "((3 - I)*x + y)**999 + x",
                   "error: the expression is too large to expand: multiplying out its products"},
         BoundCase{Operation::Simplify, "((3 - I)*x + y)**999 + x", "x + ((3 - I)*x + y)**999"},
+        // GiNaC multiplies out the real and imaginary parts of a product to take its real part,
+        // also for abs of an exponential; these ran for minutes (found by fuzzing).
+        BoundCase{Operation::Latex, "real_part(x*(y + 1)**999)", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Latex, "imag_part(x*(y + 1)**999)", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Latex, "abs(exp(x*(y + 1)**999))", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Latex, "abs(2**(x*(y + 1)**999))", TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Simplify, "abs(exp(x*(y + 1)))",
+                  "exp(-imag_part(x)*imag_part(y) + real_part(x) + real_part(x)*real_part(y))"},
         // GiNaC's degree() threw for the power beyond 32 bits.
         BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
         // So it did ordering the factors of a product to print it (found by fuzzing).

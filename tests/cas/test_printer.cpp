@@ -277,6 +277,25 @@ TEST(PrintFunctions, RealPartsGiNaCWritesReadBack) {
     }
 }
 
+// GiNaC holds 1/abs(u)**4 as u**(-2)*conjugate(u)**(-2), and may keep u and the conjugate of
+// the conjugate as sums that differ in the signs of the sums inside them. Both print as the
+// same sum, so they are one base and the power of abs is shown alone (found by fuzzing).
+TEST(PrintComplex, ConjugatesPairWithBasesThatPrintAlike) {
+    const GiNaC::symbol& v = cas::symbol_named("v");
+    const GiNaC::symbol& V = cas::symbol_named("V");
+    const GiNaC::symbol& y = cas::y_symbol();
+    const ex inner = GiNaC::I * y - 2 * V;
+    const ex turned = 2 * V - GiNaC::I * y;
+    // 4 + v*(I*y - 2*V) beside the conjugate of -4 + v*(2*V - I*y), and of 4 + v*(I*y - 2*V).
+    for (const ex& conjugated : {-4 + v * turned, 4 + v * inner}) {
+        const ex e =
+            x * GiNaC::pow(4 + v * inner, -2) * GiNaC::pow(GiNaC::conjugate(conjugated), -2);
+        EXPECT_EQ(cas::print(e), "x/abs(v*(2*V - I*y) - 4)**4");
+    }
+    EXPECT_EQ(cas::print(cas::parse("x/abs(v*(V*-2 + I*y) + 4)**4")),
+              "x/abs(v*(2*V - I*y) - 4)**4");
+}
+
 // abs(-B + 4) prints as abs(B - 4), and takes its place in a sum by that text, which is what
 // reads back (found by fuzzing).
 TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {

@@ -75,7 +75,11 @@ bool any_has_conjugate(const std::vector<ex>& items) {
                        [&](const ex& e) { return has_conjugate_unseen(e, seen); });
 }
 
-std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors) {
+std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& text_of) {
+    const auto same = [&](const ex& a, const ex& b) {
+        return a.is_equal(b) ||
+               (is_a<GiNaC::add>(a) && is_a<GiNaC::add>(b) && text_of(a) == text_of(b));
+    };
     // conjugate(u)**m*u**n is abs(u)**(2*m)*u**(n - m).
     struct Part {
         ex base;
@@ -91,7 +95,7 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors) {
             used[i] = true;
             bool found = false;
             for (Part& p : parts) {
-                if (p.base.is_equal(u)) {
+                if (same(p.base, u)) {
                     p.conjugate_exponent += n;
                     found = true;
                 }
@@ -113,12 +117,14 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors) {
             for (Part& p : parts) {
                 if (paired)
                     break;
-                if (p.base.is_equal(base)) {
+                if (same(p.base, base)) {
                     p.exponent += n;
                     paired = true;
-                } else if (is_a<GiNaC::add>(base) && (base + p.base).is_zero()) {
+                } else if (is_a<GiNaC::add>(base) && is_a<GiNaC::add>(p.base) &&
+                           ((base + p.base).is_zero() || text_of(base) == text_of(-p.base))) {
                     // GiNaC may keep a - x beside the conjugate of x - a: (-u)**n is
-                    // (-1)**n*u**n.
+                    // (-1)**n*u**n. The two may differ in the signs of sums inside them, as
+                    // 4 + v*(I*y - 2*V) beside -4 + v*(2*V - I*y), and print alike turned.
                     p.exponent += n;
                     if (n.is_odd())
                         out.push_back(-1);

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "cas/detail/term_order.h"
+
 namespace cas::detail {
 
 bool has_conjugate(const GiNaC::ex& e);
@@ -17,8 +19,11 @@ bool any_has_conjugate(const std::vector<GiNaC::ex>& items);
 // some u, w**m (w = conjugate(u), or conjugate(x) - 1 for u = x - 1), written as
 // abs(u)**(2*m)*u**(-m) and the powers of u combined: {x, conjugate(x)} is {abs(x)**2}. The new
 // powers are held, so that GiNaC does not turn them back; the factors are for printing one by
-// one. The factors themselves when none is such a conjugate.
-std::vector<GiNaC::ex> conjugates_as_abs(const std::vector<GiNaC::ex>& factors);
+// one. The factors themselves when none is such a conjugate. Sums that print alike (text_of),
+// or alike once one is negated, are one base: GiNaC may hold u and the conjugate of its
+// conjugate as two trees of the same sum, and the text shown reads back as one.
+std::vector<GiNaC::ex> conjugates_as_abs(const std::vector<GiNaC::ex>& factors,
+                                         const TextOf& text_of);
 
 // Stands for abs(u) in an expression while simplify works on it: a non-negative symbol, so that
 // the polynomial algorithms see abs(u)**2/abs(u) as abs(u).
