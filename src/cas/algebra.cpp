@@ -448,9 +448,34 @@ class SplitParts {
     std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
 };
 
+// The parts GiNaC works out to take the real part of e: a product or a power needs the real
+// and the imaginary part of each operand, and so does a function for its argument (exp), so
+// each level of them doubles the work below it, without reuse. Shared parts are counted
+// each time they are met, and worked out once.
+class RealPartWork {
+  public:
+    double operator()(const GiNaC::ex& e) {
+        if (e.nops() == 0)
+            return 1;
+        const auto found = done_.find(&GiNaC::ex_to<GiNaC::basic>(e));
+        if (found != done_.end())
+            return found->second;
+        double below = 0;
+        for (const auto& part : e)
+            below = capped(below + (*this)(part));
+        const double work = GiNaC::is_a<GiNaC::add>(e) ? below : capped(2 * below);
+        done_.emplace(&GiNaC::ex_to<GiNaC::basic>(e), work);
+        return work;
+    }
+
+  private:
+    std::unordered_map<const GiNaC::basic*, double> done_;
+};
+
 }  // namespace
 
 void check_real_part_limits(const GiNaC::ex& u) {
+    check_real_part_work(RealPartWork{}(u));
     check_expansion_limits(SplitParts{}(u));
 }
 

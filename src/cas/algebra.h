@@ -14,11 +14,12 @@ namespace cas {
 // MAX_EXPANDED_DIGITS.
 void check_expansion_limits(const GiNaC::ex& e);
 
-// Throws CasError when the real or imaginary part of u is estimated to exceed the expansion
-// limits. GiNaC takes them by multiplying out the real and imaginary parts of u's factors, and
-// takes the real part of u for abs(exp(u)) and abs(2**u): abs(exp(x*(y + 1)**999)) ran for
-// minutes. The estimate is the expansion of u with each symbol s as s + I*t, t a symbol of its
-// own, and each integer power with a positive exponent, as GiNaC expands (a + I*b)**(-n) too.
+// Throws CasError when the real or imaginary part of u is estimated to exceed
+// MAX_REAL_PART_WORK or the expansion limits. GiNaC takes them by multiplying out the real and
+// imaginary parts of u's factors, and takes the real part of u for abs(exp(u)) and abs(2**u):
+// abs(exp(x*(y + 1)**999)) ran for minutes. The expansion estimated is that of u with each
+// symbol s as s + I*t, t a symbol of its own, and each integer power with a positive exponent,
+// as GiNaC expands (a + I*b)**(-n) too.
 void check_real_part_limits(const GiNaC::ex& u);
 
 // Throws CasError when e, multiplied out, is estimated to be beyond MAX_FACTOR_WORK: too large

@@ -130,6 +130,12 @@ void check_expansion_work(double work) {
                "multiplying out its products would take more than ", " term operations");
 }
 
+void check_real_part_work(double parts) {
+    check_size(parts, MAX_REAL_PART_WORK,
+               "the expression is too large to take its real and imaginary parts apart",
+               "that would work out more than ", " parts");
+}
+
 void check_normal_terms(double terms) {
     check_size(terms, MAX_NORMAL_TERMS, "the expression is too large to bring over one denominator",
                "it would have more than ", " terms");

@@ -33,6 +33,10 @@ inline constexpr double MAX_EXPANDED_FACTORS = 500'000;
 // Products of sums whose multiplication GiNaC is estimated to take more term operations for
 // are refused: (a + 1)*(b + 1)*...*(m + 1) costs about the square of its 2**13 terms.
 inline constexpr double MAX_EXPANSION_WORK = 20'000'000;
+// Real and imaginary parts whose taking apart is estimated to work out more parts are refused:
+// each product, power or function doubles the parts below it, and the real part of
+// x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b with 49,152 took 1.3 s.
+inline constexpr double MAX_REAL_PART_WORK = 10'000;
 // normal() is refused for expressions estimated to have more terms once expanded: GiNaC adds
 // the terms' fractions one at a time, in time that grows with the square of their number
 // (0.3 s for 5,000 terms, 1.8 s for 10,000).
@@ -105,6 +109,9 @@ void check_expanded_factors(double factors);
 // Throws CasError when an expansion is estimated to take more than MAX_EXPANSION_WORK term
 // operations.
 void check_expansion_work(double work);
+// Throws CasError when taking real and imaginary parts apart is estimated to work out more
+// than MAX_REAL_PART_WORK parts.
+void check_real_part_work(double parts);
 // Throws CasError when text is longer than MAX_INPUT_LENGTH characters.
 void check_input_length(std::string_view text);
 // Throws CasError when depth exceeds MAX_NESTING_DEPTH.

@@ -341,6 +341,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Latex, "imag_part(x*(y + 1)**999)", TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Latex, "abs(exp(x*(y + 1)**999))", TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Latex, "abs(2**(x*(y + 1)**999))", TOO_LARGE_TO_EXPAND},
+        // Each level of a tower doubles the parts to work out.
+        BoundCase{Operation::Latex, "real_part(x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b)",
+                  "error: the expression is too large to take its real and imaginary parts apart"},
+        BoundCase{Operation::Latex, "abs(exp(x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b))",
+                  "error: the expression is too large to take its real and imaginary parts apart"},
         BoundCase{Operation::Simplify, "abs(exp(x*(y + 1)))",
                   "exp(-imag_part(x)*imag_part(y) + real_part(x) + real_part(x)*real_part(y))"},
         // GiNaC's degree() threw for the power beyond 32 bits.
