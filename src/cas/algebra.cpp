@@ -418,40 +418,32 @@ class SplitParts {
         if (found != done_.end())
             return found->second;
         GiNaC::ex split;
-        if (GiNaC::is_a<GiNaC::symbol>(e)) {
-            split = e + GiNaC::I * GiNaC::symbol();
-        } else if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer)) {
+        if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer)) {
             split = GiNaC::pow((*this)(e.op(0)), GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1))));
-        } else {
+        } else if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
             GiNaC::exvector parts;
             parts.reserve(e.nops());
             for (const auto& part : e)
                 parts.push_back((*this)(part));
-            split = e.nops() == 0 ? e : with_parts(e, parts);
+            split = GiNaC::is_a<GiNaC::add>(e) ? GiNaC::ex(GiNaC::add(parts))
+                                               : GiNaC::ex(GiNaC::mul(parts));
+        } else {
+            // A symbol, a function or another power: GiNaC writes its real and imaginary
+            // parts as one term each, exp(real_part(u))*cos(imag_part(u)) for exp(u).
+            split = GiNaC::symbol() + GiNaC::I * GiNaC::symbol();
         }
         done_.emplace(e, split);
         return split;
     }
 
   private:
-    static GiNaC::ex with_parts(const GiNaC::ex& e, const GiNaC::exvector& parts) {
-        if (GiNaC::is_a<GiNaC::add>(e))
-            return GiNaC::add(parts);
-        if (GiNaC::is_a<GiNaC::mul>(e))
-            return GiNaC::mul(parts);
-        if (GiNaC::is_a<GiNaC::power>(e))
-            return GiNaC::pow(parts[0], parts[1]);
-        // A function: GiNaC takes its real part as a whole, without multiplying out inside.
-        return e;
-    }
-
     std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
 };
 
 // The parts GiNaC works out to take the real part of e: a product or a power needs the real
 // and the imaginary part of each operand, and so does a function for its argument (exp), so
-// each level of them doubles the work below it, without reuse. Shared parts are counted
-// each time they are met, and worked out once.
+// each level of them doubles the work below it, without reuse, and the printed text grows
+// alike. Shared parts are counted each time they are met, and worked out once.
 class RealPartWork {
   public:
     double operator()(const GiNaC::ex& e) {
@@ -463,7 +455,11 @@ class RealPartWork {
         double below = 0;
         for (const auto& part : e)
             below = capped(below + (*this)(part));
-        const double work = GiNaC::is_a<GiNaC::add>(e) ? below : capped(2 * below);
+        double work = GiNaC::is_a<GiNaC::add>(e) ? below : capped(2 * below);
+        // An integer power n is multiplied out as (a + I*b)**n: n + 1 terms for its parts.
+        if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer))
+            work = capped(
+                work * std::max(1.0, std::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double())));
         done_.emplace(&GiNaC::ex_to<GiNaC::basic>(e), work);
         return work;
     }

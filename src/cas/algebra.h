@@ -18,8 +18,8 @@ void check_expansion_limits(const GiNaC::ex& e);
 // MAX_REAL_PART_WORK or the expansion limits. GiNaC takes them by multiplying out the real and
 // imaginary parts of u's factors, and takes the real part of u for abs(exp(u)) and abs(2**u):
 // abs(exp(x*(y + 1)**999)) ran for minutes. The expansion estimated is that of u with each
-// symbol s as s + I*t, t a symbol of its own, and each integer power with a positive exponent,
-// as GiNaC expands (a + I*b)**(-n) too.
+// symbol, function and power with a symbolic exponent as p + I*q, p and q symbols of their own,
+// and each integer power with a positive exponent, as GiNaC expands (a + I*b)**(-n) too.
 void check_real_part_limits(const GiNaC::ex& u);
 
 // Throws CasError when e, multiplied out, is estimated to be beyond MAX_FACTOR_WORK: too large

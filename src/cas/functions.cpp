@@ -13,6 +13,27 @@ using GiNaC::ex;
 using Arguments = std::span<const ex>;
 using detail::KernelSet;
 
+// GiNaC writes abs(exp(u)) as exp(real_part(u)), and abs(c**u) as abs(c)**real_part(u) where c
+// is positive or u real. The printer writes abs(w)**2, which GiNaC holds as w*conjugate(w), with
+// the abs of each factor of w. So the real part of each such u in a factor of e is bounded.
+void check_abs_limits(const ex& e) {
+    const auto check = [](const ex& f) {
+        if (is_call_of(f, "exp")) {
+            check_real_part_limits(f.op(0));
+        } else if (GiNaC::is_a<GiNaC::power>(f) && !GiNaC::is_a<GiNaC::numeric>(f.op(1)) &&
+                   (f.op(0).info(GiNaC::info_flags::positive) ||
+                    f.op(1).info(GiNaC::info_flags::real))) {
+            check_real_part_limits(f.op(1));
+        }
+    };
+    if (GiNaC::is_a<GiNaC::mul>(e)) {
+        for (const ex& f : e)
+            check(f);
+    } else {
+        check(e);
+    }
+}
+
 // Real IEEE arithmetic for the scalar forms: a negative logarithm is NaN, as in the kernels.
 double real_log(double v) {
     return std::log(v);
@@ -111,10 +132,7 @@ constexpr ElementaryFunction TABLE[] = {
     // GiNaC writes abs(exp(u)) as exp(real_part(u)), and abs(c**u) as abs(c)**real_part(u).
     {"abs", Form::Kernel, 1,
      [](Arguments a) -> ex {
-         if (is_call_of(a[0], "exp"))
-             check_real_part_limits(a[0].op(0));
-         else if (GiNaC::is_a<GiNaC::power>(a[0]) && !GiNaC::is_a<GiNaC::numeric>(a[0].op(1)))
-             check_real_part_limits(a[0].op(1));
+         check_abs_limits(a[0]);
          return GiNaC::abs(a[0]);
      },
      &KernelSet::abs, [](double v) { return std::fabs(v); }, "",

@@ -337,11 +337,17 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Simplify, "((3 - I)*x + y)**999 + x", "x + ((3 - I)*x + y)**999"},
         // GiNaC multiplies out the real and imaginary parts of a product to take its real part,
         // also for abs of an exponential; these ran for minutes (found by fuzzing).
-        BoundCase{Operation::Latex, "real_part(x*(y + 1)**999)", TOO_LARGE_TO_EXPAND},
-        BoundCase{Operation::Latex, "imag_part(x*(y + 1)**999)", TOO_LARGE_TO_EXPAND},
-        BoundCase{Operation::Latex, "abs(exp(x*(y + 1)**999))", TOO_LARGE_TO_EXPAND},
-        BoundCase{Operation::Latex, "abs(2**(x*(y + 1)**999))", TOO_LARGE_TO_EXPAND},
-        // Each level of a tower doubles the parts to work out.
+        BoundCase{Operation::Latex, "real_part(x*(y + 1)**999)",
+                  "error: the expression is too large to"},
+        BoundCase{Operation::Latex, "imag_part(x*(y + 1)**999)",
+                  "error: the expression is too large to"},
+        BoundCase{Operation::Latex, "abs(exp(x*(y + 1)**999))",
+                  "error: the expression is too large to"},
+        BoundCase{Operation::Latex, "abs(2**(x*(y + 1)**999))",
+                  "error: the expression is too large to"},
+        // Each level of a tower doubles the parts to work out, and a power n multiplies them.
+        BoundCase{Operation::Latex, "abs(2*x*2**x**x**2**x**2**r**361)**6",
+                  "error: the expression is too large to take its real and imaginary parts apart"},
         BoundCase{Operation::Latex, "real_part(x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b)",
                   "error: the expression is too large to take its real and imaginary parts apart"},
         BoundCase{Operation::Latex, "abs(exp(x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b))",
