@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "cas/algebra.h"
 
@@ -133,7 +134,7 @@ constexpr ElementaryFunction TABLE[] = {
     {"abs", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_abs_limits(a[0]);
-         return GiNaC::abs(a[0]);
+         return abs_of(a[0]);
      },
      &KernelSet::abs, [](double v) { return std::fabs(v); }, "",
      [](const ex& t) -> std::vector<ex> {
@@ -168,6 +169,14 @@ int fewest_arguments(std::string_view name) {
 bool is_function_name(std::string_view name) {
     return std::any_of(std::begin(TABLE), std::end(TABLE),
                        [&](const ElementaryFunction& f) { return f.name == name; });
+}
+
+GiNaC::ex abs_of(const GiNaC::ex& u) {
+    try {
+        return GiNaC::abs(u);
+    } catch (const std::domain_error&) {
+        return GiNaC::abs(u).hold();
+    }
 }
 
 bool is_call_of(const GiNaC::ex& e, std::string_view name) {

@@ -55,6 +55,9 @@ bool is_function_name(std::string_view name);
 int fewest_arguments(std::string_view name);
 // The entry for a function GiNaC holds, with its kernel and inverse; nullptr for any other.
 const ElementaryFunction* kernel_function(const GiNaC::ex& e);
+// abs(u) as GiNaC evaluates it, or held as it stands where that fails: GiNaC writes
+// abs(2**u) as 2**real_part(u), and the real part of 0**b takes log(0).
+GiNaC::ex abs_of(const GiNaC::ex& u);
 // e is a call of GiNaC's function of this name ("abs", "conjugate", "exp", ...).
 bool is_call_of(const GiNaC::ex& e, std::string_view name);
 

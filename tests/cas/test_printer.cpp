@@ -271,7 +271,9 @@ TEST(PrintFunctions, RealPartsGiNaCWritesReadBack) {
           PrintCase{"abs(exp(exp(x)))", "exp(cos(imag_part(x))*exp(real_part(x)))"},
           PrintCase{"abs(exp(sqrt(x)))",
                     "exp(cos(atan2(imag_part(x), real_part(x))/2)*sqrt(abs(x)))"},
-          PrintCase{"imag_part(3 + 4*I)", "4"}}) {
+          PrintCase{"imag_part(3 + 4*I)", "4"},
+          // The real part of 0**b takes log(0): the abs stays as it stands.
+          PrintCase{"abs(2**0**b*E)**6", "abs(2**0**b)**6*exp(6)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

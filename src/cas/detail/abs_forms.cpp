@@ -136,7 +136,7 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
             out.push_back(factors[i]);
     }
     for (const Part& p : parts) {
-        out.push_back(held_power(GiNaC::abs(p.base), 2 * p.conjugate_exponent));
+        out.push_back(held_power(abs_of(p.base), 2 * p.conjugate_exponent));
         const numeric rest = p.exponent - p.conjugate_exponent;
         if (!rest.is_zero())
             out.push_back(held_power(p.base, rest));
