@@ -298,6 +298,25 @@ TEST(PrintComplex, ConjugatesPairWithBasesThatPrintAlike) {
               "x/abs(v*(2*V - I*y) - 4)**4");
 }
 
+// abs(w)**2 is w*conjugate(w) inside GiNaC; a power w = u**x is paired with its conjugate as a
+// whole, and so is one that holds abs(X)**4, which GiNaC holds with conjugates too (found by
+// fuzzing: conjugate(...) was shown, which does not read back, and powers of powers with float
+// exponents that read back joined).
+TEST(PrintComplex, PowersPairWithTheirConjugates) {
+    for (const PrintCase& c :
+         {PrintCase{"abs(x**y)**2", "abs(x**y)**2"},
+          PrintCase{"abs(x**y*z)**2/x**y", "abs(x**y)**2*abs(z)**2/x**y"},
+          PrintCase{"abs((1/abs(X)**4)**x)**2", "abs((1/abs(X)**4)**x)**2"},
+          PrintCase{"Y/abs(v*(e/abs(X)**4)**x)**4", "Y/(abs((e/abs(X)**4)**x)**4*abs(v)**4)"},
+          // GiNaC joins (x**0.4)**(-4) into x**(-1.6), beside the conjugate of x**0.4 to the
+          // power -4.
+          PrintCase{"(I/abs(3*pi*x**0.4)*4)**8", "65536/(6561*pi**8*abs(x)**3.2)"},
+          PrintCase{"abs(p**50.0*B)**8", "abs(B)**8*abs(p)**400.0"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
 // abs(-B + 4) prints as abs(B - 4), and takes its place in a sum by that text, which is what
 // reads back (found by fuzzing).
 TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {

@@ -1,6 +1,7 @@
 #include "cas/detail/abs_forms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,20 +17,24 @@ using GiNaC::ex;
 using GiNaC::is_a;
 using GiNaC::numeric;
 
-// base**exponent without GiNaC's evaluation; base itself for exponent 1.
+// base**exponent without GiNaC's evaluation; base itself for exponent 1. A base that is a
+// power with a float exponent takes the exponent in, as GiNaC does reading the text back:
+// (abs(x)**0.4)**8 is abs(x)**3.2, which GiNaC does not turn back, as 3.2 is no even integer.
 ex held_power(const ex& base, const ex& exponent) {
     if (exponent.is_equal(1))
         return base;
+    if (is_a<GiNaC::power>(base) && is_a<numeric>(base.op(1)) &&
+        !GiNaC::ex_to<numeric>(base.op(1)).is_rational())
+        return GiNaC::pow(base, exponent);
     return GiNaC::power(base, exponent).hold();
 }
 
-// A factor as base and integer exponent; false when its exponent is no integer.
+// A factor as base and integer exponent; a power with another exponent is its own base, as
+// x**y is in x**y*conjugate(x**y).
 bool split_power(const ex& f, ex& base, numeric& exponent) {
     if (is_a<numeric>(f))
         return false;
-    if (is_a<GiNaC::power>(f)) {
-        if (!f.op(1).info(GiNaC::info_flags::integer))
-            return false;
+    if (is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::integer)) {
         base = f.op(0);
         exponent = GiNaC::ex_to<numeric>(f.op(1));
         return true;
@@ -39,9 +44,31 @@ bool split_power(const ex& f, ex& base, numeric& exponent) {
     return true;
 }
 
+// f = b**d, where u = b**c with a float c, as the power u**k that GiNaC joined into it:
+// (x**0.4)**(-4) is held as x**(-1.6).
+bool power_of_float_power(const ex& f, const ex& u, numeric& k) {
+    if (!is_a<GiNaC::power>(u) || !is_a<GiNaC::power>(f) || !u.op(0).is_equal(f.op(0)) ||
+        !is_a<numeric>(u.op(1)) || !is_a<numeric>(f.op(1)))
+        return false;
+    const numeric& c = GiNaC::ex_to<numeric>(u.op(1));
+    const numeric& d = GiNaC::ex_to<numeric>(f.op(1));
+    if (!c.is_real() || c.is_rational() || !d.is_real())
+        return false;
+    const double q = (d / c).to_double();
+    if (!std::isfinite(q) || std::abs(q) > 1e9 || std::abs(q - std::round(q)) > 1e-9)
+        return false;
+    k = numeric(static_cast<long>(std::round(q)));
+    return (c * k).is_equal(d);
+}
+
 // The u whose conjugate e is, when u holds no conjugate: conjugate(x) - 1 is the conjugate
-// of x - 1. Nothing (e itself) otherwise.
+// of x - 1. Nothing (e itself) otherwise. A call conjugate(u) is always one: GiNaC keeps it for
+// a power u = w**x, and u may hold abs(X)**4, which GiNaC holds with conjugates.
 bool conjugate_of_plain(const ex& e, ex& u) {
+    if (is_call_of(e, "conjugate")) {
+        u = e.op(0);
+        return true;
+    }
     if (!has_conjugate(e))
         return false;
     u = e.conjugate();
@@ -117,8 +144,12 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
             for (Part& p : parts) {
                 if (paired)
                     break;
+                numeric k;
                 if (same(p.base, base)) {
                     p.exponent += n;
+                    paired = true;
+                } else if (power_of_float_power(factors[i], p.base, k)) {
+                    p.exponent += k;
                     paired = true;
                 } else if (is_a<GiNaC::add>(base) && is_a<GiNaC::add>(p.base) &&
                            ((base + p.base).is_zero() || text_of(base) == text_of(-p.base))) {
