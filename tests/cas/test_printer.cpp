@@ -317,6 +317,21 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
     }
 }
 
+// GiNaC keeps a sum of floats and its negation as two factors; both print alike once turned
+// round, and reading the text back joins them, so they are shown as one power (found by
+// fuzzing).
+TEST(PrintFloats, FactorsThatPrintAlikeAreOnePower) {
+    for (const PrintCase& c :
+         {PrintCase{"(1e2*x + 21)*-(1e2*x + 21)", "-(100.0*x + 21)**2"},
+          PrintCase{"((1 + (1e2*x + 21)*-(1e2*x + 21))*8)**8",
+                    "16777216*((100.0*x + 21)**2 - 1)**8"},
+          PrintCase{"(1e2*x + 21)**3*(-1e2*x - 21)**(-1)", "-(100.0*x + 21)**2"},
+          PrintCase{"(1e2*x + 21)**2*(-1e2*x - 21)**(-2)*y", "y"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
 // abs(-B + 4) prints as abs(B - 4), and takes its place in a sum by that text, which is what
 // reads back (found by fuzzing).
 TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {

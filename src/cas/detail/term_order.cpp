@@ -410,6 +410,59 @@ std::vector<ex> ordered_factors(const ex& e, const TextOf& text_of) {
     return ordered_factor_list(StoredParts::operands(e), text_of);
 }
 
+namespace {
+
+// Factors whose bases are sums that print alike are one power, as reading the text back makes
+// them: GiNaC keeps (100.0*x + 21)*(-100.0*x - 21) as two factors, and both read a + b once
+// turned round. Held, as the other factors here.
+void join_equal_bases(std::vector<ex>& factors, const TextOf& text_of) {
+    const auto sum_base = [](const ex& f) -> std::optional<std::pair<ex, numeric>> {
+        if (is_a<GiNaC::add>(f))
+            return std::pair{f, numeric(1)};
+        if (is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)) && is_numeric(f.op(1)) &&
+            GiNaC::ex_to<numeric>(f.op(1)).is_integer())
+            return std::pair{f.op(0), GiNaC::ex_to<numeric>(f.op(1))};
+        return std::nullopt;
+    };
+    if (std::count_if(factors.begin(), factors.end(),
+                      [&](const ex& f) { return sum_base(f).has_value(); }) < 2)
+        return;
+    struct Base {
+        ex base;
+        std::string text;
+        numeric exponent;
+    };
+    std::vector<Base> bases;
+    std::vector<ex> others;
+    for (const ex& f : factors) {
+        const auto b = sum_base(f);
+        if (!b) {
+            others.push_back(f);
+            continue;
+        }
+        const std::string text = text_of(b->first);
+        const auto found = std::find_if(bases.begin(), bases.end(), [&](const Base& known) {
+            return known.base.is_equal(b->first) || known.text == text;
+        });
+        if (found == bases.end()) {
+            bases.push_back({b->first, text, b->second});
+        } else {
+            found->exponent += b->second;
+        }
+    }
+    if (bases.size() + others.size() == factors.size())
+        return;
+    factors = std::move(others);
+    for (const Base& b : bases) {
+        if (b.exponent.is_zero())
+            continue;
+        factors.push_back(b.exponent.is_equal(1) ? b.base
+                                                 : ex(GiNaC::power(b.base, b.exponent).hold()));
+    }
+}
+
+}  // namespace
+
 std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& text_of) {
     // GiNaC may keep a sum inside a product with its signs flipped, (-x**2 + 2*x - 2), and the
     // sign in the coefficient. Each such sum (or power of one) is turned round and the sign moved
@@ -444,6 +497,7 @@ std::vector<ex> ordered_factor_list(const std::vector<ex>& given, const TextOf& 
             factors.push_back(f);
         }
     }
+    join_equal_bases(factors, text_of);
     if (!coefficient.is_equal(1))
         factors.push_back(coefficient);
     return sorted_by(std::move(factors), factor_key, text_of);
