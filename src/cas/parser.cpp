@@ -156,6 +156,7 @@ class Parser {
                 }
                 check_symbolic_exponents(result);
                 detail::check_float_range(result);
+                check_no_power_of_kept(result);
             } else if (t.kind == TokenKind::Integer || t.kind == TokenKind::Float ||
                        t.kind == TokenKind::Name || t.kind == TokenKind::LeftParen) {
                 unexpected_after_operand(t);
@@ -450,6 +451,26 @@ class Parser {
         return std::any_of(beyond_range_.begin(), beyond_range_.end(), [&](const GiNaC::ex& kept) {
             return GiNaC::is_a<GiNaC::power>(kept) && a.has(kept) && b.has(kept);
         });
+    }
+
+    // Equal factors that hold a value kept beyond the range are joined into a power of it,
+    // cosh(4e22)**2, which is refused when typed: so is the product.
+    void check_no_power_of_kept(const GiNaC::ex& e) const {
+        if (beyond_range_.empty())
+            return;
+        for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+            if (!GiNaC::is_a<GiNaC::power>(*it) || is_kept(*it))
+                continue;
+            for (const GiNaC::ex& kept : beyond_range_) {
+                if (it->op(0).has(kept))
+                    check_operand(it->op(0));
+            }
+        }
+    }
+
+    bool is_kept(const GiNaC::ex& e) const {
+        return std::any_of(beyond_range_.begin(), beyond_range_.end(),
+                           [&](const GiNaC::ex& kept) { return kept.is_equal(e); });
     }
 
     bool is_kept_power(const GiNaC::ex& e) const {

@@ -369,6 +369,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Equal terms join into a multiple, 2*0.5**(10**30), and that text is refused as well
         // (found by fuzzing).
         BoundCase{Operation::Latex, "0.5**(10**30) + 0.5**(10**30)", TOO_SMALL},
+        // Equal factors join into a power, cosh(4e22)**2, refused when typed (found by fuzzing).
+        BoundCase{Operation::Latex, "cosh(4e22)*cosh(4e22)", TOO_LARGE},
+        BoundCase{Operation::Latex, "3*y/36.5**(-1432**E)/36.5**(-1432**E)", TOO_SMALL},
+        BoundCase{Operation::Latex, "cosh(4e22)/cosh(4e22)", "1"},
+        BoundCase{Operation::Latex, "2*cosh(4e22)*cosh(4e21)",
+                  "2 \\cosh{\\left(4.0 \\cdot 10^{21} \\right)} \\cosh{\\left(4.0 \\cdot 10^{22} "
+                  "\\right)}"},
         BoundCase{Operation::Latex, "I**(9**32270.001) + I**(9**32270.001) - 5",
                   "error: the power cannot be computed"},
         BoundCase{Operation::Latex, "(-2e-3982*a)**98",
