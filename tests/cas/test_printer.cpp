@@ -332,6 +332,17 @@ TEST(PrintFloats, FactorsThatPrintAlikeAreOnePower) {
     }
 }
 
+// Powers of one base with symbols in their exponents are ordered by the exponents, not by the
+// signs of their terms, so a sum turned round leads with the same term and its sign is shown
+// alike whichever signs GiNaC keeps (found by fuzzing: the sign changed from run to run).
+TEST(PrintComplex, PowersWithSymbolicExponentsOrderByTheExponent) {
+    for (const PrintCase& c : {PrintCase{"(-N**k + N**e*I + a)*e", "e*(I*N**e - N**k + a)"},
+                               PrintCase{"(N**k - N**e*I - a)*e", "-e*(I*N**e - N**k + a)"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
 // abs(-B + 4) prints as abs(B - 4), and takes its place in a sum by that text, which is what
 // reads back (found by fuzzing).
 TEST(PrintFunctions, AbsOfASumIsOrderedByTheArgumentShown) {

@@ -154,12 +154,16 @@ FactorKey factor_key(const ex& factor, const TextOf& print) {
     return key;
 }
 
-// One factor of a term other than x: its kind, its name and its exponent (higher first).
+// One factor of a term other than x: its kind, its name and its exponent (higher first), and
+// the text of an exponent that is no number. Without it N**k and N**e were ordered by the
+// texts of their terms, signs included, so -N**k + I*N**e turned round led with another term,
+// and showed a minus either way.
 struct RestPart {
     int kind;
     std::string name;
     double minus_exponent;
-    auto tie() const { return std::tie(kind, name, minus_exponent); }
+    std::string symbolic_exponent;
+    auto tie() const { return std::tie(kind, name, minus_exponent, symbolic_exponent); }
     bool operator<(const RestPart& other) const { return tie() < other.tie(); }
     bool operator==(const RestPart& other) const { return tie() == other.tie(); }
 };
@@ -278,10 +282,12 @@ TermKey term_key(const ex& term, const TextOf& print) {
             continue;
         }
         const FactorKey fk = factor_key(negative ? named : f, print);
-        key.rest.push_back({fk.kind == SYMBOL     ? 0
-                            : fk.kind == CONSTANT ? 2
-                                                  : 1,
-                            fk.name.empty() ? print(named) : fk.name, -exponent_of(f)});
+        key.rest.push_back(
+            {fk.kind == SYMBOL     ? 0
+             : fk.kind == CONSTANT ? 2
+                                   : 1,
+             fk.name.empty() ? print(named) : fk.name, -exponent_of(f),
+             is_a<GiNaC::power>(f) && !is_numeric(f.op(1)) ? print(f.op(1)) : std::string()});
     }
     std::sort(key.rest.begin(), key.rest.end());
     key.rest_empty = key.rest.empty();
