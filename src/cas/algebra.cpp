@@ -470,6 +470,30 @@ class RealPartWork {
 
 }  // namespace
 
+namespace {
+
+// The parts of e counted as often as they are met: a part GiNaC shares is walked again each
+// time by evalf(), subs() and the printers.
+double unrolled_size(const GiNaC::ex& e, std::unordered_map<const GiNaC::basic*, double>& done) {
+    if (e.nops() == 0)
+        return 1;
+    const auto found = done.find(&GiNaC::ex_to<GiNaC::basic>(e));
+    if (found != done.end())
+        return found->second;
+    double size = 1;
+    for (const auto& part : e)
+        size = capped(size + unrolled_size(part, done));
+    done.emplace(&GiNaC::ex_to<GiNaC::basic>(e), size);
+    return size;
+}
+
+}  // namespace
+
+void check_unrolled_size(const GiNaC::ex& e) {
+    std::unordered_map<const GiNaC::basic*, double> done;
+    check_unrolled_parts(unrolled_size(e, done));
+}
+
 void check_real_part_limits(const GiNaC::ex& u) {
     check_real_part_work(RealPartWork{}(u));
     check_expansion_limits(SplitParts{}(u));

@@ -21,6 +21,10 @@ void check_expansion_limits(const GiNaC::ex& e);
 // symbol, function and power with a symbolic exponent as p + I*q, p and q symbols of their own,
 // and each integer power with a positive exponent, as GiNaC expands (a + I*b)**(-n) too.
 void check_real_part_limits(const GiNaC::ex& u);
+// Throws CasError when e, with each part counted as often as it is met, has more than
+// MAX_UNROLLED_PARTS parts. GiNaC's real parts share their pieces: the imaginary part of
+// X*V**exp(v**4*Y/W/X*s/W**V)**e/d has 1.6 million, and evaluating it took 14 s.
+void check_unrolled_size(const GiNaC::ex& e);
 
 // Throws CasError when e, multiplied out, is estimated to be beyond MAX_FACTOR_WORK: too large
 // to read into FLINT and back.

@@ -117,13 +117,17 @@ constexpr ElementaryFunction TABLE[] = {
     {"real_part", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_real_part_limits(a[0]);
-         return GiNaC::real_part_function(a[0]);
+         const ex r = GiNaC::real_part_function(a[0]);
+         check_unrolled_size(r);
+         return r;
      },
      nullptr, [](double v) { return v; }, "\\operatorname{Re}", nullptr, Branches::Single},
     {"imag_part", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_real_part_limits(a[0]);
-         return GiNaC::imag_part_function(a[0]);
+         const ex r = GiNaC::imag_part_function(a[0]);
+         check_unrolled_size(r);
+         return r;
      },
      nullptr, [](double v) { return v * 0 + 0; }, "\\operatorname{Im}", nullptr, Branches::Single},
     // Real parts of powers of complex bases hold the argument atan2(imag_part(u), real_part(u)).
@@ -134,7 +138,9 @@ constexpr ElementaryFunction TABLE[] = {
     {"abs", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_abs_limits(a[0]);
-         return abs_of(a[0]);
+         const ex r = abs_of(a[0]);
+         check_unrolled_size(r);
+         return r;
      },
      &KernelSet::abs, [](double v) { return std::fabs(v); }, "",
      [](const ex& t) -> std::vector<ex> {

@@ -136,6 +136,11 @@ void check_real_part_work(double parts) {
                "that would work out more than ", " parts");
 }
 
+void check_unrolled_parts(double parts) {
+    check_size(parts, MAX_UNROLLED_PARTS, "the expression is too large",
+               "written out in full it would have more than ", " parts");
+}
+
 void check_normal_terms(double terms) {
     check_size(terms, MAX_NORMAL_TERMS, "the expression is too large to bring over one denominator",
                "it would have more than ", " terms");

@@ -12,6 +12,10 @@ namespace cas {
 inline constexpr long MAX_FLOAT_EXPONENT = 100'000;
 // Longest expression text accepted, in characters.
 inline constexpr std::size_t MAX_INPUT_LENGTH = 10'000;
+// Longest text the printers build, in bytes. A result shown has at most MAX_INPUT_LENGTH
+// characters, but a part GiNaC shares is printed again each time it is met, and the imaginary
+// part of X*V**exp(v**4*Y/W/X*s/W**V)**e/d ran to 16 MB.
+inline constexpr std::size_t MAX_PRINTED_TEXT = 1'000'000;
 // Deepest nesting of parentheses, function calls and powers accepted.
 inline constexpr int MAX_NESTING_DEPTH = 200;
 // Most decimal digits an exact power may produce (numerator and denominator each).
@@ -37,6 +41,9 @@ inline constexpr double MAX_EXPANSION_WORK = 20'000'000;
 // each product, power or function doubles the parts below it, and the real part of
 // x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b with 49,152 took 1.3 s.
 inline constexpr double MAX_REAL_PART_WORK = 10'000;
+// Expressions with more parts, each counted as often as it is met, are refused where GiNaC
+// builds them sharing parts (real parts, abs): evaluating and printing walk every part.
+inline constexpr double MAX_UNROLLED_PARTS = 200'000;
 // normal() is refused for expressions estimated to have more terms once expanded: GiNaC adds
 // the terms' fractions one at a time, in time that grows with the square of their number
 // (0.3 s for 5,000 terms, 1.8 s for 10,000).
@@ -112,6 +119,9 @@ void check_expansion_work(double work);
 // Throws CasError when taking real and imaginary parts apart is estimated to work out more
 // than MAX_REAL_PART_WORK parts.
 void check_real_part_work(double parts);
+// Throws CasError when an expression has more than MAX_UNROLLED_PARTS parts counted as often as
+// they are met.
+void check_unrolled_parts(double parts);
 // Throws CasError when text is longer than MAX_INPUT_LENGTH characters.
 void check_input_length(std::string_view text);
 // Throws CasError when depth exceeds MAX_NESTING_DEPTH.

@@ -24,6 +24,12 @@ namespace cas {
 
 namespace {
 
+// A result longer than the input accepts, or a text on the way to one.
+std::string too_long_to_show() {
+    return "the result is too long to show: it has more than " + std::to_string(MAX_INPUT_LENGTH) +
+           " characters, the most an expression may have";
+}
+
 using GiNaC::ex;
 using GiNaC::ex_to;
 using GiNaC::is_a;
@@ -135,6 +141,8 @@ class Printer {
         if (found != cache_.end())
             return found->second;
         Printed p = uncached(e);
+        if (p.text.size() > MAX_PRINTED_TEXT)
+            throw CasError(too_long_to_show());
         cache_.emplace(e, p);
         return p;
     }
@@ -587,11 +595,8 @@ std::string shown_text(std::string text) {
         return static_cast<std::size_t>(
             std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
     };
-    if (text.size() > MAX_INPUT_LENGTH && characters() > MAX_INPUT_LENGTH) {
-        throw CasError("the result is too long to show: it has more than " +
-                       std::to_string(MAX_INPUT_LENGTH) +
-                       " characters, the most an expression may have");
-    }
+    if (text.size() > MAX_INPUT_LENGTH && characters() > MAX_INPUT_LENGTH)
+        throw CasError(too_long_to_show());
     return text;
 }
 

@@ -352,6 +352,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large to take its real and imaginary parts apart"},
         BoundCase{Operation::Latex, "abs(exp(x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b))",
                   "error: the expression is too large to take its real and imaginary parts apart"},
+        // GiNaC's parts share their pieces, which evaluating walks again each time they are met:
+        // 1.6 million parts, 14 s (found by fuzzing).
+        BoundCase{Operation::Evaluate, "imag_part(X*V**exp(v**4*Y/W/X*s/W**V)**e/d)**5",
+                  "error: the expression is too large: written out in full"},
         BoundCase{Operation::Simplify, "abs(exp(x*(y + 1)))",
                   "exp(-imag_part(x)*imag_part(y) + real_part(x) + real_part(x)*real_part(y))"},
         // GiNaC's degree() threw for the power beyond 32 bits.
