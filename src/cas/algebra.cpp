@@ -440,62 +440,51 @@ class SplitParts {
     std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
 };
 
-// The parts GiNaC works out to take the real part of e: a product or a power needs the real
-// and the imaginary part of each operand, and so does a function for its argument (exp), so
-// each level of them doubles the work below it, without reuse, and the printed text grows
-// alike. Shared parts are counted each time they are met, and worked out once.
-class RealPartWork {
-  public:
-    double operator()(const GiNaC::ex& e) {
-        if (e.nops() == 0)
-            return 1;
-        const auto found = done_.find(&GiNaC::ex_to<GiNaC::basic>(e));
-        if (found != done_.end())
-            return found->second;
-        double below = 0;
-        for (const auto& part : e)
-            below = capped(below + (*this)(part));
-        double work = GiNaC::is_a<GiNaC::add>(e) ? below : capped(2 * below);
-        // An integer power n is multiplied out as (a + I*b)**n: n + 1 terms for its parts.
-        if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer))
-            work = capped(
-                work * std::max(1.0, std::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double())));
-        done_.emplace(&GiNaC::ex_to<GiNaC::basic>(e), work);
-        return work;
-    }
-
-  private:
-    std::unordered_map<const GiNaC::basic*, double> done_;
-};
-
-}  // namespace
-
-namespace {
-
-// The parts of e counted as often as they are met: a part GiNaC shares is walked again each
-// time by evalf(), subs() and the printers.
-double unrolled_size(const GiNaC::ex& e, std::unordered_map<const GiNaC::basic*, double>& done) {
+// The sum over the parts of e, each counted every time it is met and worked out once, of what
+// `own` makes of a part from the sum below it. A part GiNaC shares is walked again each time
+// it is met by evalf(), subs() and the printers.
+template <class Own>
+double counted_each_time(const GiNaC::ex& e, std::unordered_map<const GiNaC::basic*, double>& done,
+                         Own&& own) {
     if (e.nops() == 0)
         return 1;
     const auto found = done.find(&GiNaC::ex_to<GiNaC::basic>(e));
     if (found != done.end())
         return found->second;
-    double size = 1;
+    double below = 0;
     for (const auto& part : e)
-        size = capped(size + unrolled_size(part, done));
-    done.emplace(&GiNaC::ex_to<GiNaC::basic>(e), size);
-    return size;
+        below = capped(below + counted_each_time(part, done, own));
+    const double value = own(e, below);
+    done.emplace(&GiNaC::ex_to<GiNaC::basic>(e), value);
+    return value;
+}
+
+// The parts GiNaC works out to take the real part of u: a product or a power needs the real
+// and the imaginary part of each operand, and so does a function for its argument (exp), so
+// each level of them doubles the work below it, without reuse, and the printed text grows
+// alike.
+double real_part_work(const GiNaC::ex& u) {
+    std::unordered_map<const GiNaC::basic*, double> done;
+    return counted_each_time(u, done, [](const GiNaC::ex& e, double below) {
+        const double work = GiNaC::is_a<GiNaC::add>(e) ? below : capped(2 * below);
+        // An integer power n is multiplied out as (a + I*b)**n: n + 1 terms for its parts.
+        if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer))
+            return capped(
+                work * std::max(1.0, std::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double())));
+        return work;
+    });
 }
 
 }  // namespace
 
 void check_unrolled_size(const GiNaC::ex& e) {
     std::unordered_map<const GiNaC::basic*, double> done;
-    check_unrolled_parts(unrolled_size(e, done));
+    check_unrolled_parts(counted_each_time(
+        e, done, [](const GiNaC::ex&, double below) { return capped(1 + below); }));
 }
 
 void check_real_part_limits(const GiNaC::ex& u) {
-    check_real_part_work(RealPartWork{}(u));
+    check_real_part_work(real_part_work(u));
     check_expansion_limits(SplitParts{}(u));
 }
 

@@ -35,6 +35,12 @@ void check_abs_limits(const ex& e) {
     }
 }
 
+// What GiNaC made of a real part or an abs, refused when it is too large written out.
+ex checked_size(const ex& e) {
+    check_unrolled_size(e);
+    return e;
+}
+
 // Real IEEE arithmetic for the scalar forms: a negative logarithm is NaN, as in the kernels.
 double real_log(double v) {
     return std::log(v);
@@ -117,17 +123,13 @@ constexpr ElementaryFunction TABLE[] = {
     {"real_part", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_real_part_limits(a[0]);
-         const ex r = GiNaC::real_part_function(a[0]);
-         check_unrolled_size(r);
-         return r;
+         return checked_size(GiNaC::real_part_function(a[0]));
      },
      nullptr, [](double v) { return v; }, "\\operatorname{Re}", nullptr, Branches::Single},
     {"imag_part", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_real_part_limits(a[0]);
-         const ex r = GiNaC::imag_part_function(a[0]);
-         check_unrolled_size(r);
-         return r;
+         return checked_size(GiNaC::imag_part_function(a[0]));
      },
      nullptr, [](double v) { return v * 0 + 0; }, "\\operatorname{Im}", nullptr, Branches::Single},
     // Real parts of powers of complex bases hold the argument atan2(imag_part(u), real_part(u)).
@@ -138,9 +140,7 @@ constexpr ElementaryFunction TABLE[] = {
     {"abs", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_abs_limits(a[0]);
-         const ex r = abs_of(a[0]);
-         check_unrolled_size(r);
-         return r;
+         return checked_size(abs_of(a[0]));
      },
      &KernelSet::abs, [](double v) { return std::fabs(v); }, "",
      [](const ex& t) -> std::vector<ex> {
