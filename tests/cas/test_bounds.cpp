@@ -345,6 +345,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large to"},
         BoundCase{Operation::Latex, "abs(2**(x*(y + 1)**999))",
                   "error: the expression is too large to"},
+        // Expanding the real part of 2**u takes the number out of u: here 2**(-5**95), which
+        // CLN computed for ever (found by fuzzing).
+        BoundCase{Operation::Latex, "abs(exp(k*2**(k - 5)**95))",
+                  "error: the expression is too large"},
+        BoundCase{Operation::Latex, "imag_part(k*2**(k - 5)**95)",
+                  "error: the expression is too large"},
         // Each level of a tower doubles the parts to work out, and a power n multiplies them.
         BoundCase{Operation::Latex, "abs(2*x*2**x**x**2**x**2**r**361)**6",
                   "error: the expression is too large to take its real and imaginary parts apart"},
