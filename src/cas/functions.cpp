@@ -136,7 +136,7 @@ constexpr ElementaryFunction TABLE[] = {
     {"atan2", Form::Kernel, 2, [](Arguments a) -> ex { return GiNaC::atan2(a[0], a[1]); }, nullptr,
      nullptr, "\\operatorname{atan2}", nullptr, Branches::Single, &KernelSet::atan2,
      [](double y, double x) { return std::atan2(y, x); }},
-    // GiNaC writes abs(exp(u)) as exp(real_part(u)), and abs(c**u) as abs(c)**real_part(u).
+    // Its real parts are bounded by check_abs_limits.
     {"abs", Form::Kernel, 1,
      [](Arguments a) -> ex {
          check_abs_limits(a[0]);

@@ -474,9 +474,7 @@ class Parser {
     }
 
     bool is_kept_power(const GiNaC::ex& e) const {
-        return GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1)) &&
-               std::any_of(beyond_range_.begin(), beyond_range_.end(),
-                           [&](const GiNaC::ex& kept) { return kept.is_equal(e); });
+        return GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(1)) && is_kept(e);
     }
 
     // Refuses a factor that holds a power to a numeric exponent kept beyond the range: a GiNaC

@@ -430,8 +430,11 @@ void join_equal_bases(std::vector<ex>& factors, const TextOf& text_of) {
             return std::pair{f.op(0), GiNaC::ex_to<numeric>(f.op(1))};
         return std::nullopt;
     };
-    if (std::count_if(factors.begin(), factors.end(),
-                      [&](const ex& f) { return sum_base(f).has_value(); }) < 2)
+    std::vector<std::optional<std::pair<ex, numeric>>> sums;
+    sums.reserve(factors.size());
+    for (const ex& f : factors)
+        sums.push_back(sum_base(f));
+    if (std::count_if(sums.begin(), sums.end(), [](const auto& b) { return b.has_value(); }) < 2)
         return;
     struct Base {
         ex base;
@@ -440,10 +443,10 @@ void join_equal_bases(std::vector<ex>& factors, const TextOf& text_of) {
     };
     std::vector<Base> bases;
     std::vector<ex> others;
-    for (const ex& f : factors) {
-        const auto b = sum_base(f);
+    for (std::size_t i = 0; i < factors.size(); ++i) {
+        const auto& b = sums[i];
         if (!b) {
-            others.push_back(f);
+            others.push_back(factors[i]);
             continue;
         }
         const std::string text = text_of(b->first);
