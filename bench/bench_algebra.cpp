@@ -124,6 +124,15 @@ void BM_SolveSymbolicBinomial999(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveSymbolicBinomial999)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 660 roots with a symbol beside 660 numbers, each told apart from every other.
+void BM_SolveSymbolicBesideNumbers(benchmark::State& state) {
+    GiNaC::ex e = cas::parse("(x**660 - a)*log(x**660)");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+    }
+}
+BENCHMARK(BM_SolveSymbolicBesideNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Simplify(benchmark::State& state) {
     GiNaC::ex e = cas::parse("(x + 1)**2 - (x - 1)**2 + sin(x)**2 + cos(x)**2");
     for (auto _ : state)

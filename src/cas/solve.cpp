@@ -126,6 +126,7 @@ struct Keyed {
     double re = 0, im = 0;
     std::size_t index;
     numeric exact_re = 0;  // tells apart values that are equal as doubles, such as +-1e-350
+    std::optional<numeric> number = {};               // the value of one without symbols
     std::optional<std::complex<double>> sample = {};  // symbolic ones at fixed symbol values
     double sample_size = 0;  // |sample|, taken once: each is compared with every other
     double scale = 0;  // the largest term at those values, which the sample's rounding is below
@@ -246,6 +247,7 @@ Solutions ordered(const Solutions& found) {
     for (std::size_t i = 0; i < found.size(); ++i) {
         Keyed k{found[i], 2, 0, 0, i};
         if (auto v = numeric_value(found[i])) {
+            k.number = *v;
             k.exact_re = v->real();
             k.re = v->real().to_double();
             k.im = v->imag().to_double();
@@ -281,6 +283,19 @@ Solutions ordered(const Solutions& found) {
         if (k.rest_sample)
             k.rest_double = as_double(*k.rest_sample);
         part_number_factor(k);
+    }
+    // A number is its own value at the sample, on the scale of the others: the 660 roots of
+    // x**660 = a beside the 660 numbers that solve log(x**660) = 0 were each compared with
+    // each by the sample of their difference, which took 10 s.
+    if (!symbolic.empty()) {
+        for (Keyed& k : keyed) {
+            if (k.group == 2 || !k.number)
+                continue;
+            const numeric v = *k.number * order.unit;
+            k.sample = std::complex<double>(v.real().to_double(), v.imag().to_double());
+            k.sample_size = std::abs(*k.sample);
+            k.scale = k.sample_size;
+        }
     }
     numeric largest_second = 0;
     for (const Keyed& k : keyed) {

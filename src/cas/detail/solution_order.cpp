@@ -371,6 +371,7 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     }
     out.constants = std::move(constants);
     out.rest_samples = std::move(rest_samples);
+    out.unit = unit;
     return out;
 }
 

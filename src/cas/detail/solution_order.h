@@ -32,6 +32,9 @@ struct SymbolicOrder {
     // 10**24, or -5e309/b, and u shows it plainly.
     std::vector<GiNaC::ex> constants;
     std::vector<std::optional<GiNaC::numeric>> rest_samples;
+    // The common factor the samples and scales were multiplied by: a number compared with the
+    // items is put on their scale with it.
+    GiNaC::numeric unit = 1;
 };
 SymbolicOrder symbolic_order(const std::vector<GiNaC::ex>& items);
 // Whether d, the difference of two solutions, is plainly not zero at one point of its symbols:
