@@ -311,7 +311,24 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
           // GiNaC joins (x**0.4)**(-4) into x**(-1.6), beside the conjugate of x**0.4 to the
           // power -4.
           PrintCase{"(I/abs(3*pi*x**0.4)*4)**8", "65536/(6561*pi**8*abs(x)**3.2)"},
-          PrintCase{"abs(p**50.0*B)**8", "abs(B)**8*abs(p)**400.0"}}) {
+          PrintCase{"abs(p**50.0*B)**8", "abs(B)**8*abs(p)**400.0"},
+          // The conjugate of a sum that holds abs(N)**8, N**4*conjugate(N)**4 inside GiNaC, is
+          // the one with more conjugates; it was shown as 3*abs(N)**8 + abs(N)**18.0/...
+          PrintCase{"abs(abs(N)**9.0 + 3*abs(N)**8)**2", "abs(abs(N)**9.0 + 3*abs(N)**8)**2"},
+          PrintCase{"2*abs(abs(N)**9E9 + 3*abs(N)**8)**6",
+                    "2*abs(abs(N)**9000000000.0 + 3*abs(N)**8)**6"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
+// A term that GiNaC holds with conjugates takes its place by the form it shows:
+// 64*(2**e)**3*(2**conjugate(e))**3 shows 64*(2**real_part(e))**6, which read back came
+// before 14**E (found by fuzzing).
+TEST(PrintComplex, TermsWithConjugatesOrderAsShown) {
+    for (const PrintCase& c :
+         {PrintCase{"14**E + abs(2**e*2)**6", "14**E + 64*(2**real_part(e))**6"},
+          PrintCase{"abs(2**e*2)**6 + 3**x", "64*(2**real_part(e))**6 + 3**x"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -61,9 +62,32 @@ bool power_of_float_power(const ex& f, const ex& u, numeric& k) {
     return (c * k).is_equal(d);
 }
 
-// The u whose conjugate e is, when u holds no conjugate: conjugate(x) - 1 is the conjugate
-// of x - 1. Nothing (e itself) otherwise. A call conjugate(u) is always one: GiNaC keeps it for
-// a power u = w**x, and u may hold abs(X)**4, which GiNaC holds with conjugates.
+// The calls of conjugate in e, each shared part counted once for every place it is met, as
+// it is printed; counting stops at MAX_COUNTED.
+std::size_t conjugate_calls(const ex& e,
+                            std::unordered_map<const GiNaC::basic*, std::size_t>& known) {
+    constexpr std::size_t MAX_COUNTED = 1000000;
+    if (is_call_of(e, "conjugate"))
+        return 1 + conjugate_calls(e.op(0), known);
+    if (e.nops() == 0)
+        return 0;
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    std::size_t count = 0;
+    StoredParts::any_part(e, [&](const ex& part) {
+        count = std::min(MAX_COUNTED, count + conjugate_calls(part, known));
+        return count == MAX_COUNTED;
+    });
+    known.emplace(key, count);
+    return count;
+}
+
+// The u whose conjugate e is, when u holds fewer calls of conjugate than e: conjugate(x) - 1
+// is the conjugate of x - 1, and 3*abs(N)**8 + conjugate(abs(N)**9.0) that of
+// 3*abs(N)**8 + abs(N)**9.0, as GiNaC holds abs(N)**8 as N**4*conjugate(N)**4. Nothing (e
+// itself) otherwise. A call conjugate(u) is always one: GiNaC keeps it for a power u = w**x,
+// and u may hold abs(X)**4.
 bool conjugate_of_plain(const ex& e, ex& u) {
     if (is_call_of(e, "conjugate")) {
         u = e.op(0);
@@ -72,7 +96,13 @@ bool conjugate_of_plain(const ex& e, ex& u) {
     if (!has_conjugate(e))
         return false;
     u = e.conjugate();
-    return !has_conjugate(u) && !u.is_equal(e);
+    if (u.is_equal(e))
+        return false;
+    if (!has_conjugate(u))
+        return true;
+    std::unordered_map<const GiNaC::basic*, std::size_t> known;
+    const std::size_t in_e = conjugate_calls(e, known);
+    return conjugate_calls(u, known) < in_e;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "cas/detail/abs_forms.h"
 #include "cas/detail/degree.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/stored_parts.h"
@@ -257,6 +258,9 @@ TermKey term_key(const ex& term, const TextOf& print) {
     std::vector<ex> factors;
     if (is_a<GiNaC::mul>(term)) {
         factors = StoredParts::operands(term);
+        // (2**e)**3*(2**conjugate(e))**3 shows (2**real_part(e))**6, and reads back as that.
+        if (has_conjugate(term))
+            factors = conjugates_as_abs(factors, print);
         multiply_coefficient_in(factors, print);
         denominator_into_divisor(factors);
     } else {
