@@ -431,17 +431,28 @@ class SplitParts {
                 parts.push_back((*this)(part));
             split = GiNaC::is_a<GiNaC::add>(e) ? GiNaC::ex(GiNaC::add(parts))
                                                : GiNaC::ex(GiNaC::mul(parts));
+        } else if (GiNaC::is_a<GiNaC::power>(e)) {
+            // abs(b)**real_part(c)*exp(-imag_part(c)*atan2(...)) for b**c, expanded: the parts
+            // of c are multiplied out, and in x**133**((y*x + 14)**20) they hold 133**(14**20).
+            split = GiNaC::pow((*this)(e.op(0)), (*this)(e.op(1)));
         } else {
-            // A symbol, a function or another power: GiNaC writes its real and imaginary
-            // parts as one term each, exp(real_part(u))*cos(imag_part(u)) for exp(u).
+            // A symbol or a function: GiNaC writes its real and imaginary parts as one term
+            // each, exp(real_part(u))*cos(imag_part(u)) for exp(u), and multiplies out the
+            // parts of the argument.
             split = GiNaC::symbol() + GiNaC::I * GiNaC::symbol();
+            for (const auto& argument : e)
+                arguments_.push_back((*this)(argument));
         }
         done_.emplace(e, split);
         return split;
     }
 
+    // The arguments of the functions met, as estimated.
+    const GiNaC::exvector& arguments() const { return arguments_; }
+
   private:
     std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
+    GiNaC::exvector arguments_;
 };
 
 // The sum over the parts of e, each counted every time it is met and worked out once, of what
@@ -489,7 +500,10 @@ void check_unrolled_size(const GiNaC::ex& e) {
 
 void check_real_part_limits(const GiNaC::ex& u) {
     check_real_part_work(real_part_work(u));
-    check_expansion_limits(SplitParts{}(u));
+    SplitParts split;
+    check_expansion_limits(split(u));
+    for (const GiNaC::ex& argument : split.arguments())
+        check_expansion_limits(argument);
 }
 
 void check_factor_expansion(const GiNaC::ex& e) {

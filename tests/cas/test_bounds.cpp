@@ -351,6 +351,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large"},
         BoundCase{Operation::Latex, "imag_part(k*2**(k - 5)**95)",
                   "error: the expression is too large"},
+        // So does the real part of x**u and of exp(u), with the parts of u multiplied out:
+        // 133**(14**20) here (found by fuzzing).
+        BoundCase{Operation::Latex, "imag_part(x**133**(y*x + 14)**20*x)",
+                  "error: the expression is too large"},
+        BoundCase{Operation::Latex, "imag_part(exp(133**(y*x + 14)**20))",
+                  "error: the expression is too large"},
+        BoundCase{Operation::Simplify, "abs(exp(x**2 + y))",
+                  "exp(-imag_part(x)**2 + real_part(x)**2 + real_part(y))"},
         // Each level of a tower doubles the parts to work out, and a power n multiplies them.
         BoundCase{Operation::Latex, "abs(2*x*2**x**x**2**x**2**r**361)**6",
                   "error: the expression is too large to take its real and imaginary parts apart"},
