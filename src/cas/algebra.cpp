@@ -40,7 +40,20 @@ double capped(double v) {
 double multiset_count(double t, double k) {
     if (t <= 1)
         return 1;
-    return capped(std::exp(std::lgamma(t + k) - std::lgamma(k + 1) - std::lgamma(t)) + 0.5);
+    // The difference of lgamma keeps no digit once t is far beyond 10**12, where t + k is t in
+    // doubles: (A**9 + 4)**8, with some 10**300 terms in A**9 + 4, counted 0.5.
+    if (t + k < 1e12)
+        return capped(std::exp(std::lgamma(t + k) - std::lgamma(k + 1) - std::lgamma(t)) + 0.5);
+    // binomial(n + m, m) for the larger n and the smaller m of k and t - 1, as the product of
+    // (n + i)/i for i up to m; beyond m = 1000 it is above binomial(2000, 1000), 10**600.
+    const double n = std::max(k, t - 1);
+    const double m = std::min(k, t - 1);
+    if (m > 1000)
+        return HUGE_SIZE;
+    double count = 1;
+    for (double i = 1; i < m + 1 && count < HUGE_SIZE; ++i)
+        count = capped(count * (n + i) / i);
+    return count;
 }
 
 // What expanding a whole expression costs: its size and the work spent on the way.

@@ -359,6 +359,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large"},
         BoundCase{Operation::Simplify, "abs(exp(x**2 + y))",
                   "exp(-imag_part(x)**2 + real_part(x)**2 + real_part(y))"},
+        // A power of a sum with some 10**300 terms was estimated at half a term: the count
+        // of its monomials lost every digit. Steps ran for minutes (found by fuzzing).
+        BoundCase{Operation::Steps, "(imag_part(Y/X/XX**9 + 4)**9 + 4)**8 + x",
+                  TOO_LARGE_TO_EXPAND},
+        BoundCase{Operation::Factor, "(imag_part(Y/X/XX**9 + 4)**9 + 4)**8 + x",
+                  TOO_LARGE_TO_EXPAND},
         // Each level of a tower doubles the parts to work out, and a power n multiplies them.
         BoundCase{Operation::Latex, "abs(2*x*2**x**x**2**x**2**r**361)**6",
                   "error: the expression is too large to take its real and imaginary parts apart"},
