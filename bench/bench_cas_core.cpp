@@ -35,6 +35,17 @@ void BM_ParsePrintEvaluateTwentyTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_ParsePrintEvaluateTwentyTerms);
 
+// A real part GiNaC works out as sums inside sums, each of which the printer orders by the
+// signs of the sums in its terms: 51 KB of text.
+void BM_ParsePrintNestedRealPart(benchmark::State& state) {
+    for (auto _ : state) {
+        const GiNaC::ex e = cas::parse("real_part(1/(x*X**2*VV*V*VVV3/(s*A) + q))");
+        std::string printed = cas::print(e);
+        benchmark::DoNotOptimize(printed);
+    }
+}
+BENCHMARK(BM_ParsePrintNestedRealPart)->Unit(benchmark::kMillisecond);
+
 // Target: under 20 microseconds.
 void BM_ParseEvaluateSmall(benchmark::State& state) {
     for (auto _ : state) {

@@ -18,6 +18,11 @@ using GiNaC::ex;
 using GiNaC::is_a;
 using GiNaC::numeric;
 
+bool is_conjugate_call(const ex& e) {
+    return is_a<GiNaC::function>(e) && GiNaC::ex_to<GiNaC::function>(e).get_serial() ==
+                                           GiNaC::conjugate_function_SERIAL::serial;
+}
+
 // base**exponent without GiNaC's evaluation; base itself for exponent 1. A base that is a
 // power with a float exponent takes the exponent in, as GiNaC does reading the text back:
 // (abs(x)**0.4)**8 is abs(x)**3.2, which GiNaC does not turn back, as 3.2 is no even integer.
@@ -67,7 +72,7 @@ bool power_of_float_power(const ex& f, const ex& u, numeric& k) {
 std::size_t conjugate_calls(const ex& e,
                             std::unordered_map<const GiNaC::basic*, std::size_t>& known) {
     constexpr std::size_t MAX_COUNTED = 1000000;
-    if (is_call_of(e, "conjugate"))
+    if (is_conjugate_call(e))
         return 1 + conjugate_calls(e.op(0), known);
     if (e.nops() == 0)
         return 0;
@@ -89,7 +94,7 @@ std::size_t conjugate_calls(const ex& e,
 // itself) otherwise. A call conjugate(u) is always one: GiNaC keeps it for a power u = w**x,
 // and u may hold abs(X)**4.
 bool conjugate_of_plain(const ex& e, ex& u) {
-    if (is_call_of(e, "conjugate")) {
+    if (is_conjugate_call(e)) {
         u = e.op(0);
         return true;
     }
@@ -107,16 +112,35 @@ bool conjugate_of_plain(const ex& e, ex& u) {
 
 }  // namespace
 
+namespace {
+
+// The answers for the parts met lately: the printer asks at every sum and product, and each
+// answer walks all the parts below. An entry holds its part, so the address it is found by
+// stays the part's.
+constexpr std::size_t MAX_CONJUGATE_ANSWERS_KEPT = 20000;
+thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, bool>> conjugate_answers;
+
+}  // namespace
+
 bool has_conjugate(const ex& e) {
-    if (is_call_of(e, "conjugate"))
+    if (is_conjugate_call(e))
         return true;
-    return StoredParts::any_part(e, [](const ex& part) { return has_conjugate(part); });
+    if (e.nops() == 0)
+        return false;
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+    if (const auto found = conjugate_answers.find(key); found != conjugate_answers.end())
+        return found->second.second;
+    const bool found = StoredParts::any_part(e, [](const ex& part) { return has_conjugate(part); });
+    if (conjugate_answers.size() >= MAX_CONJUGATE_ANSWERS_KEPT)
+        conjugate_answers.clear();
+    conjugate_answers.emplace(key, std::pair{e, found});
+    return found;
 }
 
 namespace {
 
 bool has_conjugate_unseen(const ex& e, std::unordered_set<const GiNaC::basic*>& seen) {
-    if (is_call_of(e, "conjugate"))
+    if (is_conjugate_call(e))
         return true;
     if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
         return false;

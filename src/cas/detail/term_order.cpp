@@ -332,15 +332,48 @@ bool is_imaginary_term(const ex& t) {
 
 }  // namespace
 
-std::vector<ex> ordered_terms(const ex& e, const TextOf& text_of) {
-    if (!is_a<GiNaC::add>(e))
-        return {e};
+namespace {
+
+// The orders found lately, by sum and by the printer that named the parts: the key of a term
+// asks whether each sum in it leads with a minus, which orders that sum's terms in turn, and
+// the printer asks again for each sum it meets. Nested sums were ordered exponentially often:
+// a real part of 34,000 parts took 7 s to print. An entry holds its sum, so the address it is
+// found by stays the sum's.
+constexpr std::size_t MAX_ORDERS_KEPT = 20000;
+struct OrderKey {
+    const GiNaC::basic* sum;
+    const TextOf* text_of;
+    bool operator==(const OrderKey&) const = default;
+};
+struct OrderKeyHash {
+    std::size_t operator()(const OrderKey& k) const {
+        return std::hash<const void*>()(k.sum) ^ (std::hash<const void*>()(k.text_of) << 1);
+    }
+};
+thread_local std::unordered_map<OrderKey, std::pair<ex, std::vector<ex>>, OrderKeyHash> orders_kept;
+
+std::vector<ex> ordered_terms_uncached(const ex& e, const TextOf& text_of) {
     std::vector<ex> terms = sorted_by(StoredParts::operands(e), term_key, text_of);
     // A complex number reads a + b*I: in a sum without symbols the real terms come first.
     if (!has_symbol(e)) {
         std::stable_partition(terms.begin(), terms.end(),
                               [](const ex& t) { return !is_imaginary_term(t); });
     }
+    return terms;
+}
+
+}  // namespace
+
+std::vector<ex> ordered_terms(const ex& e, const TextOf& text_of) {
+    if (!is_a<GiNaC::add>(e))
+        return {e};
+    const OrderKey key{&GiNaC::ex_to<GiNaC::basic>(e), &text_of};
+    if (const auto found = orders_kept.find(key); found != orders_kept.end())
+        return found->second.second;
+    std::vector<ex> terms = ordered_terms_uncached(e, text_of);
+    if (orders_kept.size() >= MAX_ORDERS_KEPT)
+        orders_kept.clear();
+    orders_kept.emplace(key, std::pair{e, terms});
     return terms;
 }
 
