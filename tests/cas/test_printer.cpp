@@ -315,6 +315,11 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
           // The conjugate of a sum that holds abs(N)**8, N**4*conjugate(N)**4 inside GiNaC, is
           // the one with more conjugates; it was shown as 3*abs(N)**8 + abs(N)**18.0/...
           PrintCase{"abs(abs(N)**9.0 + 3*abs(N)**8)**2", "abs(abs(N)**9.0 + 3*abs(N)**8)**2"},
+          // A fractional power with its conjugate: (abs(x)**(1/4))**2 was shown, and GiNaC's
+          // x**(3/4) beside conjugate(x**(1/4))**3 was not paired (found by fuzzing).
+          PrintCase{"abs(x**(1/4)*N)**2", "abs(N)**2*sqrt(abs(x))"},
+          PrintCase{"2*abs(x**(1/4)*N)**6", "2*abs(N)**6*abs(x)**(3/2)"},
+          PrintCase{"abs(x**(1/2)*N)**2", "abs(N)**2*abs(x)"},
           PrintCase{"2*abs(abs(N)**9E9 + 3*abs(N)**8)**6",
                     "2*abs(abs(N)**9000000000.0 + 3*abs(N)**8)**6"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;

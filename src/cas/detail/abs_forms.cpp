@@ -32,6 +32,17 @@ ex held_power(const ex& base, const ex& exponent) {
     if (is_a<GiNaC::power>(base) && is_a<numeric>(base.op(1)) &&
         !GiNaC::ex_to<numeric>(base.op(1)).is_rational())
         return GiNaC::pow(base, exponent);
+    // So does an integer power of a fractional one: (abs(x)**(1/4))**2 reads back as
+    // sqrt(abs(x)). A whole exponent stays held on the inner base, abs(x)**2.
+    if (is_a<GiNaC::power>(base) && is_a<numeric>(base.op(1)) && is_a<numeric>(exponent) &&
+        GiNaC::ex_to<numeric>(exponent).is_integer() &&
+        GiNaC::ex_to<numeric>(base.op(1)).is_rational() &&
+        !GiNaC::ex_to<numeric>(base.op(1)).is_integer()) {
+        const numeric joined = GiNaC::ex_to<numeric>(base.op(1)) * GiNaC::ex_to<numeric>(exponent);
+        if (joined.is_integer())
+            return held_power(base.op(0), joined);
+        return GiNaC::pow(base.op(0), joined);
+    }
     return GiNaC::power(base, exponent).hold();
 }
 
@@ -50,16 +61,22 @@ bool split_power(const ex& f, ex& base, numeric& exponent) {
     return true;
 }
 
-// f = b**d, where u = b**c with a float c, as the power u**k that GiNaC joined into it:
-// (x**0.4)**(-4) is held as x**(-1.6).
+// f = b**d, where u = b**c with a fractional or float c, as the power u**k that GiNaC joined
+// into it: (x**0.4)**(-4) is held as x**(-1.6), and (x**(1/4))**3 as x**(3/4).
 bool power_of_float_power(const ex& f, const ex& u, numeric& k) {
     if (!is_a<GiNaC::power>(u) || !is_a<GiNaC::power>(f) || !u.op(0).is_equal(f.op(0)) ||
         !is_a<numeric>(u.op(1)) || !is_a<numeric>(f.op(1)))
         return false;
     const numeric& c = GiNaC::ex_to<numeric>(u.op(1));
     const numeric& d = GiNaC::ex_to<numeric>(f.op(1));
-    if (!c.is_real() || c.is_rational() || !d.is_real())
+    if (!c.is_real() || c.is_integer() || !d.is_real())
         return false;
+    if (c.is_rational()) {
+        if (!d.is_rational() || !(d / c).is_integer())
+            return false;
+        k = d / c;
+        return true;
+    }
     const double q = (d / c).to_double();
     if (!std::isfinite(q) || std::abs(q) > 1e9 || std::abs(q - std::round(q)) > 1e-9)
         return false;
