@@ -435,8 +435,10 @@ class SplitParts {
             split = GiNaC::pow((*this)(e.op(0)), GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1))));
         } else if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(0))) {
             // GiNaC writes the real part of 2**u as 2**real_part(u)*cos(...), and expanding it
-            // takes the number out of the exponent: 2**((k - 5)**95) holds 2**(-5**95).
-            split = GiNaC::pow(e.op(0), (*this)(e.op(1)));
+            // takes the number out of the exponent: 2**((k - 5)**95) holds 2**(-5**95). Its
+            // imaginary part is a term of its own, with sin(...).
+            split = GiNaC::pow(e.op(0), (*this)(e.op(1))) *
+                    (GiNaC::symbol() + GiNaC::I * GiNaC::symbol());
         } else if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
             GiNaC::exvector parts;
             parts.reserve(e.nops());
