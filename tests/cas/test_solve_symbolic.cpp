@@ -464,6 +464,13 @@ TEST(SolveSymbolic, DifferenceNonzeroAtASample) {
         {"(a + 1)**2 - a**2 - 2*a - 1", false},
         {"sin(a)**2 + cos(a)**2 - 1", false},
         {"0", false},
+        // A difference far below the 30 digits of its largest terms, seen to more digits;
+        // a zero stays below their rounding at every precision.
+        {"sqrt(a**2 + 10**60) - sqrt(a**2 + 10**60 - 1)", true},
+        {"(10**50*sqrt(a) + 1)**2 - 10**100*a - 2*10**50*sqrt(a) - 1", false},
+        // No value at the first point, a = 1.3, where 4**(-10**(5*a)) lies beyond the range.
+        {"4**(-10**(5*a))*(b + 1) - 4**(-10**(5*a))*b", true},
+        {"4**(-10**(5*a))*(b + 1)**2 - 4**(-10**(5*a))*(b**2 + 2*b + 1)", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cas::detail::nonzero_at_sample(cas::parse(c.difference)), c.nonzero)

@@ -46,7 +46,8 @@ constexpr double SAMPLE_IMAGINARY_TOLERANCE = 1e-20;
 // for the symbols, and build a product of numbers at every level.
 class SampleValue {
   public:
-    explicit SampleValue(Substituter& at_sample) : at_sample_(at_sample) {}
+    explicit SampleValue(Substituter& at_sample, long digits = SAMPLE_DIGITS)
+        : at_sample_(at_sample), digits_(digits) {}
 
     // Nothing where the item has no value at the sample.
     std::optional<GiNaC::numeric> operator()(const ex& e) {
@@ -92,7 +93,7 @@ class SampleValue {
         if (on_a_cut(e))
             return value_on_a_cut(e);
         if (!sum && !GiNaC::is_a<GiNaC::mul>(e)) {
-            auto v = numeric_value(at_sample_(e), SAMPLE_DIGITS);
+            auto v = numeric_value(at_sample_(e), digits_);
             if (!v)
                 throw NoValue{};
             return {*v, GiNaC::abs(*v)};
@@ -152,7 +153,7 @@ class SampleValue {
             result = at_sample_(
                 GiNaC::function(GiNaC::ex_to<GiNaC::function>(e).get_serial(), ex(argument)));
         }
-        const auto v = numeric_value(result, SAMPLE_DIGITS);
+        const auto v = numeric_value(result, digits_);
         if (!v)
             throw NoValue{};
         const Value out{*v, GiNaC::abs(*v)};
@@ -161,6 +162,7 @@ class SampleValue {
     }
 
     Substituter& at_sample_;
+    long digits_;
     std::map<ex, Value, GiNaC::ex_is_less> done_;
     // The parts with no value at the sample, where an exception or nothing came back.
     std::set<ex, GiNaC::ex_is_less> without_;
@@ -188,22 +190,79 @@ bool exactly_before(const GiNaC::numeric& a, const GiNaC::numeric& b) {
 
 }  // namespace
 
+namespace {
+
+// The second point: 0.55, 0.63, 0.675, ..., apart from the first point and from each other.
+GiNaC::exmap second_point(const GiNaC::exset& symbols) {
+    return values_by_name(
+        symbols, [](long rank) { return numeric(3, 10) + numeric(rank + 1, 2 * (rank + 2)); });
+}
+
+// Digits of the closer looks at a point, where the value of d lay below the rounding of the
+// first's 30 digits against its largest term: each twice the one before.
+constexpr long CLOSER_DIGITS = 100;
+constexpr long CLOSEST_DIGITS = 800;
+
+struct AtPoint {
+    GiNaC::numeric value;
+    GiNaC::numeric largest_term;
+    long digits;
+    // Far above the rounding of its digits, 21 of them kept for the rounding of its terms.
+    bool plainly_nonzero() const {
+        return GiNaC::abs(value) > GiNaC::numeric(1, 10).power(digits - 21) * largest_term;
+    }
+};
+
+// The value of d at the first or the second point to the digits; nothing where it has none
+// there to decide by.
+std::optional<AtPoint> value_at(const ex& d, const GiNaC::exset& symbols, bool second,
+                                long digits) {
+    Precision precision(digits);
+    Substituter at_point(second ? second_point(symbols) : values_by_name(symbols, 13, 8),
+                         SymbolFreeParts::evaluated);
+    SampleValue value_at_point(at_point, digits);
+    try {
+        const auto v = value_at_point(d);
+        if (!v)
+            return std::nullopt;
+        return AtPoint{*v, value_at_point.largest_term(d), digits};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 bool nonzero_at_sample(const ex& d) {
     GiNaC::exset symbols;
     std::unordered_set<const GiNaC::basic*> seen;
     collect_symbols(d, symbols, seen);
-    const GiNaC::exmap sample = sample_point(symbols);
-    Precision precision(SAMPLE_DIGITS);
-    Substituter at_sample(sample, SymbolFreeParts::evaluated);
-    SampleValue value_at_sample(at_sample);
-    try {
-        const auto v = value_at_sample(d);
-        // Far above the rounding of its 30 digits: d is no zero function.
-        return v &&
-               GiNaC::abs(*v) > GiNaC::numeric(1, 1000000000) * value_at_sample.largest_term(d);
-    } catch (const std::exception&) {
-        return false;  // no value there to decide by
+    // 4**(-10**(5*a)) is beyond the range at the first point, a = 1.3, and not at the second.
+    for (const bool second : {false, true}) {
+        const auto first = value_at(d, symbols, second, SAMPLE_DIGITS);
+        if (!first)
+            continue;
+        if (first->plainly_nonzero())
+            return true;
+        // A root put back into a sum cancels its largest terms, 10**135 there against a
+        // value near 200: rounding changes with the digits, and a value that stays is the
+        // value.
+        std::optional<AtPoint> before;
+        for (long digits = CLOSER_DIGITS; digits <= CLOSEST_DIGITS; digits *= 2) {
+            const auto closer = value_at(d, symbols, second, digits);
+            if (!closer)
+                return false;
+            if (closer->plainly_nonzero())
+                return true;
+            if (before && !closer->value.is_zero() &&
+                GiNaC::abs(before->value - closer->value) <
+                    GiNaC::numeric(1, 10000000000) * GiNaC::abs(closer->value))
+                return true;
+            before = closer;
+        }
+        return false;
     }
+    return false;
 }
 
 SymbolicOrder symbolic_order(const std::vector<ex>& items) {
@@ -360,12 +419,7 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     }
     out.second_samples.resize(items.size());
     if (some_without) {
-        // 0.55, 0.63, 0.675, ...: apart from the first point and from each other.
-        Substituter at_second(
-            values_by_name(
-                symbols,
-                [](long rank) { return numeric(3, 10) + numeric(rank + 1, 2 * (rank + 2)); }),
-            SymbolFreeParts::evaluated);
+        Substituter at_second(second_point(symbols), SymbolFreeParts::evaluated);
         for (std::size_t i = 0; i < items.size(); ++i)
             out.second_samples[i] = value_at(at_second, items[i]);
     }

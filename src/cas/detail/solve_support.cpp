@@ -12,6 +12,7 @@
 #include "cas/algebra.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/precision.h"
+#include "cas/detail/solution_order.h"
 #include "cas/detail/stored_parts.h"
 #include "cas/error.h"
 #include "cas/limits.h"
@@ -509,6 +510,10 @@ bool identically_zero(const ex& v) {
     }
     if (GiNaC::is_a<numeric>(v))
         return v.is_zero();
+    // Plainly not zero at one point of its symbols: normal() of a root's value in a dozen
+    // symbols took GiNaC seconds of greatest common divisors for each of 9 roots.
+    if (nonzero_at_sample(v))
+        return false;
     return normal_is_zero(v).value_or(false);
 }
 
