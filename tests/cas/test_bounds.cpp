@@ -357,6 +357,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large"},
         BoundCase{Operation::Latex, "imag_part(exp(133**(y*x + 14)**20))",
                   "error: the expression is too large"},
+        // The real part of 2**A is a sum of two terms, as a symbol's is: GiNaC worked out
+        // 2**15 terms for a second before the result was refused by its size.
+        BoundCase{Operation::Latex, "imag_part(a*b*c*d*e*f*g*h*i*j*k*m*2**A*3**B*5**C)",
+                  TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Simplify, "abs(exp(x**2 + y))",
                   "exp(-imag_part(x)**2 + real_part(x)**2 + real_part(y))"},
         // A power of a sum with some 10**300 terms was estimated at half a term: the count
