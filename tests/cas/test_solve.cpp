@@ -280,7 +280,10 @@ TEST(Solve, PowersOfOneSumAmongOtherTerms) {
                           Case{"-(100*x + 21)*9 - (100*x + 21 - (100*x + 21)*9 - "
                                "(100*x + 21)**8)**8",
                                64, 4},
-                          Case{"(3*x - 7)**30 + x", 30, 0}}) {
+                          Case{"(3*x - 7)**30 + x", 30, 0},
+                          // Two such sums, one in the other's variable: taken in turn, they
+                          // overflowed the stack (found by fuzzing).
+                          Case{"(13*x + 2)**15 + x**90", 90, 2}}) {
         const ex f = cas::parse(c.input);
         const ex df = f.diff(x);
         const auto solutions = cas::solve(f, x);

@@ -432,12 +432,17 @@ std::optional<ex> linear_power_base(const ex& e, const GiNaC::symbol& s) {
 // in t = a*s + b: -100*(1100000000*x - 4)**99 - 33166*x expanded has coefficients of 900 digits
 // that cancel to leave its roots, which double precision could not find, while in t it is
 // -100*t**99 - 33166*(t + 4)/1100000000.
+// Whether an equation in t = a*s + b is being solved: it is solved in t as it stands. In
+// (13*x + 2)**15 + x**90 the other power is then one of (t - 2)/13, and the two were taken in
+// turn without end, until the stack ran out.
+thread_local bool in_power_base = false;
+
 std::optional<Solutions> solve_through_power_base(const ex& f, const GiNaC::symbol& s,
                                                   const SolveOptions& options) {
     // A product is solved factor by factor as it is; beyond the degree limit the general way
     // says so.
     const double degree = degree_bound(f, s);
-    if (!GiNaC::is_a<GiNaC::add>(f) || degree <= MAX_CANCELLING_DEGREE ||
+    if (in_power_base || !GiNaC::is_a<GiNaC::add>(f) || degree <= MAX_CANCELLING_DEGREE ||
         degree > MAX_POLYNOMIAL_DEGREE)
         return std::nullopt;
     const auto base = linear_power_base(f, s);
@@ -451,6 +456,12 @@ std::optional<Solutions> solve_through_power_base(const ex& f, const GiNaC::symb
     const ex g = f.subs(*base == (turned ? -t : ex(t))).subs(s == (t - b) / a);
     if (g.has(s))
         return std::nullopt;
+    struct InPowerBase {
+        InPowerBase() { in_power_base = true; }
+        ~InPowerBase() { in_power_base = false; }
+        InPowerBase(const InPowerBase&) = delete;
+        InPowerBase& operator=(const InPowerBase&) = delete;
+    } inside;
     try {
         return solve_in_sum(g, t, a, b, options);
     } catch (const CasError&) {
