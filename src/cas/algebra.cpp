@@ -432,7 +432,12 @@ class SplitParts {
             return found->second;
         GiNaC::ex split;
         if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer)) {
-            split = GiNaC::pow((*this)(e.op(0)), GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1))));
+            const GiNaC::ex base = (*this)(e.op(0));
+            split = GiNaC::pow(base, GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1))));
+            // 1/w is conjugate(w)/(real_part(w)**2 + imag_part(w)**2), its divisor multiplied
+            // out and held in every term: a function of its square stands for it.
+            if (e.op(1).info(GiNaC::info_flags::negative) && GiNaC::is_a<GiNaC::add>(base))
+                split *= GiNaC::exp(GiNaC::pow(base, 2));
         } else if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(0))) {
             // GiNaC writes the real part of 2**u as 2**real_part(u)*cos(...), and expanding it
             // takes the number out of the exponent: 2**((k - 5)**95) holds 2**(-5**95). Its
@@ -516,7 +521,8 @@ void check_unrolled_size(const GiNaC::ex& e) {
 void check_real_part_limits(const GiNaC::ex& u) {
     check_real_part_work(real_part_work(u));
     SplitParts split;
-    check_expansion_limits(split(u));
+    // Each term holds the parts inside it, which are written out each time they are met.
+    check_unrolled_parts(checked_nested_terms(split(u)));
     for (const GiNaC::ex& argument : split.arguments())
         check_expansion_limits(argument);
 }
