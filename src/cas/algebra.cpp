@@ -454,7 +454,9 @@ class SplitParts {
         } else if (GiNaC::is_a<GiNaC::power>(e)) {
             // abs(b)**real_part(c)*exp(-imag_part(c)*atan2(...)) for b**c, expanded: the parts
             // of c are multiplied out, and in x**133**((y*x + 14)**20) they hold 133**(14**20).
-            split = GiNaC::pow((*this)(e.op(0)), (*this)(e.op(1)));
+            // Its real and imaginary parts are a term each, with cos(...) and sin(...).
+            split = GiNaC::pow((*this)(e.op(0)), (*this)(e.op(1))) *
+                    (GiNaC::symbol() + GiNaC::I * GiNaC::symbol());
         } else {
             // A symbol or a function: GiNaC writes its real and imaginary parts as one term
             // each, exp(real_part(u))*cos(imag_part(u)) for exp(u), and multiplies out the
@@ -521,8 +523,11 @@ void check_unrolled_size(const GiNaC::ex& e) {
 void check_real_part_limits(const GiNaC::ex& u) {
     check_real_part_work(real_part_work(u));
     SplitParts split;
-    // Each term holds the parts inside it, which are written out each time they are met.
-    check_unrolled_parts(checked_nested_terms(split(u)));
+    // Each term holds its factors and the parts inside them, which are written out each time
+    // they are met.
+    const ExpansionCost cost = expansion_cost(split(u));
+    check_cost(cost);
+    check_unrolled_parts(capped(cost.term_factors + cost.terms * cost.nested));
     for (const GiNaC::ex& argument : split.arguments())
         check_expansion_limits(argument);
 }

@@ -361,6 +361,17 @@ INSTANTIATE_TEST_SUITE_P(
         // 2**15 terms for a second before the result was refused by its size.
         BoundCase{Operation::Latex, "imag_part(a*b*c*d*e*f*g*h*i*j*k*m*2**A*3**B*5**C)",
                   TOO_LARGE_TO_EXPAND},
+        // The real part of a quotient holds the divisor multiplied out in every term, and each
+        // term its factors: these were refused by their size only after GiNaC built them, for
+        // 0.2 s to 14 s (found by fuzzing).
+        BoundCase{Operation::Latex, "real_part(1/(X**2*VV*V*t*V**V/XV - 3*AI/s)*B)",
+                  "error: the expression is too large"},
+        BoundCase{Operation::Latex,
+                  "real_part(F*y*BBxB*RRR*exp(b)*x*E1*v*VV*V**VVV*VVeV*x**2*5**(x**2))",
+                  "error: the expression is too large"},
+        BoundCase{Operation::Simplify, "real_part(1/(x + y))",
+                  "(real_part(x) + real_part(y))/((imag_part(x) + imag_part(y))**2 + "
+                  "(real_part(x) + real_part(y))**2)"},
         BoundCase{Operation::Simplify, "abs(exp(x**2 + y))",
                   "exp(-imag_part(x)**2 + real_part(x)**2 + real_part(y))"},
         // A power of a sum with some 10**300 terms was estimated at half a term: the count
