@@ -435,9 +435,11 @@ class SplitParts {
             const GiNaC::ex base = (*this)(e.op(0));
             split = GiNaC::pow(base, GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(e.op(1))));
             // 1/w is conjugate(w)/(real_part(w)**2 + imag_part(w)**2), its divisor multiplied
-            // out and held in every term: a function of its square stands for it.
-            if (e.op(1).info(GiNaC::info_flags::negative) && GiNaC::is_a<GiNaC::add>(base))
-                split *= GiNaC::exp(GiNaC::pow(base, 2));
+            // out and held in every term.
+            if (e.op(1).info(GiNaC::info_flags::negative) && GiNaC::is_a<GiNaC::add>(base)) {
+                split *= GiNaC::symbol();
+                divisors_.push_back(GiNaC::pow(base, 2));
+            }
         } else if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(0))) {
             // GiNaC writes the real part of 2**u as 2**real_part(u)*cos(...), and expanding it
             // takes the number out of the exponent: 2**((k - 5)**95) holds 2**(-5**95). Its
@@ -471,10 +473,13 @@ class SplitParts {
 
     // The arguments of the functions met, as estimated.
     const GiNaC::exvector& arguments() const { return arguments_; }
+    // The divisors of the quotients met, squared as estimated.
+    const GiNaC::exvector& divisors() const { return divisors_; }
 
   private:
     std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
     GiNaC::exvector arguments_;
+    GiNaC::exvector divisors_;
 };
 
 // The sum over the parts of e, each counted every time it is met and worked out once, of what
@@ -527,7 +532,16 @@ void check_real_part_limits(const GiNaC::ex& u) {
     // they are met.
     const ExpansionCost cost = expansion_cost(split(u));
     check_cost(cost);
-    check_unrolled_parts(capped(cost.term_factors + cost.terms * cost.nested));
+    double held = cost.nested;
+    // Alone, 1/w keeps its divisor as two squares; multiplied by anything, GiNaC expands the
+    // product, and the divisor with it.
+    for (const GiNaC::ex& divisor :
+         GiNaC::is_a<GiNaC::power>(u) ? GiNaC::exvector{} : split.divisors()) {
+        const ExpansionCost divided = expansion_cost(divisor);
+        check_cost(divided);
+        held = std::max(held, divided.term_factors);
+    }
+    check_unrolled_parts(capped(cost.term_factors + cost.terms * held));
     for (const GiNaC::ex& argument : split.arguments())
         check_expansion_limits(argument);
 }

@@ -137,6 +137,26 @@ namespace {
 constexpr std::size_t MAX_CONJUGATE_ANSWERS_KEPT = 20000;
 thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, bool>> conjugate_answers;
 
+// The answer for e and for each part below it, each part walked once: a tower of powers shares
+// its parts, and a walk that met them anew each time took seconds.
+using Walked = std::unordered_map<const GiNaC::basic*, std::pair<ex, bool>>;
+
+bool has_conjugate_walked(const ex& e, Walked& walked) {
+    if (is_conjugate_call(e))
+        return true;
+    if (e.nops() == 0)
+        return false;
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+    if (const auto found = walked.find(key); found != walked.end())
+        return found->second.second;
+    if (const auto found = conjugate_answers.find(key); found != conjugate_answers.end())
+        return found->second.second;
+    const bool found = StoredParts::any_part(
+        e, [&](const ex& part) { return has_conjugate_walked(part, walked); });
+    walked.emplace(key, std::pair{e, found});
+    return found;
+}
+
 }  // namespace
 
 bool has_conjugate(const ex& e) {
@@ -147,9 +167,13 @@ bool has_conjugate(const ex& e) {
     const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
     if (const auto found = conjugate_answers.find(key); found != conjugate_answers.end())
         return found->second.second;
-    const bool found = StoredParts::any_part(e, [](const ex& part) { return has_conjugate(part); });
-    if (conjugate_answers.size() >= MAX_CONJUGATE_ANSWERS_KEPT)
+    Walked walked;
+    const bool found = has_conjugate_walked(e, walked);
+    // The parts are kept too, where there is room: the printer asks of them next.
+    if (conjugate_answers.size() + walked.size() > MAX_CONJUGATE_ANSWERS_KEPT)
         conjugate_answers.clear();
+    if (walked.size() <= MAX_CONJUGATE_ANSWERS_KEPT)
+        conjugate_answers.merge(walked);
     conjugate_answers.emplace(key, std::pair{e, found});
     return found;
 }
