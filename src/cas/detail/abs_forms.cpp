@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -157,13 +158,31 @@ bool has_conjugate_walked(const ex& e, Walked& walked) {
     return found;
 }
 
-}  // namespace
-
-bool has_conjugate(const ex& e) {
+// The answer found by a plain walk, where e has at most `budget` parts: most expressions are
+// small, and remembering their parts costs more than walking them.
+std::optional<bool> has_conjugate_small(const ex& e, int& budget) {
     if (is_conjugate_call(e))
         return true;
     if (e.nops() == 0)
         return false;
+    if (--budget < 0)
+        return std::nullopt;
+    std::optional<bool> found = false;
+    StoredParts::any_part(e, [&](const ex& part) {
+        found = has_conjugate_small(part, budget);
+        return found != false;
+    });
+    return found;
+}
+
+constexpr int SMALL_PARTS = 64;
+
+}  // namespace
+
+bool has_conjugate(const ex& e) {
+    int budget = SMALL_PARTS;
+    if (const auto small = has_conjugate_small(e, budget))
+        return *small;
     const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
     if (const auto found = conjugate_answers.find(key); found != conjugate_answers.end())
         return found->second.second;

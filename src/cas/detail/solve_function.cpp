@@ -334,7 +334,9 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
     ex in_t = numerator.subs(kernel == t);
     if (in_t.has(s))
         return std::nullopt;
-    ex top = cas::numer_denom(in_t).op(0);
+    // Towers of powers in the other symbols stay whole, as in the roots found from it.
+    check_normal_limits(in_t);
+    ex top = cas::numer_denom_keeping_towers(in_t).op(0);
     if (!top.is_polynomial(t))
         return std::nullopt;
     for (const auto& value : polynomial_roots(top.expand(), t)) {

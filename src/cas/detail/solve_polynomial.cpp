@@ -32,14 +32,16 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
         return {};
     const auto& c = view->coefficients;
     if (view->degree == 1) {
-        const ex root = (-c[1] / c[0]).normal();
+        // Powers whose exponents hold such powers stay whole: normal() of a tower of them
+        // took GiNaC a second per level.
+        const ex root = cas::normal_keeping_towers(-c[1] / c[0]);
         return {has_symbol(root) ? with_plain_sign(root) : root};
     }
     if (view->degree == 2) {
         const ex &a = c[0], &b = c[1], &k = c[2];
         ex delta = (b * b - 4 * a * k).expand();
         if (delta.is_zero())
-            return {(-b / (2 * a)).normal()};
+            return {cas::normal_keeping_towers(-b / (2 * a))};
         ex root = detail::simplify_radicals(square_root(delta));
         ex minus = ((-b - root) / (2 * a)).expand();
         ex plus = ((-b + root) / (2 * a)).expand();

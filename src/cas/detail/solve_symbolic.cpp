@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cas/algebra.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/detail/stored_parts.h"
@@ -199,7 +200,7 @@ ex expanded_through(const ex& r, const ex& a, const ex& b) {
 }
 
 ex with_plain_sign(const ex& quotient) {
-    const ex parts = quotient.numer_denom();
+    const ex parts = cas::numer_denom_keeping_towers(quotient);
     const ex &top = parts.op(0), &bottom = parts.op(1);
     if (!GiNaC::is_a<GiNaC::add>(bottom) || print(quotient).front() != '-')
         return quotient;

@@ -362,11 +362,23 @@ std::vector<ex> ordered_terms_uncached(const ex& e, const TextOf& text_of) {
     return terms;
 }
 
+// Whether a term of the sum holds a sum as a factor: only then does ordering it order others.
+bool holds_sums(const ex& sum) {
+    bool found = false;
+    StoredParts::sum_pairs(sum, [&](const ex& rest, const numeric&) {
+        StoredParts::product_pairs(
+            rest, [&](const ex& base, const ex&) { found = found || is_a<GiNaC::add>(base); });
+    });
+    return found;
+}
+
 }  // namespace
 
 std::vector<ex> ordered_terms(const ex& e, const TextOf& text_of) {
     if (!is_a<GiNaC::add>(e))
         return {e};
+    if (!holds_sums(e))
+        return ordered_terms_uncached(e, text_of);
     const OrderKey key{&GiNaC::ex_to<GiNaC::basic>(e), &text_of};
     if (const auto found = orders_kept.find(key); found != orders_kept.end())
         return found->second.second;
