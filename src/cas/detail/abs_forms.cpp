@@ -128,10 +128,6 @@ bool conjugate_of_plain(const ex& e, ex& u) {
     return conjugate_calls(u, known) < in_e;
 }
 
-}  // namespace
-
-namespace {
-
 // The answers for the parts met lately: the printer asks at every sum and product, and each
 // answer walks all the parts below. An entry holds its part, so the address it is found by
 // stays the part's.
