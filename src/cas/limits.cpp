@@ -332,10 +332,18 @@ GiNaC::ex checked_power(const GiNaC::ex& base, const GiNaC::ex& exponent) {
     if (const auto reduced = power_of_unit(base, exponent))
         return *reduced;
     // GiNaC raises a product's coefficient on its own: (-c**3/2)**(10**8/101) holds
-    // 2**990100, of 298,000 digits.
+    // 2**990100, of 298,000 digits. So it does for the abs of a product, once the exponent is
+    // even: abs(x/4936**17576)**343 divided by abs(x/4936**17576) held a number of 22 million
+    // digits, and printing it took seconds.
+    const GiNaC::ex& product =
+        GiNaC::is_a<GiNaC::function>(base) &&
+                GiNaC::ex_to<GiNaC::function>(base).get_serial() == GiNaC::abs_SERIAL::serial
+            ? base.op(0)
+            : base;
     const bool coefficient_too_large =
-        GiNaC::is_a<GiNaC::mul>(base) && GiNaC::is_a<GiNaC::numeric>(base.op(base.nops() - 1)) &&
-        estimated_power_digits(base.op(base.nops() - 1), exponent) > MAX_POWER_DIGITS;
+        GiNaC::is_a<GiNaC::mul>(product) &&
+        GiNaC::is_a<GiNaC::numeric>(product.op(product.nops() - 1)) &&
+        estimated_power_digits(product.op(product.nops() - 1), exponent) > MAX_POWER_DIGITS;
     if (coefficient_too_large || estimated_power_digits(base, exponent) > MAX_POWER_DIGITS) {
         throw CasError(
             "the power is too large: its exact value would have more than 100,000 digits");

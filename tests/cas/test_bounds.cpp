@@ -374,6 +374,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "(real_part(x) + real_part(y))**2)"},
         BoundCase{Operation::Simplify, "abs(exp(x**2 + y))",
                   "exp(-imag_part(x)**2 + real_part(x)**2 + real_part(y))"},
+        // The abs of a product is raised factor by factor once its exponent is even, and
+        // dividing by it made the exponent even: a number of 22 million digits, printed for
+        // seconds (found by fuzzing).
+        BoundCase{Operation::Simplify, "abs(x/4936**17576)*x/abs(x/4936**17576)**343",
+                  "error: the power is too large"},
         // A power of a sum with some 10**300 terms was estimated at half a term: the count
         // of its monomials lost every digit. Steps ran for minutes (found by fuzzing).
         BoundCase{Operation::Steps, "(imag_part(Y/X/XX**9 + 4)**9 + 4)**8 + x",
