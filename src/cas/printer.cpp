@@ -335,7 +335,8 @@ class Printer {
         } else {
             text = float_number(a) + times() + imaginary_unit();
         }
-        const bool single = a.is_equal(1);
+        // 1.0*I is a product; only the unit itself is one symbol.
+        const bool single = a.is_rational() && a.is_equal(1);
         if (negative)
             return {"-" + text, PRODUCT};
         return {text, single ? ATOM : PRODUCT};

@@ -549,6 +549,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Powers of complex numbers can leave an exact 0 as imaginary part; such a number is real in
 // every printed form, and arithmetic on the parsed value sees the real number.
+// 1.0*I is a product, and a power of it takes parentheses: it was shown as 1.0*I**x, which
+// reads back as I**x (found by fuzzing).
+TEST(PrintComplex, FloatUnitIsAProduct) {
+    for (const PrintCase& c :
+         {PrintCase{"(1.0*I)**x", "(1.0*I)**x"}, PrintCase{"(-1.0*I)**x", "(-1.0*I)**x"},
+          PrintCase{"I**x", "I**x"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+    EXPECT_EQ(cas::latex(cas::parse("(1.0*I)**x")), "\\left(1.0 i\\right)^{x}");
+}
+
 TEST(PrintComplex, ZeroImaginaryPartIsReal) {
     struct Case {
         const char* input;
