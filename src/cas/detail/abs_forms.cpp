@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "cas/detail/stored_parts.h"
@@ -193,23 +192,11 @@ bool has_conjugate(const ex& e) {
     return found;
 }
 
-namespace {
-
-bool has_conjugate_unseen(const ex& e, std::unordered_set<const GiNaC::basic*>& seen) {
-    if (is_conjugate_call(e))
-        return true;
-    if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
-        return false;
-    return StoredParts::any_part(e,
-                                 [&](const ex& part) { return has_conjugate_unseen(part, seen); });
-}
-
-}  // namespace
-
 bool any_has_conjugate(const std::vector<ex>& items) {
-    std::unordered_set<const GiNaC::basic*> seen;
+    // One walk for all: the items share their parts.
+    Walked walked;
     return std::any_of(items.begin(), items.end(),
-                       [&](const ex& e) { return has_conjugate_unseen(e, seen); });
+                       [&](const ex& e) { return has_conjugate_walked(e, walked); });
 }
 
 std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& text_of) {

@@ -215,8 +215,8 @@ struct AtPoint {
 
 // The value of d at the first or the second point to the digits; nothing where it has none
 // there to decide by.
-std::optional<AtPoint> value_at(const ex& d, const GiNaC::exset& symbols, bool second,
-                                long digits) {
+std::optional<AtPoint> sample_of(const ex& d, const GiNaC::exset& symbols, bool second,
+                                 long digits) {
     Precision precision(digits);
     Substituter at_point(second ? second_point(symbols) : values_by_name(symbols, 13, 8),
                          SymbolFreeParts::evaluated);
@@ -239,7 +239,7 @@ bool nonzero_at_sample(const ex& d) {
     collect_symbols(d, symbols, seen);
     // 4**(-10**(5*a)) is beyond the range at the first point, a = 1.3, and not at the second.
     for (const bool second : {false, true}) {
-        const auto first = value_at(d, symbols, second, SAMPLE_DIGITS);
+        const auto first = sample_of(d, symbols, second, SAMPLE_DIGITS);
         if (!first)
             continue;
         if (first->plainly_nonzero())
@@ -249,7 +249,7 @@ bool nonzero_at_sample(const ex& d) {
         // value.
         std::optional<AtPoint> before;
         for (long digits = CLOSER_DIGITS; digits <= CLOSEST_DIGITS; digits *= 2) {
-            const auto closer = value_at(d, symbols, second, digits);
+            const auto closer = sample_of(d, symbols, second, digits);
             if (!closer)
                 return false;
             if (closer->plainly_nonzero())
