@@ -321,7 +321,13 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
           PrintCase{"2*abs(x**(1/4)*N)**6", "2*abs(N)**6*abs(x)**(3/2)"},
           PrintCase{"abs(x**(1/2)*N)**2", "abs(N)**2*abs(x)"},
           PrintCase{"2*abs(abs(N)**9E9 + 3*abs(N)**8)**6",
-                    "2*abs(abs(N)**9000000000.0 + 3*abs(N)**8)**6"}}) {
+                    "2*abs(abs(N)**9000000000.0 + 3*abs(N)**8)**6"},
+          // A number's root with its conjugate is a number: GiNaC keeps
+          // conjugate(sqrt(-2))**3*sqrt(-2), which was shown as -2*2**3*abs(x)**6/(-2).
+          PrintCase{"abs(x*sqrt(-2))**6", "8*abs(x)**6"},
+          PrintCase{"abs(x*sqrt(-3)*y)**4", "9*abs(x)**4*abs(y)**4"},
+          PrintCase{"abs(x*(-2)**(1/3))**6", "4*abs(x)**6"},
+          PrintCase{"abs(x*sqrt(-2))**(-6)", "1/(8*abs(x)**6)"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

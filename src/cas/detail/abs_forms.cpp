@@ -9,6 +9,7 @@
 
 #include "cas/detail/stored_parts.h"
 #include "cas/functions.h"
+#include "cas/limits.h"
 
 namespace cas::detail {
 
@@ -44,6 +45,25 @@ ex held_power(const ex& base, const ex& exponent) {
         return GiNaC::pow(base.op(0), joined);
     }
     return GiNaC::power(base, exponent).hold();
+}
+
+// The most digits a number worked out for a product's coefficient may have: GiNaC keeps
+// conjugate(sqrt(-2))**3 as it is, and its pairing with sqrt(-2) is a number, 8/(-2).
+constexpr double MAX_DIGITS_WORKED_OUT = 1000;
+
+// base**exponent as a factor to show: the number it is when base is a number's power and the
+// number is small, since the printer joins the numbers of a product into its coefficient;
+// held otherwise.
+ex power_shown(const ex& base, const numeric& exponent) {
+    if (is_a<GiNaC::power>(base) && is_a<numeric>(base.op(0)) && is_a<numeric>(base.op(1)) &&
+        estimated_power_digits(base, exponent) <= MAX_DIGITS_WORKED_OUT) {
+        const ex value = GiNaC::pow(base, exponent);
+        if (is_a<numeric>(value))
+            return value;
+    }
+    if (is_a<numeric>(base) && estimated_power_digits(base, exponent) <= MAX_DIGITS_WORKED_OUT)
+        return GiNaC::pow(base, exponent);
+    return held_power(base, exponent);
 }
 
 // A factor as base and integer exponent; a power with another exponent is its own base, as
@@ -264,10 +284,10 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
             out.push_back(factors[i]);
     }
     for (const Part& p : parts) {
-        out.push_back(held_power(abs_of(p.base), 2 * p.conjugate_exponent));
+        out.push_back(power_shown(abs_of(p.base), 2 * p.conjugate_exponent));
         const numeric rest = p.exponent - p.conjugate_exponent;
         if (!rest.is_zero())
-            out.push_back(held_power(p.base, rest));
+            out.push_back(power_shown(p.base, rest));
     }
     return out;
 }
