@@ -327,7 +327,13 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
           PrintCase{"abs(x*sqrt(-2))**6", "8*abs(x)**6"},
           PrintCase{"abs(x*sqrt(-3)*y)**4", "9*abs(x)**4*abs(y)**4"},
           PrintCase{"abs(x*(-2)**(1/3))**6", "4*abs(x)**6"},
-          PrintCase{"abs(x*sqrt(-2))**(-6)", "1/(8*abs(x)**6)"}}) {
+          PrintCase{"abs(x*sqrt(-2))**(-6)", "1/(8*abs(x)**6)"},
+          // The rest of a root's base joins the other factors, and its abs joins abs(x), as
+          // they do read back: this was x*abs(-x)**2*abs(x)**4/x.
+          PrintCase{"abs(x*sqrt(-x))**4", "abs(x)**6"},
+          PrintCase{"2*abs(2)*abs(x*sqrt(-x))**96", "4*abs(x)**144"},
+          PrintCase{"y*abs(sqrt(-x))**4", "y*abs(x)**2"},
+          PrintCase{"abs(-2*x)**2*abs(x)**2", "4*abs(x)**4"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

@@ -66,6 +66,29 @@ ex power_shown(const ex& base, const numeric& exponent) {
     return held_power(base, exponent);
 }
 
+// Adds a**k to the powers of abs in found, joined with one of the same argument: the abs of
+// sqrt(-x) to the fourth is abs(x)**2, and reads back joined with abs(x)**4.
+void add_abs_power(std::vector<std::pair<ex, numeric>>& found, ex a, numeric k) {
+    if (is_a<GiNaC::power>(a) && is_call_of(a.op(0), "abs") && is_a<numeric>(a.op(1)) &&
+        GiNaC::ex_to<numeric>(a.op(1)).is_rational()) {
+        k *= GiNaC::ex_to<numeric>(a.op(1));
+        a = a.op(0);
+    }
+    if (is_call_of(a, "abs") && is_a<GiNaC::mul>(a.op(0))) {
+        const ex c = a.op(0).op(a.op(0).nops() - 1);
+        if (is_a<numeric>(c) && GiNaC::ex_to<numeric>(c).is_real() &&
+            GiNaC::ex_to<numeric>(c).is_negative())
+            a = abs_of(-a.op(0));
+    }
+    for (auto& [known, exponent] : found) {
+        if (known.is_equal(a)) {
+            exponent += k;
+            return;
+        }
+    }
+    found.emplace_back(a, k);
+}
+
 // A factor as base and integer exponent; a power with another exponent is its own base, as
 // x**y is in x**y*conjugate(x**y).
 bool split_power(const ex& f, ex& base, numeric& exponent) {
@@ -283,12 +306,30 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
         if (!paired)
             out.push_back(factors[i]);
     }
+    // The rest of each base is multiplied with the factors left, as reading the text back
+    // does: conjugate(sqrt(-x))**2*x**3*conjugate(x)**2*(-1) leaves x beside (-x)**(-1), which
+    // was shown as x*abs(-x)**2*abs(x)**4/x.
+    ex left = 1;
+    for (const ex& f : out) {
+        if (!is_a<numeric>(f))
+            left *= f;
+    }
+    std::erase_if(out, [](const ex& f) { return !is_a<numeric>(f); });
+    std::vector<std::pair<ex, numeric>> abs_powers;
     for (const Part& p : parts) {
-        out.push_back(power_shown(abs_of(p.base), 2 * p.conjugate_exponent));
         const numeric rest = p.exponent - p.conjugate_exponent;
         if (!rest.is_zero())
-            out.push_back(power_shown(p.base, rest));
+            left *= GiNaC::pow(p.base, rest);
+        add_abs_power(abs_powers, abs_of(p.base), 2 * p.conjugate_exponent);
     }
+    if (is_a<GiNaC::mul>(left)) {
+        const std::vector<ex> parts_left = StoredParts::operands(left);
+        out.insert(out.end(), parts_left.begin(), parts_left.end());
+    } else if (!left.is_equal(1)) {
+        out.push_back(left);
+    }
+    for (const auto& [a, k] : abs_powers)
+        out.push_back(power_shown(a, k));
     return out;
 }
 
