@@ -176,23 +176,6 @@ GiNaC::numeric term_coefficient(const GiNaC::ex& term) {
     return GiNaC::is_a<GiNaC::numeric>(c) ? GiNaC::ex_to<GiNaC::numeric>(c) : GiNaC::numeric(1);
 }
 
-// A sum whose content is not 1 and whose terms have exact coefficients and floats, such as
-// 1.5*x + y/7. GiNaC takes the content out of its integer power when the sum's first term has
-// an exact coefficient, and the first term is the one of the lowest hash value, which changes
-// from run to run. (The number of a sum is not a term: (x/3 + 2.5)**n always loses its 1/3.)
-bool content_out_by_order(const GiNaC::ex& base) {
-    if (!GiNaC::is_exactly_a<GiNaC::add>(base) || base.integer_content().is_equal(1))
-        return false;
-    bool exact = false, inexact = false;
-    for (std::size_t i = 0; i < base.nops(); ++i) {
-        const GiNaC::ex term = detail::StoredParts::operand(base, i);
-        if (GiNaC::is_a<GiNaC::numeric>(term))
-            continue;
-        (term_coefficient(term).is_crational() ? exact : inexact) = true;
-    }
-    return exact && inexact;
-}
-
 // The exact number that building base**exponent raises to the power: the base itself, or,
 // for an integer exponent, the content GiNaC takes out of a sum ((9*x + 18)**n becomes
 // 9**n*(x + 2)**n). Products are taken factor by factor (estimated_power_digits).
@@ -217,6 +200,19 @@ GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
 }
 
 }  // namespace
+
+bool content_out_by_order(const GiNaC::ex& base) {
+    if (!GiNaC::is_exactly_a<GiNaC::add>(base) || base.integer_content().is_equal(1))
+        return false;
+    bool exact = false, inexact = false;
+    for (std::size_t i = 0; i < base.nops(); ++i) {
+        const GiNaC::ex term = detail::StoredParts::operand(base, i);
+        if (GiNaC::is_a<GiNaC::numeric>(term))
+            continue;
+        (term_coefficient(term).is_crational() ? exact : inexact) = true;
+    }
+    return exact && inexact;
+}
 
 double estimated_power_digits(const GiNaC::ex& base_in, const GiNaC::ex& exponent) {
     // GiNaC folds a power of a number's power, (b**r)**n, into b**(r*n): sqrt(8)**n is

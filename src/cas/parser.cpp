@@ -152,7 +152,11 @@ class Parser {
                     if (factor.is_zero())
                         throw CasError("division by zero");
                     check_product_size(result, factor);
-                    result = result / factor;
+                    // A sum is divided by as its power -1 is built, with the content out of
+                    // 1/(1000.0*x + 3*y/5) whatever GiNaC's order of the terms.
+                    result = GiNaC::is_a<GiNaC::add>(factor)
+                                 ? result * checked_power(factor, GiNaC::ex(-1))
+                                 : result / factor;
                 }
                 check_symbolic_exponents(result);
                 detail::check_float_range(result);

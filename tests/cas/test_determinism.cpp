@@ -32,6 +32,11 @@ ex product(const GiNaC::exvector& factors) {
     return GiNaC::mul(factors);
 }
 
+// Equal values, up to the rounding of the floats some forms hold.
+bool close_to(const ex& value, const ex& expected) {
+    return GiNaC::abs(value - expected) <= 1e-12 * (1 + GiNaC::abs(expected));
+}
+
 struct SignForms {
     std::vector<ex> forms;  // one value, with the signs where different runs of GiNaC put them
     const char* printed;
@@ -82,6 +87,16 @@ TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
           product({c - x, held_power(x - a, -1), held_power(b - x, -1)})},
          "(x - c)/((x - a)*(x - b))",
          "\\frac{x - c}{\\left(x - a\\right) \\left(x - b\\right)}"},
+        // Floats beside exact numbers among the terms: GiNaC takes the denominators out only
+        // when an exact term comes first.
+        {{held_power(GiNaC::numeric(1000.0) * x + GiNaC::numeric(3, 5) * a, -1),
+          product({5, held_power(GiNaC::numeric(5000.0) * x + 3 * a, -1)})},
+         "5/(5000.0*x + 3*a)",
+         "\\frac{5}{5000.0 x + 3 a}"},
+        {{held_power(GiNaC::numeric(1000.0) * x - GiNaC::numeric(3, 5) * a, 3),
+          product({GiNaC::numeric(1, 125), held_power(GiNaC::numeric(5000.0) * x - 3 * a, 3)})},
+         "(5000.0*x - 3*a)**3/125",
+         "\\frac{\\left(5000.0 x - 3 a\\right)^{3}}{125}"},
     };
     const GiNaC::exmap sample{{x, GiNaC::numeric(3, 7)},
                               {a, GiNaC::numeric(5, 3)},
@@ -93,9 +108,9 @@ TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
             EXPECT_EQ(cas::print(form), s.printed) << form;
             EXPECT_EQ(cas::latex(form), s.latex) << form;
             // The forms are one value, and so is the text they print.
-            EXPECT_TRUE((form.subs(sample).evalf() - value).is_zero()) << form;
+            EXPECT_TRUE(close_to(form.subs(sample).evalf(), value)) << form;
             const ex back = cas::parse(cas::print(form));
-            EXPECT_TRUE((back.subs(sample).evalf() - value).is_zero()) << s.printed;
+            EXPECT_TRUE(close_to(back.subs(sample).evalf(), value)) << s.printed;
         }
     }
 }

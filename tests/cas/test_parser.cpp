@@ -75,6 +75,29 @@ TEST(Parse, NumbersWithPointOrExponentAreFloatsAndIntegersStayExact) {
     }
 }
 
+// Dividing by a sum with floats and fractions among its terms takes the denominators out, as a
+// power of it does: GiNaC does so only when a fraction's term comes first in its order, which
+// changes from run to run.
+TEST(Parse, DivisorWithFloatsAndFractionsHasItsDenominatorsOut) {
+    for (const char* text : {"z/(1000.0*x + 3/5*y)", "1/(0.5*x - y/7)", "(2.5*y + x/3)**(-2)"}) {
+        const ex e = cas::parse(text);
+        bool divisor_found = false;
+        for (const ex& f : GiNaC::is_a<GiNaC::mul>(e) ? e : GiNaC::lst{e}) {
+            if (!GiNaC::is_a<GiNaC::power>(f))
+                continue;
+            divisor_found = true;
+            ASSERT_TRUE(GiNaC::is_a<GiNaC::add>(f.op(0))) << text;
+            for (const ex& term : f.op(0)) {
+                const ex c = GiNaC::is_a<GiNaC::mul>(term) ? term.op(term.nops() - 1) : term;
+                if (GiNaC::is_a<numeric>(c) && GiNaC::ex_to<numeric>(c).is_rational()) {
+                    EXPECT_TRUE(GiNaC::ex_to<numeric>(c).is_integer()) << text << ": " << f;
+                }
+            }
+        }
+        EXPECT_TRUE(divisor_found) << text;
+    }
+}
+
 TEST(Parse, TheSameNameGivesTheSameSymbolInEveryCall) {
     const ex first = cas::parse("alpha + 1");
     const ex second = cas::parse("alpha*2");

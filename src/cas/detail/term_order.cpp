@@ -11,6 +11,7 @@
 #include "cas/detail/degree.h"
 #include "cas/detail/numbers.h"
 #include "cas/detail/stored_parts.h"
+#include "cas/limits.h"
 #include "cas/symbols.h"
 
 namespace cas::detail {
@@ -591,7 +592,15 @@ std::optional<numeric> given_out_uncached(const ex& sum) {
             sums_inside = sums_inside || is_a<GiNaC::add>(base);
         });
     });
-    if (float_coefficient || (!complex_coefficient && !sums_inside))
+    // Floats beside exact numbers among the terms: GiNaC takes the denominators out of such a
+    // sum only when an exact term comes first in its order, and the parser always does; shown
+    // cleared, 1/(1000.0*x + 3*y/5) as 5/(5000.0*x + 3*y), the text is one in every run.
+    if (float_coefficient) {
+        if (!content_out_by_order(sum))
+            return std::nullopt;
+        return sum.integer_content();
+    }
+    if (!complex_coefficient && !sums_inside)
         return std::nullopt;
     bool exact = true, complex = false, inner = false;
     numeric numerators = 0, denominators = 1;
