@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/error.h"
 #include "cas/factored.h"
 #include "cas/parser.h"
 #include "cas/solve.h"
@@ -44,6 +45,29 @@ void BM_FactorDegree100Product(benchmark::State& state) {
         benchmark::DoNotOptimize(cas::factor(e.next()));
 }
 BENCHMARK(BM_FactorDegree100Product)->Unit(benchmark::kMillisecond);
+
+// A sum of fifth powers in three variables, which FLINT took 11 s to factor, refused from its
+// degrees before FLINT starts. Target: under 10 ms.
+void BM_FactorRefusedThreeDegrees(benchmark::State& state) {
+    const GiNaC::ex e = cas::parse("(x13*x + 1)**55 + y**45");
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(cas::factor(e));
+            state.SkipWithError("factored instead of refused");
+            break;
+        } catch (const cas::CasError&) {
+        }
+    }
+}
+BENCHMARK(BM_FactorRefusedThreeDegrees)->Unit(benchmark::kMillisecond);
+
+// Its neighbour below the limit of the three degrees, factored by FLINT. Target: under 200 ms.
+void BM_FactorThreeVariablesBelowTheLimit(benchmark::State& state) {
+    Multiples e(cas::parse("(x*z + 1)**35 + y**25"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::factor(e.next()));
+}
+BENCHMARK(BM_FactorThreeVariablesBelowTheLimit)->Unit(benchmark::kMillisecond);
 
 // A product of powers with a huge exponent, factored base by base and never expanded.
 // Target: under 10 ms.

@@ -70,6 +70,17 @@ void check_factor_size_in_two(double first, double second, double digits) {
     }
 }
 
+void check_factor_degrees_in_three(double first, double second, double third) {
+    if (first * second * third > MAX_FACTOR_DEGREES_IN_THREE) {
+        throw CasError("cannot factor: the polynomial has the degrees " +
+                       std::to_string(static_cast<long>(first)) + ", " +
+                       std::to_string(static_cast<long>(second)) + " and " +
+                       std::to_string(static_cast<long>(third)) +
+                       " in three of its variables, and their product is above the limit of " +
+                       std::to_string(static_cast<long>(MAX_FACTOR_DEGREES_IN_THREE)));
+    }
+}
+
 void check_factor_variables(std::size_t count) {
     if (count > MAX_FACTOR_VARIABLES)
         throw CasError("cannot factor: the polynomial has " + std::to_string(count) +

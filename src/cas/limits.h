@@ -76,6 +76,16 @@ inline constexpr double MAX_FACTOR_SIZE = 100'000;
 // MAX_FACTOR_SIZE, unless they are shown irreducible first: FLINT took 1.2 s for
 // (x**2 + 7)**30 + y**100 (degrees 60 and 100, 33 digits) and over a minute for
 // (x**2 + 7)**58 - y**188, while (x + y)**60 - (x - y)**60 (60, 60 and 18 digits) takes 10 ms.
+// Polynomials in three or more variables, of more than two terms, are also not factored when
+// the product of their three highest degrees in any variable is above this, unless they are
+// shown irreducible first. FLINT factors an image in two of the variables, and the time follows
+// the degrees, not the digits: (x*z + 1)**55 + y**45 (degrees 55, 55 and 45, 16 digits) took
+// 11 s, as long with a fourth or fifth variable beside z, (x**11*z**11 + 1)**5 + y**45 (2 digits)
+// 5.4 s. (x*z + 1)**35 + y**m took 0.08 s for m = 25 (a product of 30,625), 0.48 s for m = 40
+// (49,000), 0.75 s for m = 45 (55,125) and 1.04 s for m = 60, (x*z + 1)**50 + y**45 9.5 s,
+// while (x + y + z)**30 - 1 (27,000) takes 30 ms. Two terms are left to FLINT, which takes them
+// as a polynomial in one variable: x**40*y**40*z**40 - 1 takes 10 ms.
+inline constexpr double MAX_FACTOR_DEGREES_IN_THREE = 50'000;
 // Most variables (symbols, and functions or powers standing in as variables) a polynomial may
 // have for factor: FLINT's work to pack the exponents grows with their count times the terms.
 inline constexpr std::size_t MAX_FACTOR_VARIABLES = 64;
@@ -105,6 +115,10 @@ void check_factor_size(double degree, double digits);
 // Throws CasError when first times second times digits is above MAX_FACTOR_SIZE, for a
 // polynomial in several variables whose two highest degrees are first and second.
 void check_factor_size_in_two(double first, double second, double digits);
+// Throws CasError when first times second times third is above MAX_FACTOR_DEGREES_IN_THREE, for
+// a polynomial in three or more variables whose three highest degrees are first, second and
+// third.
+void check_factor_degrees_in_three(double first, double second, double third);
 // Throws CasError when a polynomial to factor has more than MAX_FACTOR_VARIABLES variables.
 void check_factor_variables(std::size_t count);
 // Throws CasError when the factors in all terms of a polynomial to factor times its variables

@@ -190,6 +190,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "variables and coefficients of 52 digits, and their product is above the limit "
                   "of 100000"},
         BoundCase{Operation::Factor, "(x*1*x + 7)**58 + A538^188", "A538**188 + (x**2 + 7)**58"},
+        // In three variables and more FLINT's time follows the three highest degrees, whatever
+        // the digits: these sums of fifth powers took it 5 to 11 s. simplify keeps the input;
+        // the step text factors the equation, as for the refusals above. Shown irreducible by
+        // an image in one variable, a polynomial of the same degrees is factored.
+        BoundCase{Operation::Factor, "(x13*x + 1)**55 + y**45",
+                  "error: cannot factor: the polynomial has the degrees 55, 55 and 45 in three of "
+                  "its variables, and their product is above the limit of 50000"},
+        BoundCase{Operation::Factor, "(x**11*z**11 + 1)**5 + y**45",
+                  "error: cannot factor: the polynomial has the degrees 55, 55 and 45 in three of "
+                  "its variables, and their product is above the limit of 50000"},
+        BoundCase{Operation::Factor, "(x*z*w*v + 1)**45 - y**35",
+                  "error: cannot factor: the polynomial has the degrees 45, 45 and 45 in three of "
+                  "its variables, and their product is above the limit of 50000"},
+        BoundCase{Operation::Simplify, "(x13*x + 1)**55 + y**45", "y**45 + (x*x13 + 1)**55"},
+        BoundCase{Operation::Steps, "(x13*x + 1)**55 + y**45",
+                  "error: cannot factor: the polynomial has the degrees 55, 55 and 45 in three of "
+                  "its variables, and their product is above the limit of 50000"},
+        BoundCase{Operation::Factor, "(x**5*z**5 + 1)**11 + y**45", "y**45 + (x**5*z**5 + 1)**11"},
         // Over a power of a sum in many variables, cancelling the common divisor took GiNaC
         // seconds: simplify keeps the input, and the equation's numerator is refused by name.
         // In few variables the same power is cancelled.

@@ -230,6 +230,42 @@ INSTANTIATE_TEST_SUITE_P(
             "(x**18 + 42*x**15 + 735*x**12 - x**9*y**9 + 6860*x**9 - 21*x**6*y**9 + "
             "36015*x**6 - 147*x**3*y**9 + 100842*x**3 + y**18 - 343*y**9 + 117649)"}));
 
+// In three variables and more, polynomials below the product of three degrees that is
+// refused, and binomials far above it, still factor: the factors multiply back to the input,
+// and factoring each again leaves it whole.
+struct ManyVariablesCase {
+    const char* input;
+    int factor_count;  // distinct non-constant factors
+};
+
+class ManyVariablesTable : public testing::TestWithParam<ManyVariablesCase> {};
+
+TEST_P(ManyVariablesTable, FactorsMultiplyBackAndAreIrreducible) {
+    const auto& c = GetParam();
+    const ex input = cas::parse(c.input);
+    const ex factored = cas::factor(input);
+    EXPECT_TRUE(expands_to(factored, input)) << c.input;
+    const FactorList list = split_product(factored);
+    EXPECT_EQ(static_cast<int>(list.factors.size()), c.factor_count)
+        << c.input << ": " << cas::print(factored);
+    for (const auto& [f, k] : list.factors) {
+        const FactorList again = split_product(cas::factor(f));
+        ASSERT_EQ(again.factors.size(), 1u) << c.input << ": " << cas::print(f) << " splits";
+        EXPECT_EQ(again.factors[0].second, 1) << c.input << ": " << cas::print(f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManyVariablesTable,
+    testing::Values(ManyVariablesCase{"(x*z + 1)**35 + y**25", 2},
+                    ManyVariablesCase{"(x*z*w + 1)**35 - y**25", 2},
+                    ManyVariablesCase{"(x + y + z)**30 - 1", 8},
+                    ManyVariablesCase{"x**3*y**3*z**3 - 1", 2},
+                    ManyVariablesCase{"x**40*y**40*z**40 - 1", 8},
+                    ManyVariablesCase{
+                        "x**4 + y**4 + z**4 - 2*x**2*y**2 - 2*y**2*z**2 - 2*z**2*x**2", 4},
+                    ManyVariablesCase{"(x*y + z*w)**20 - (x*w - y*z)**20", 7}));
+
 // A polynomial in y**d is factored in y**d first and then again with y put back, and a binomial
 // in y over the polynomials in x is split by the p-th powers it holds; the factors, with their
 // multiplicities and up to sign, are those of GiNaC's own factorization.

@@ -486,7 +486,8 @@ bool irreducible_by_images(const fmpz_mpoly_t poly, const fmpz_mpoly_ctx_t ctx) 
 
 // Throws CasError when the two highest degrees of the polynomial of these terms in any of its
 // variables times the digits of its largest coefficient, over the common denominator, are above
-// MAX_FACTOR_SIZE (check_factor_size_in_two).
+// MAX_FACTOR_SIZE (check_factor_size_in_two), or, in three or more variables and more than two
+// terms, when its three highest degrees multiply to more than MAX_FACTOR_DEGREES_IN_THREE.
 void check_terms_factor_size(const std::vector<Term>& terms) {
     const GiNaC::numeric den = common_denominator(terms);
     std::vector<double> degrees(terms.front().exponents.size(), 0);
@@ -500,6 +501,8 @@ void check_terms_factor_size(const std::vector<Term>& terms) {
     }
     std::sort(degrees.begin(), degrees.end(), std::greater<>());
     check_factor_size_in_two(degrees[0], degrees[1], std::ceil(bits * std::log10(2.0)));
+    if (degrees.size() >= 3 && terms.size() > 2)
+        check_factor_degrees_in_three(degrees[0], degrees[1], degrees[2]);
 }
 
 RationalFactorization factor_several_variables(const std::vector<Term>& terms,
