@@ -43,6 +43,11 @@ struct SignForms {
     const char* latex;
 };
 
+// 2*I*x + b*(2*I*x + c), and its half as GiNaC may keep it, with the denominators in.
+const ex cleared_sum = GiNaC::add(GiNaC::exvector{2 * GiNaC::I * x, b*(c + 2 * GiNaC::I * x)});
+const ex halved_sum =
+    GiNaC::add(GiNaC::exvector{GiNaC::I * x, GiNaC::numeric(1, 2) * b*(c + 2 * GiNaC::I * x)});
+
 // Each form prints alike, and the text reads back as the same value.
 TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
     const SignForms cases[] = {
@@ -97,6 +102,14 @@ TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
           product({GiNaC::numeric(1, 125), held_power(GiNaC::numeric(5000.0) * x - 3 * a, 3)})},
          "(5000.0*x - 3*a)**3/125",
          "\\frac{\\left(5000.0 x - 3 a\\right)^{3}}{125}"},
+        // abs(u)**4 is u**2*conjugate(u)**2 inside GiNaC, and the two sums are built apart:
+        // each may have its denominators out, or not.
+        {{product({a, held_power(cleared_sum, -2), held_power(cleared_sum.conjugate(), -2), 16}),
+          product({a, held_power(cleared_sum, -2), held_power(halved_sum.conjugate(), -2), 4}),
+          product({a, held_power(halved_sum, -2), held_power(cleared_sum.conjugate(), -2), 4}),
+          product({a, held_power(halved_sum, -2), held_power(halved_sum.conjugate(), -2)})},
+         "16*a/abs(2*I*x + b*(2*I*x + c))**4",
+         "\\frac{16 a}{\\left|2 i x + b \\left(2 i x + c\\right)\\right|^{4}}"},
     };
     const GiNaC::exmap sample{{x, GiNaC::numeric(3, 7)},
                               {a, GiNaC::numeric(5, 3)},

@@ -68,7 +68,10 @@ ex power_shown(const ex& base, const numeric& exponent) {
 
 // Adds a**k to the powers of abs in found, joined with one of the same argument: the abs of
 // sqrt(-x) to the fourth is abs(x)**2, and reads back joined with abs(x)**4.
-void add_abs_power(std::vector<std::pair<ex, numeric>>& found, ex a, numeric k) {
+// The content of a sum inside comes out into coefficient, as the sum is shown: GiNaC may hold
+// abs(I*x + s*(M + 2*I*x)/2)**4 with either of the sum's forms, by the order of its terms.
+void add_abs_power(std::vector<std::pair<ex, numeric>>& found, numeric& coefficient, ex a,
+                   numeric k) {
     if (is_a<GiNaC::power>(a) && is_call_of(a.op(0), "abs") && is_a<numeric>(a.op(1)) &&
         GiNaC::ex_to<numeric>(a.op(1)).is_rational()) {
         k *= GiNaC::ex_to<numeric>(a.op(1));
@@ -79,6 +82,15 @@ void add_abs_power(std::vector<std::pair<ex, numeric>>& found, ex a, numeric k) 
         if (is_a<numeric>(c) && GiNaC::ex_to<numeric>(c).is_real() &&
             GiNaC::ex_to<numeric>(c).is_negative())
             a = abs_of(-a.op(0));
+    }
+    if (is_call_of(a, "abs") && is_a<GiNaC::add>(a.op(0)) && k.is_integer()) {
+        if (const auto cleared = cleared_denominators(a.op(0))) {
+            const numeric out = GiNaC::abs(cleared->taken_out);
+            if (estimated_power_digits(out, k) <= MAX_DIGITS_WORKED_OUT) {
+                coefficient *= out.power(k);
+                a = abs_of(cleared->factor);
+            }
+        }
     }
     for (auto& [known, exponent] : found) {
         if (known.is_equal(a)) {
@@ -316,11 +328,12 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
     }
     std::erase_if(out, [](const ex& f) { return !is_a<numeric>(f); });
     std::vector<std::pair<ex, numeric>> abs_powers;
+    numeric coefficient = 1;
     for (const Part& p : parts) {
         const numeric rest = p.exponent - p.conjugate_exponent;
         if (!rest.is_zero())
             left *= GiNaC::pow(p.base, rest);
-        add_abs_power(abs_powers, abs_of(p.base), 2 * p.conjugate_exponent);
+        add_abs_power(abs_powers, coefficient, abs_of(p.base), 2 * p.conjugate_exponent);
     }
     if (is_a<GiNaC::mul>(left)) {
         const std::vector<ex> parts_left = StoredParts::operands(left);
@@ -330,6 +343,8 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
     }
     for (const auto& [a, k] : abs_powers)
         out.push_back(power_shown(a, k));
+    if (!coefficient.is_equal(1))
+        out.push_back(coefficient);
     return out;
 }
 
