@@ -413,6 +413,17 @@ TEST(PrintComplex, DenominatorsOfSumsInProductsComeOut) {
     }
 }
 
+// Where GiNaC has kept the denominators in, and their power would be beyond the exact-number
+// limit, the sum is shown as it is: 3**300000 was worked out and written, and a content of
+// 47,000 digits to the power 999 took 17 s (found by fuzzing).
+TEST(PrintComplex, DenominatorsBeyondTheNumberLimitStayIn) {
+    const ex e = cas::symbol_named("e");
+    const ex v = cas::symbol_named("v");
+    const ex held = GiNaC::power(e - GiNaC::I * v / 3, 300000).hold();
+    EXPECT_EQ(cas::print(held), "(e - I*v/3)**300000");
+    EXPECT_EQ(cas::print(GiNaC::power(e - GiNaC::I * v / 3, 10).hold()), "(3*e - I*v)**10/59049");
+}
+
 class RoundTrip : public testing::TestWithParam<ex> {};
 
 TEST_P(RoundTrip, PrintedTextParsesBackToAnEqualExpression) {

@@ -577,7 +577,9 @@ std::optional<numeric> factor_given_out(const ex& base, const ex& exponent) {
         !GiNaC::ex_to<numeric>(exponent).is_integer())
         return std::nullopt;
     const auto content = given_out(base);
-    if (!content)
+    // Beyond the exact-number limit the sum is shown as it is: GiNaC has kept it so, and its
+    // content to the power would be a number too long to work out and show.
+    if (!content || estimated_power_digits(*content, exponent) > MAX_POWER_DIGITS)
         return std::nullopt;
     return content->power(GiNaC::ex_to<numeric>(exponent));
 }
