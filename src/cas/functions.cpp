@@ -16,14 +16,18 @@ using detail::KernelSet;
 
 // GiNaC writes abs(exp(u)) as exp(real_part(u)), and abs(c**u) as abs(c)**real_part(u) where c
 // is positive or u real. The printer writes abs(w)**2, which GiNaC holds as w*conjugate(w), with
-// the abs of each factor of w. So the real part of each such u in a factor of e is bounded.
+// the abs of each factor of w. So the real part of each such u in a factor of e is bounded. A
+// power w**r with a real number r is abs(w)**r, and w is looked at the same way: the abs of
+// (7**u*y)**(-1.0) is shown as 1/abs(7**u*y).
 void check_abs_limits(const ex& e) {
     const auto check = [](const ex& f) {
         if (is_call_of(f, "exp")) {
             check_real_part_limits(f.op(0));
-        } else if (GiNaC::is_a<GiNaC::power>(f) && !GiNaC::is_a<GiNaC::numeric>(f.op(1)) &&
-                   (f.op(0).info(GiNaC::info_flags::positive) ||
-                    f.op(1).info(GiNaC::info_flags::real))) {
+        } else if (GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<GiNaC::numeric>(f.op(1))) {
+            if (GiNaC::ex_to<GiNaC::numeric>(f.op(1)).is_real())
+                check_abs_limits(f.op(0));
+        } else if (GiNaC::is_a<GiNaC::power>(f) && (f.op(0).info(GiNaC::info_flags::positive) ||
+                                                    f.op(1).info(GiNaC::info_flags::real))) {
             check_real_part_limits(f.op(1));
         }
     };

@@ -410,6 +410,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large to take its real and imaginary parts apart"},
         BoundCase{Operation::Latex, "abs(exp(x*y*2**x**2**x**2**x**2**x**2**x**2**x**2**b))",
                   "error: the expression is too large to take its real and imaginary parts apart"},
+        // The abs of a product's float power is shown as the product's abs, and that is bounded
+        // as its own: 1/abs(7**(...)*sin(...)) was shown, and refused when read back (found by
+        // fuzzing).
+        BoundCase{Operation::Latex, "abs(imag_part(7**r**x**2**a + 1)**(-1.0))",
+                  "error: the expression is too large to take its real and imaginary parts apart"},
+        BoundCase{Operation::Latex, "abs((x*y)**(-1.0))", "\\frac{1}{\\left|x y\\right|}"},
         // GiNaC's parts share their pieces, which evaluating walks again each time they are met:
         // 1.6 million parts, 14 s (found by fuzzing).
         BoundCase{Operation::Evaluate, "imag_part(X*V**exp(v**4*Y/W/X*s/W**V)**e/d)**5",

@@ -162,7 +162,13 @@ TEST(PrintFloats, IntegerValuedExponentsTurnSumsRoundLikeIntegers) {
           PrintCase{"(x + 1/7)**(-1.0)", "7/(7*x + 1)"},
           PrintCase{"y*(2*x + 4)**(-1.0) + z", "y/(2*(x + 2)) + z"},
           PrintCase{"(x/3 + 0.5)**(-1.0)", "3/(x + 1.5)"},
-          PrintCase{"(x + 1/7)**(-3.0)", "1/(x + 1/7)**3.0"}}) {
+          PrintCase{"(x + 1/7)**(-3.0)", "1/(x + 1/7)**3.0"},
+          // A product reads negative by its sums turned round too: (-x*(1000.0*V - 4))**9.0
+          // was shown, which read back with the sign out (found by fuzzing).
+          PrintCase{"(x*(4 - 1000.0*V))**9.0", "-(x*(1000.0*V - 4))**9.0"},
+          PrintCase{"(x*(4 - 1000.0*V))**90.0", "(x*(1000.0*V - 4))**90.0"},
+          PrintCase{"(x*(4 - 1000.0*V))**2.5", "(-x*(1000.0*V - 4))**2.5"},
+          PrintCase{"(-2*x*(y - 1))**3.0", "-8.0*(x*(y - 1))**3.0"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

@@ -429,6 +429,14 @@ bool base_reads_negative(const ex& base, const TextOf& text_of) {
         return leads_with_minus(base, text_of);
     if (!is_a<GiNaC::mul>(base))
         return false;
+    // A sum turned round gives its sign to the product: x*(4 - 1000.0*V) shows
+    // -x*(1000.0*V - 4), and -x*(4 - 1000.0*V) shows a plus.
+    if (std::any_of(base.begin(), base.end(), [](const ex& f) {
+            return is_a<GiNaC::add>(f) || (is_a<GiNaC::power>(f) && is_a<GiNaC::add>(f.op(0)));
+        })) {
+        const std::string text = text_of(base);
+        return !text.empty() && text[0] == '-';
+    }
     const ex c = base.op(base.nops() - 1);
     if (!is_a<numeric>(c))
         return false;
