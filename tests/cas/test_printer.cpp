@@ -339,7 +339,11 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
           PrintCase{"abs(x*sqrt(-x))**4", "abs(x)**6"},
           PrintCase{"2*abs(2)*abs(x*sqrt(-x))**96", "4*abs(x)**144"},
           PrintCase{"y*abs(sqrt(-x))**4", "y*abs(x)**2"},
-          PrintCase{"abs(-2*x)**2*abs(x)**2", "4*abs(x)**4"}}) {
+          PrintCase{"abs(-2*x)**2*abs(x)**2", "4*abs(x)**4"},
+          // Float powers of one abs are one power, as GiNaC joins them read back; whole powers
+          // stay apart from them, as GiNaC holds those with conjugates (found by fuzzing).
+          PrintCase{"3*abs(abs(N)**9.0*N**9.0*abs(N)**8)**2", "3*abs(N)**44.0*abs(N)**8"},
+          PrintCase{"abs(abs(N)**9.0*N**9.0)**2", "abs(N)**36.0"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

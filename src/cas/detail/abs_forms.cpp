@@ -73,7 +73,7 @@ ex power_shown(const ex& base, const numeric& exponent) {
 void add_abs_power(std::vector<std::pair<ex, numeric>>& found, numeric& coefficient, ex a,
                    numeric k) {
     if (is_a<GiNaC::power>(a) && is_call_of(a.op(0), "abs") && is_a<numeric>(a.op(1)) &&
-        GiNaC::ex_to<numeric>(a.op(1)).is_rational()) {
+        GiNaC::ex_to<numeric>(a.op(1)).is_real()) {
         k *= GiNaC::ex_to<numeric>(a.op(1));
         a = a.op(0);
     }
@@ -92,8 +92,10 @@ void add_abs_power(std::vector<std::pair<ex, numeric>>& found, numeric& coeffici
             }
         }
     }
+    // Read back, GiNaC joins abs(N)**18.0*abs(N)**26.0, and abs(N)**2*abs(N)**4 as
+    // N**3*conjugate(N)**3, but keeps abs(N)**26.0 apart from abs(N)**8.
     for (auto& [known, exponent] : found) {
-        if (known.is_equal(a)) {
+        if (known.is_equal(a) && exponent.is_integer() == k.is_integer()) {
             exponent += k;
             return;
         }
