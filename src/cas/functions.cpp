@@ -181,7 +181,50 @@ bool is_function_name(std::string_view name) {
                        [&](const ElementaryFunction& f) { return f.name == name; });
 }
 
+namespace {
+
+// A number, a constant, or a number's power such as sqrt(-2): a factor whose abs is known.
+bool is_constant_factor(const ex& f) {
+    const auto plain = [](const ex& e) {
+        return GiNaC::is_a<GiNaC::numeric>(e) || GiNaC::is_a<GiNaC::constant>(e);
+    };
+    return plain(f) ||
+           (GiNaC::is_a<GiNaC::power>(f) && plain(f.op(0)) && GiNaC::is_a<GiNaC::numeric>(f.op(1)));
+}
+
+// A power with a real exponent of a product holding such a factor: sqrt(-x), whose abs is
+// sqrt(abs(x)).
+bool is_power_of_constant_multiple(const ex& f) {
+    return GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<GiNaC::numeric>(f.op(1)) &&
+           GiNaC::ex_to<GiNaC::numeric>(f.op(1)).is_real() && GiNaC::is_a<GiNaC::mul>(f.op(0)) &&
+           std::any_of(f.op(0).begin(), f.op(0).end(), is_constant_factor);
+}
+
+bool comes_out_of_abs(const ex& f) {
+    return is_constant_factor(f) || is_power_of_constant_multiple(f);
+}
+
+}  // namespace
+
 GiNaC::ex abs_of(const GiNaC::ex& u) {
+    // The factors without symbols come out, as a reader expects: abs(-3*x) is 3*abs(x) and
+    // abs(sqrt(-2)*x) is sqrt(2)*abs(x). GiNaC keeps them in, and abs(x*sqrt(-2))**6 was held
+    // with the conjugate of the root.
+    if (GiNaC::is_a<GiNaC::mul>(u) && std::any_of(u.begin(), u.end(), comes_out_of_abs)) {
+        ex out = 1;
+        ex rest = 1;
+        for (const ex& f : u) {
+            if (comes_out_of_abs(f))
+                out *= abs_of(f);
+            else
+                rest *= f;
+        }
+        return out * abs_of(rest);
+    }
+    // abs(w**r) is abs(w)**r for a real r, as GiNaC has it, with w's factors out as above:
+    // abs(sqrt(-x)) is sqrt(abs(x)).
+    if (is_power_of_constant_multiple(u))
+        return GiNaC::pow(abs_of(u.op(0)), u.op(1));
     try {
         return GiNaC::abs(u);
     } catch (const std::domain_error&) {

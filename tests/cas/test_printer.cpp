@@ -349,6 +349,26 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
     }
 }
 
+// The factors of a product without symbols come out of its abs, and so do they from the base of
+// a real power: GiNaC keeps abs(-x) and abs(x*sqrt(-2)) as they are, and the power of the
+// latter was held with the conjugate of the root.
+TEST(PrintComplex, ConstantFactorsComeOutOfAbs) {
+    for (const PrintCase& c :
+         {PrintCase{"abs(-3*x)", "3*abs(x)"}, PrintCase{"abs(-x)", "abs(x)"},
+          PrintCase{"abs(I*x)", "abs(x)"}, PrintCase{"abs(-2.5*x)", "2.5*abs(x)"},
+          PrintCase{"abs(pi*x)", "pi*abs(x)"}, PrintCase{"abs(x*sqrt(-2))", "sqrt(2)*abs(x)"},
+          PrintCase{"abs(sqrt(-x))", "sqrt(abs(x))"}, PrintCase{"abs(2*x)**3", "8*abs(x)**3"},
+          PrintCase{"abs(x*y)", "abs(x*y)"}, PrintCase{"abs(-x - 1)", "abs(x + 1)"},
+          PrintCase{"abs(x*sqrt(-2))**6 + abs(x*sqrt(-x))**4", "9*abs(x)**6"},
+          // A sum whose terms pair their conjugates alone is shown term by term, not as the
+          // conjugate of another, abs(S)**2/S (found by fuzzing).
+          PrintCase{"abs(x**(1/4)*N)**4 + 3*abs(abs(N)**9.0*N**9.0*abs(N)**8)**2",
+                    "3*abs(N)**44.0*abs(N)**8 + abs(N)**4*abs(x)"}}) {
+        EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
+        EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
+    }
+}
+
 // A term that GiNaC holds with conjugates takes its place by the form it shows:
 // 64*(2**e)**3*(2**conjugate(e))**3 shows 64*(2**real_part(e))**6, which read back came
 // before 14**E (found by fuzzing).

@@ -256,6 +256,29 @@ bool any_has_conjugate(const std::vector<ex>& items) {
                        [&](const ex& e) { return has_conjugate_walked(e, walked); });
 }
 
+// Whether each term of the sum e that holds conjugates pairs them all within itself, into
+// powers of abs and no divisor, as abs(x*sqrt(-2))**6 + abs(x*sqrt(-x))**4 does: such a sum is
+// shown term by term, not as the conjugate of another. conjugate(abs(N)**9.0) alone is
+// abs(N)**18.0/abs(N)**9.0, and is not.
+bool terms_pair_alone(const ex& e, const TextOf& text_of) {
+    for (std::size_t i = 0; i < e.nops(); ++i) {
+        const ex term = StoredParts::operand(e, i);
+        if (!has_conjugate(term))
+            continue;
+        const std::vector<ex> factors =
+            is_a<GiNaC::mul>(term) ? StoredParts::operands(term) : std::vector<ex>{term};
+        const std::vector<ex> paired = conjugates_as_abs(factors, text_of);
+        const bool divides = std::any_of(paired.begin(), paired.end(), [](const ex& f) {
+            return is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) &&
+                   GiNaC::ex_to<numeric>(f.op(1)).is_real() &&
+                   GiNaC::ex_to<numeric>(f.op(1)).is_negative();
+        });
+        if (divides || any_has_conjugate(paired))
+            return false;
+    }
+    return true;
+}
+
 std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& text_of) {
     const auto same = [&](const ex& a, const ex& b) {
         return a.is_equal(b) ||
@@ -272,7 +295,9 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
     for (std::size_t i = 0; i < factors.size(); ++i) {
         ex base, u;
         numeric n;
-        if (split_power(factors[i], base, n) && conjugate_of_plain(base, u)) {
+        if (split_power(factors[i], base, n) && conjugate_of_plain(base, u) &&
+            !(is_a<GiNaC::add>(base) && !is_conjugate_call(base) &&
+              terms_pair_alone(base, text_of))) {
             used[i] = true;
             bool found = false;
             for (Part& p : parts) {
