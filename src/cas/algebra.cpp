@@ -729,18 +729,17 @@ class TowersAsSymbols {
     // e with each tower replaced by its symbol, in one walk. An exponent without a symbolic
     // power holds no tower, and is not walked again.
     GiNaC::ex operator()(const GiNaC::ex& e) {
+        // A number's power kept unevaluated, 0.5**(10**30), is one symbol too: normal() takes
+        // the float for a symbol, and its gcd puts an integer in for it and raises that.
+        if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::numeric>(e.op(0)) &&
+            GiNaC::is_a<GiNaC::numeric>(e.op(1)))
+            return as_symbol(e);
         if (GiNaC::is_a<GiNaC::power>(e) && !GiNaC::is_a<GiNaC::numeric>(e.op(1))) {
             if (!has_symbolic_power(e.op(1))) {
                 const GiNaC::ex base = (*this)(e.op(0));
                 return GiNaC::are_ex_trivially_equal(base, e.op(0)) ? e : GiNaC::pow(base, e.op(1));
             }
-            const auto known = forward_.find(e);
-            if (known != forward_.end())
-                return known->second;
-            const GiNaC::symbol s;
-            forward_.emplace(e, s);
-            back_.emplace(s, e);
-            return s;
+            return as_symbol(e);
         }
         if (e.nops() == 0)
             return e;
@@ -755,6 +754,16 @@ class TowersAsSymbols {
     }
 
   private:
+    GiNaC::ex as_symbol(const GiNaC::ex& e) {
+        const auto known = forward_.find(e);
+        if (known != forward_.end())
+            return known->second;
+        const GiNaC::symbol s;
+        forward_.emplace(e, s);
+        back_.emplace(s, e);
+        return s;
+    }
+
     GiNaC::exmap forward_;
     GiNaC::exmap back_;
 };

@@ -422,6 +422,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large: written out in full"},
         BoundCase{Operation::Simplify, "abs(exp(x*(y + 1)))",
                   "exp(-imag_part(x)*imag_part(y) + real_part(x) + real_part(x)*real_part(y))"},
+        // normal() took the float of a kept power for a symbol, and its gcd put an integer in
+        // for it and raised that to 10**30 (found by fuzzing).
+        BoundCase{Operation::Factor, "0.5**(10**30) + (a - b*x)**(-5)", TOO_SMALL},
+        BoundCase{Operation::Simplify, "0.5**(10**30)*x + 1/(x + 1)", TOO_SMALL},
         // GiNaC's degree() threw for the power beyond 32 bits.
         BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
         // So it did ordering the factors of a product to print it (found by fuzzing).
