@@ -61,6 +61,21 @@ void BM_FactorRefusedThreeDegrees(benchmark::State& state) {
 }
 BENCHMARK(BM_FactorRefusedThreeDegrees)->Unit(benchmark::kMillisecond);
 
+// An exponent that expands into 494 powers of X, each a variable of its own, refused from the
+// estimate before normal() brings it over one denominator (1.1 s before). Target: under 10 ms.
+void BM_SolveRefusedExponentOfManyPowers(benchmark::State& state) {
+    const GiNaC::ex e = cas::parse("33*X**(86*X**(3*y + A)**493*x)**49 + 2");
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+            state.SkipWithError("solved instead of refused");
+            break;
+        } catch (const cas::CasError&) {
+        }
+    }
+}
+BENCHMARK(BM_SolveRefusedExponentOfManyPowers)->Unit(benchmark::kMillisecond);
+
 // Its neighbour below the limit of the three degrees, factored by FLINT. Target: under 200 ms.
 void BM_FactorThreeVariablesBelowTheLimit(benchmark::State& state) {
     Multiples e(cas::parse("(x*z + 1)**35 + y**25"));

@@ -235,7 +235,9 @@ class ExpansionEstimator {
     // The variables normal() works with: symbols, the atoms it takes for symbols, and floats,
     // each of which it replaces by a symbol of its own.
     double variables() const { return double(generators_.size() + floats_.size()); }
-    std::size_t generator_count() const { return generators_.size(); }
+    double generator_count() const {
+        return capped(static_cast<double>(generators_.size()) + split_generators_);
+    }
     // Whether a power of a sum stands in a denominator: normal() then takes the greatest common
     // divisor of the numerator and the denominator, both expanded.
     bool sum_denominator() const { return sum_denominator_; }
@@ -302,14 +304,20 @@ class ExpansionEstimator {
     // Functions and powers with other exponents: their insides expand too.
     ExpansionSize atom_size(const GiNaC::ex& e) {
         double factors = 1;
+        double exponent_terms = 1;
         for (const auto& op : e) {
             const ExpansionCost inside = inside_cost(op);
             record_inside(inside);
             // a**(b + c) expands to a**b*a**c: one factor for every term of the exponent.
-            if (GiNaC::is_a<GiNaC::power>(e) && op.is_equal(e.op(1)))
+            if (GiNaC::is_a<GiNaC::power>(e) && op.is_equal(e.op(1))) {
                 factors = std::max(1.0, inside.term_factors);
+                exponent_terms = std::max(1.0, inside.terms);
+            }
         }
-        generators_.insert(e);
+        // ... and each of those powers is a generator of its own: X**((3*y + A)**493) expanded
+        // is a product of 494 powers of X.
+        if (generators_.insert(e).second)
+            split_generators_ = capped(split_generators_ + exponent_terms - 1);
         return {1, 0, 1, 0, factors};
     }
 
@@ -361,6 +369,7 @@ class ExpansionEstimator {
 
     InsideCosts& insides_;
     std::set<GiNaC::ex, GiNaC::ex_is_less> generators_;
+    double split_generators_ = 0;
     std::set<GiNaC::ex, GiNaC::ex_is_less> floats_;
     bool sum_denominator_ = false;
     int raised_ = 0;  // integer powers of 2 or more around the part estimated
@@ -548,7 +557,7 @@ void check_real_part_limits(const GiNaC::ex& u) {
 
 void check_factor_expansion(const GiNaC::ex& e) {
     const ExpansionCost cost = expansion_cost(e);
-    check_factor_work(cost.term_factors, cost.generators);
+    check_factor_work(cost.term_factors, static_cast<std::size_t>(std::min(cost.generators, 1e9)));
 }
 
 double checked_nested_terms(const GiNaC::ex& e) {
@@ -702,7 +711,9 @@ void check_normal_limits(const GiNaC::ex& e) {
 void check_factor_limits(const GiNaC::ex& sum, bool over_one_denominator) {
     const ExpansionCost cost = expansion_cost(sum);
     check_cost(cost);
-    check_factor_work(cost.term_factors, cost.generators);
+    const auto generators = static_cast<std::size_t>(std::min(cost.generators, 1e9));
+    check_factor_variables(generators);
+    check_factor_work(cost.term_factors, generators);
     if (over_one_denominator)
         check_normal_cost(cost);
 }

@@ -426,6 +426,10 @@ INSTANTIATE_TEST_SUITE_P(
         // for it and raised that to 10**30 (found by fuzzing).
         BoundCase{Operation::Factor, "0.5**(10**30) + (a - b*x)**(-5)", TOO_SMALL},
         BoundCase{Operation::Simplify, "0.5**(10**30)*x + 1/(x + 1)", TOO_SMALL},
+        // Expanded, X**((3*y + A)**493) is a product of 494 powers of X, each a variable of
+        // its own: they were counted as one, and normal() worked for a second first.
+        BoundCase{Operation::Solve, "33*X**(86*X**(3*y + A)**493*x)**49 + 2",
+                  "error: cannot factor: the polynomial has 497 different symbols"},
         // GiNaC's degree() threw for the power beyond 32 bits.
         BoundCase{Operation::Solve, "x + 0.8**9060401000", TOO_SMALL},
         // So it did ordering the factors of a product to print it (found by fuzzing).
