@@ -67,9 +67,9 @@ ex power_shown(const ex& base, const numeric& exponent) {
 }
 
 // Adds a**k to the powers of abs in found, joined with one of the same argument: the abs of
-// sqrt(-x) to the fourth is abs(x)**2, and reads back joined with abs(x)**4.
-// The content of a sum inside comes out into coefficient, as the sum is shown: GiNaC may hold
-// abs(I*x + s*(M + 2*I*x)/2)**4 with either of the sum's forms, by the order of its terms.
+// sqrt(-x) to the fourth is abs(x)**2, and reads back joined with abs(x)**4. The content of a
+// sum in the abs goes into coefficient, as the sum is shown without it: GiNaC may hold
+// abs(I*x + s*(M + 2*I*x)/2)**4 with either form of the sum, by the order of its terms.
 void add_abs_power(std::vector<std::pair<ex, numeric>>& found, numeric& coefficient, ex a,
                    numeric k) {
     if (is_a<GiNaC::power>(a) && is_call_of(a.op(0), "abs") && is_a<numeric>(a.op(1)) &&
