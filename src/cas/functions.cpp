@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "cas/algebra.h"
 
@@ -39,10 +40,12 @@ void check_abs_limits(const ex& e) {
     }
 }
 
-// What GiNaC made of a real part or an abs, refused when it is too large written out.
+// What GiNaC made of a real part or an abs, refused when it is too large written out, with the
+// calls of abs it made taken apart as abs_of takes them: the real part of sqrt(-x) holds
+// sqrt(abs(-x)), which was shown so and read back as sqrt(abs(x)).
 ex checked_size(const ex& e) {
     check_unrolled_size(e);
-    return e;
+    return abs_factors_out(e);
 }
 
 // Real IEEE arithmetic for the scalar forms: a negative logarithm is NaN, as in the kernels.
@@ -205,6 +208,29 @@ bool comes_out_of_abs(const ex& f) {
 }
 
 }  // namespace
+
+GiNaC::ex abs_factors_out(const GiNaC::ex& e) {
+    // Each shared part is rebuilt once; an entry holds its part, so no address is reused.
+    struct Walk : GiNaC::map_function {
+        std::unordered_map<const GiNaC::basic*, std::pair<ex, ex>> done;
+        ex operator()(const ex& part) override {
+            if (part.nops() == 0)
+                return part;
+            const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(part);
+            if (const auto found = done.find(key); found != done.end())
+                return found->second.second;
+            ex out = part.map(*this);
+            if (is_call_of(out, "abs") &&
+                (is_power_of_constant_multiple(out.op(0)) ||
+                 (GiNaC::is_a<GiNaC::mul>(out.op(0)) &&
+                  std::any_of(out.op(0).begin(), out.op(0).end(), comes_out_of_abs))))
+                out = abs_of(out.op(0));
+            done.emplace(key, std::pair{part, out});
+            return out;
+        }
+    } walk;
+    return walk(e);
+}
 
 GiNaC::ex abs_of(const GiNaC::ex& u) {
     // The factors without symbols come out, as a reader expects: abs(-3*x) is 3*abs(x) and

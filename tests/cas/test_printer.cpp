@@ -360,6 +360,10 @@ TEST(PrintComplex, ConstantFactorsComeOutOfAbs) {
           PrintCase{"abs(sqrt(-x))", "sqrt(abs(x))"}, PrintCase{"abs(2*x)**3", "8*abs(x)**3"},
           PrintCase{"abs(x*y)", "abs(x*y)"}, PrintCase{"abs(-x - 1)", "abs(x + 1)"},
           PrintCase{"abs(x*sqrt(-2))**6 + abs(x*sqrt(-x))**4", "9*abs(x)**6"},
+          // So do they from the abs that GiNaC builds for a real part: sqrt(abs(-x)) was shown,
+          // and read back as sqrt(abs(x)) (found by fuzzing).
+          PrintCase{"real_part(sqrt(-3*x))",
+                    "sqrt(3)*cos(atan2(-imag_part(x), -real_part(x))/2)*sqrt(abs(x))"},
           // A sum whose terms pair their conjugates alone is shown term by term, not as the
           // conjugate of another, abs(S)**2/S (found by fuzzing).
           PrintCase{"abs(x**(1/4)*N)**4 + 3*abs(abs(N)**9.0*N**9.0*abs(N)**8)**2",
