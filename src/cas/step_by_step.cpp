@@ -282,8 +282,13 @@ Lines explain(std::string_view text) {
     std::optional<ex> expanded;
     const ex simplified = cas::simplify(cas::zero_powers_as_zero(eq, x), expanded);
     if (!simplified.is_equal(eq)) {
-        steps.heading("Simplify:");
-        steps.detail(equals_zero(simplified));
+        // GiNaC may hold the same text in two forms, by the order of its terms in this run: a
+        // step that shows the equation again is left out.
+        const std::string shown = equals_zero(simplified);
+        if (shown != equals_zero(eq)) {
+            steps.heading("Simplify:");
+            steps.detail(shown);
+        }
         eq = simplified;
     }
 

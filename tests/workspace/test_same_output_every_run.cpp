@@ -148,6 +148,8 @@ const std::vector<std::string> INPUTS = {
     "cot(x**4 + 7)**33*x71 + 5.",
     // Exact and float coefficients in a sum under an integer power.
     "100*(x/y + 2939/765*a*b - 4*c + 2.5*d)**2",
+    // ... and in a divisor, whose denominators GiNaC takes out only where an exact term leads.
+    "z/(1000.0*x + 3/5*y)",
 };
 
 TEST(SameOutputEveryRun, EveryModeOverTheWholeTable) {

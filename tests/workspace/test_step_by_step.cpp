@@ -347,6 +347,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "    x = 0/4 = 0",
                           "",
                           "    ⇒ Solution: x = 0",
+                      }},
+        // ... and not where GiNaC holds the same text in another form, which it does in some
+        // runs for the abs of a sum with its denominators in.
+        ExplainedCase{"no_simplify_step_for_the_same_text",
+                      "(x/abs(s*(M/2 + I*x) + I*x)**4)*R",
+                      {
+                          "Step 1: Write the equation as f(x) = 0:",
+                          "    16*R*x/abs(2*I*x + s*(2*I*x + M))**4 = 0",
+                          "Step 2: Solve:",
+                          "    Solutions: x = [0]",
                       }}),
     [](const testing::TestParamInfo<ExplainedCase>& info) { return std::string(info.param.name); });
 
