@@ -256,30 +256,57 @@ bool any_has_conjugate(const std::vector<ex>& items) {
                        [&](const ex& e) { return has_conjugate_walked(e, walked); });
 }
 
+namespace {
+
+std::vector<ex> paired_factors(const std::vector<ex>& factors, const TextOf& text_of,
+                               bool with_abs);
+
+// The answers for the sums met lately, as for has_conjugate: the printer asks at every product
+// with the sum as a factor, and each answer pairs the terms again, and the sums inside them.
+constexpr std::size_t MAX_PAIRING_ANSWERS_KEPT = 20000;
+thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, bool>> pairing_answers;
+
 // Whether each term of the sum e that holds conjugates pairs them all within itself, into
 // powers of abs and no divisor, as abs(x*sqrt(-2))**6 + abs(x*sqrt(-x))**4 does: such a sum is
 // shown term by term, not as the conjugate of another. conjugate(abs(N)**9.0) alone is
 // abs(N)**18.0/abs(N)**9.0, and is not.
 bool terms_pair_alone(const ex& e, const TextOf& text_of) {
-    for (std::size_t i = 0; i < e.nops(); ++i) {
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+    if (const auto found = pairing_answers.find(key); found != pairing_answers.end())
+        return found->second.second;
+    bool alone = true;
+    for (std::size_t i = 0; alone && i < e.nops(); ++i) {
         const ex term = StoredParts::operand(e, i);
         if (!has_conjugate(term))
             continue;
         const std::vector<ex> factors =
             is_a<GiNaC::mul>(term) ? StoredParts::operands(term) : std::vector<ex>{term};
-        const std::vector<ex> paired = conjugates_as_abs(factors, text_of);
+        // The powers of abs are left out: they hold no conjugate and divide nothing.
+        const std::vector<ex> paired = paired_factors(factors, text_of, false);
         const bool divides = std::any_of(paired.begin(), paired.end(), [](const ex& f) {
             return is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) &&
                    GiNaC::ex_to<numeric>(f.op(1)).is_real() &&
                    GiNaC::ex_to<numeric>(f.op(1)).is_negative();
         });
-        if (divides || any_has_conjugate(paired))
-            return false;
+        alone = !divides && !any_has_conjugate(paired);
     }
-    return true;
+    if (pairing_answers.size() >= MAX_PAIRING_ANSWERS_KEPT)
+        pairing_answers.clear();
+    pairing_answers.emplace(key, std::pair{e, alone});
+    return alone;
 }
 
+}  // namespace
+
 std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& text_of) {
+    return paired_factors(factors, text_of, true);
+}
+
+namespace {
+
+// conjugates_as_abs, with the powers of abs left out where with_abs is false.
+std::vector<ex> paired_factors(const std::vector<ex>& factors, const TextOf& text_of,
+                               bool with_abs) {
     const auto same = [&](const ex& a, const ex& b) {
         return a.is_equal(b) ||
                (is_a<GiNaC::add>(a) && is_a<GiNaC::add>(b) && text_of(a) == text_of(b));
@@ -360,7 +387,8 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
         const numeric rest = p.exponent - p.conjugate_exponent;
         if (!rest.is_zero())
             left *= GiNaC::pow(p.base, rest);
-        add_abs_power(abs_powers, coefficient, abs_of(p.base), 2 * p.conjugate_exponent);
+        if (with_abs)
+            add_abs_power(abs_powers, coefficient, abs_of(p.base), 2 * p.conjugate_exponent);
     }
     if (is_a<GiNaC::mul>(left)) {
         const std::vector<ex> parts_left = StoredParts::operands(left);
@@ -374,6 +402,8 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
         out.push_back(coefficient);
     return out;
 }
+
+}  // namespace
 
 const ex& AbsPlaceholders::placeholder_for(const ex& argument) {
     auto found = by_argument_.find(argument);
