@@ -144,12 +144,8 @@ constexpr ElementaryFunction TABLE[] = {
      nullptr, "\\operatorname{atan2}", nullptr, Branches::Single, &KernelSet::atan2,
      [](double y, double x) { return std::atan2(y, x); }},
     // Its real parts are bounded by check_abs_limits.
-    {"abs", Form::Kernel, 1,
-     [](Arguments a) -> ex {
-         check_abs_limits(a[0]);
-         return checked_size(abs_of(a[0]));
-     },
-     &KernelSet::abs, [](double v) { return std::fabs(v); }, "",
+    {"abs", Form::Kernel, 1, [](Arguments a) -> ex { return checked_abs(a[0]); }, &KernelSet::abs,
+     [](double v) { return std::fabs(v); }, "",
      [](const ex& t) -> std::vector<ex> {
          return {t, -t};
      },
@@ -208,6 +204,11 @@ bool comes_out_of_abs(const ex& f) {
 }
 
 }  // namespace
+
+GiNaC::ex checked_abs(const GiNaC::ex& u) {
+    check_abs_limits(u);
+    return checked_size(abs_of(u));
+}
 
 GiNaC::ex abs_factors_out(const GiNaC::ex& e) {
     // Each shared part is rebuilt once; an entry holds its part, so no address is reused.

@@ -58,6 +58,9 @@ const ElementaryFunction* kernel_function(const GiNaC::ex& e);
 // abs(u) as GiNaC evaluates it, or held as it stands where that fails: GiNaC writes
 // abs(2**u) as 2**real_part(u), and the real part of 0**b takes log(0).
 GiNaC::ex abs_of(const GiNaC::ex& u);
+// abs_of(u) as the typed abs(u) gives it; throws CasError where the real parts GiNaC works out
+// for it, or the result, would be too large.
+GiNaC::ex checked_abs(const GiNaC::ex& u);
 // e with each call of abs taken apart as abs_of takes it, abs(-x) as abs(x).
 GiNaC::ex abs_factors_out(const GiNaC::ex& e);
 // e is a call of GiNaC's function of this name ("abs", "conjugate", "exp", ...).

@@ -416,6 +416,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Latex, "abs(imag_part(7**r**x**2**a + 1)**(-1.0))",
                   "error: the expression is too large to take its real and imaginary parts apart"},
         BoundCase{Operation::Latex, "abs((x*y)**(-1.0))", "\\frac{1}{\\left|x y\\right|}"},
+        // The printer writes the conjugates of a factor's parts as their abs, which GiNaC works
+        // out with the real part of each exponent: the factored form of a tower of sums in abs
+        // was printed for 2 s, to be refused as too long (found by fuzzing).
+        BoundCase{
+            Operation::Factor,
+            "(x*-11e08 + 1*x**0 + 3*abs(N5*x*0.2**xa*x*0.2**x**2**x**2**y**2**x**S**x**2**x"
+            "**2**x**2**x**Z**x + 7*x**2**x**2**x**2**w**E361)**4)**99.0 + I*xf/ff*sqrt(-11e8)",
+            "error: the expression is too large to take its real and imaginary parts apart"},
         // GiNaC's parts share their pieces, which evaluating walks again each time they are met:
         // 1.6 million parts, 14 s (found by fuzzing).
         BoundCase{Operation::Evaluate, "imag_part(X*V**exp(v**4*Y/W/X*s/W**V)**e/d)**5",

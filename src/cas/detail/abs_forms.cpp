@@ -388,7 +388,7 @@ std::vector<ex> paired_factors(const std::vector<ex>& factors, const TextOf& tex
         if (!rest.is_zero())
             left *= GiNaC::pow(p.base, rest);
         if (with_abs)
-            add_abs_power(abs_powers, coefficient, abs_of(p.base), 2 * p.conjugate_exponent);
+            add_abs_power(abs_powers, coefficient, checked_abs(p.base), 2 * p.conjugate_exponent);
     }
     if (is_a<GiNaC::mul>(left)) {
         const std::vector<ex> parts_left = StoredParts::operands(left);
