@@ -550,10 +550,11 @@ class Printer {
         std::string arguments;
         for (std::size_t i = 0; i < f.nops(); ++i) {
             // abs(-u) is abs(u): a sum in abs is shown with a leading plus, whichever signs
-            // GiNaC keeps.
+            // GiNaC keeps, and so is a product that turns a sum round, abs(s*(I*x - B*x)),
+            // which read back would lose the minus it shows.
             ex argument = f.op(i);
-            if (name == "abs" && is_a<GiNaC::add>(argument) &&
-                detail::leads_with_minus(argument, text_of()))
+            if (name == "abs" && (is_a<GiNaC::add>(argument) || is_a<GiNaC::mul>(argument)) &&
+                detail::base_reads_negative(argument, text_of()))
                 argument = -argument;
             arguments += (i ? ", " : "") + node(argument).text;
         }

@@ -359,6 +359,9 @@ TEST(PrintComplex, ConstantFactorsComeOutOfAbs) {
           PrintCase{"abs(pi*x)", "pi*abs(x)"}, PrintCase{"abs(x*sqrt(-2))", "sqrt(2)*abs(x)"},
           PrintCase{"abs(sqrt(-x))", "sqrt(abs(x))"}, PrintCase{"abs(2*x)**3", "8*abs(x)**3"},
           PrintCase{"abs(x*y)", "abs(x*y)"}, PrintCase{"abs(-x - 1)", "abs(x + 1)"},
+          // A product that turns a sum round shows no minus in abs, which read back would come
+          // out of it (found by fuzzing).
+          PrintCase{"x/abs(s*(x*-B + I*x)*x)", "x/abs(s*x*(B*x - I*x))"},
           PrintCase{"abs(x*sqrt(-2))**6 + abs(x*sqrt(-x))**4", "9*abs(x)**6"},
           // So do they from the abs that GiNaC builds for a real part: sqrt(abs(-x)) was shown,
           // and read back as sqrt(abs(x)) (found by fuzzing).
