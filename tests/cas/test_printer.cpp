@@ -444,7 +444,11 @@ TEST(PrintComplex, DenominatorsOfSumsInProductsComeOut) {
           PrintCase{"8/5/(b + 5*I) + 1/(b + 24*I)", "8/(5*b + 25*I) + 1/(b + 24*I)"},
           PrintCase{"8/(5*(b + 5))", "8/(5*(b + 5))"},
           // Float coefficients keep theirs.
-          PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"}}) {
+          PrintCase{"(e - 0.5*I*v/4)**2", "(e - 0.125*I*v)**2"},
+          // Beside a float, the denominators a sum inside gives out count in its term, as read
+          // back (found by fuzzing).
+          PrintCase{"(2.5*x + y*(I*u/4 + v)**9)**3",
+                    "(655360.0*x + y*(I*u + 4*v)**9)**3/18014398509481984"}}) {
         EXPECT_EQ(cas::print(cas::parse(c.input)), c.printed) << c.input;
         EXPECT_EQ(cas::print(cas::parse(c.printed)), c.printed) << c.printed;
     }

@@ -605,10 +605,28 @@ std::optional<numeric> given_out_uncached(const ex& sum) {
     // Floats beside exact numbers among the terms: GiNaC takes the denominators out of such a
     // sum only when an exact term comes first in its order, and the parser always does; shown
     // cleared, 1/(1000.0*x + 3*y/5) as 5/(5000.0*x + 3*y), the text is one in every run.
+    // The coefficients count as shown, with what the sums in their terms give out: read back,
+    // -(I*u/4 + v)**9*w holds the 1/4**9 in its coefficient.
     if (float_coefficient) {
-        if (!content_out_by_order(sum))
+        bool exact_term = false, float_term = false;
+        numeric denominators = 1;
+        StoredParts::sum_pairs(sum, [&](const ex& rest, const numeric& c) {
+            numeric n = c;
+            StoredParts::product_pairs(rest, [&](const ex& base, const ex& exponent) {
+                if (const auto out = factor_given_out(base, exponent))
+                    n *= *out;
+            });
+            if (!n.is_crational()) {
+                float_term = true;
+                return;
+            }
+            if (!rest.is_equal(1))
+                exact_term = true;
+            denominators = GiNaC::lcm(denominators, n.denom());
+        });
+        if (!exact_term || !float_term || denominators.is_equal(1))
             return std::nullopt;
-        return sum.integer_content();
+        return denominators.inverse();
     }
     if (!complex_coefficient && !sums_inside)
         return std::nullopt;
