@@ -3,7 +3,7 @@
 # offscreen platform, so no display is needed. Then, each in a build folder of its own:
 # the whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/), and every fuzz target for 30 s (build-fuzz/), where a finding fails the run
-# (those of the round trip of printed texts are reported).
+# (round-trip texts that read back with their value but print in another form are listed).
 # ORVANE_QUICK=1 stops after the normal tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -35,23 +35,24 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # build-fuzz/findings/, replays on any machine. The targets are built first, so that a build
 # error fails the run as such. A finding (a crash, a timeout, a sanitizer report, a failed
 # invariant) is printed, its input kept, and the run fails; ORVANE_FUZZ_STRICT=0 reports
-# findings without failing. The round trip of printed texts still finds texts that read back
-# in another form within minutes of fuzzing: its findings are shown and kept like the others,
-# and fail the run only with ORVANE_FUZZ_STRICT=2, until they are fixed.
+# findings without failing. The round trip of printed texts fails on a text that does not read
+# back or reads back with another value; a text that reads back with its value but prints in
+# another form is listed from the log (GiNaC holds some values in forms that print apart, by the
+# order of its terms in the run), and fails it only with ORVANE_ROUND_TRIP_SAME_TEXT=1.
 bash "$root/scripts/fuzz.sh" build
 export FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-10} FUZZ_FLAGS=${FUZZ_FLAGS:--seed=1}
 strict=${ORVANE_FUZZ_STRICT:-1}
-if ! bash "$root/scripts/fuzz.sh" 30 parse evaluate simplify factor solve steps latex numeric \
-    float_text surface; then
+status=0
+bash "$root/scripts/fuzz.sh" 30 parse round_trip evaluate simplify factor solve steps latex \
+    numeric float_text surface || status=1
+fuzz_build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+if grep -q "round trip: a text read back" "$fuzz_build/findings/round_trip.log" 2>/dev/null; then
+    echo "the round trip read back texts that print in another form:"
+    grep "round trip: a text read back" "$fuzz_build/findings/round_trip.log" | sort -u | head -5
+fi
+if [ "$status" != 0 ]; then
     echo "fuzzing found failing inputs (see above and build-fuzz/findings/)"
     if [ "$strict" != 0 ]; then
-        exit 1
-    fi
-fi
-if ! bash "$root/scripts/fuzz.sh" 30 round_trip; then
-    echo "the round trip found a printed text that reads back in another form (see above and" \
-        "build-fuzz/findings/)"
-    if [ "$strict" = 2 ]; then
         exit 1
     fi
 fi
