@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "cas/detail/float_range.h"
+#include "cas/detail/numbers.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "fuzz_target.h"
@@ -69,9 +70,18 @@ bool same_value(const GiNaC::ex& a, const GiNaC::ex& b) {
     return true;
 }
 
-// Whether a and b take different values at two complex sample points; false where a value
-// cannot be computed (beyond the range, or not a number), which proves nothing.
+// Whether a and b take different values at two complex sample points, worked out to 40
+// digits; false where a value cannot be computed (beyond the range, or not a number), which
+// proves nothing, and where either holds a float: its text has 15 digits, and read back, a
+// power such as 0.333333333333333**(10**9) differs from the first in the sixth.
 bool differ_in_value(const GiNaC::ex& a, const GiNaC::ex& b) {
+    if (cas::detail::has_float(a) || cas::detail::has_float(b))
+        return false;
+    struct Precision {
+        long saved = GiNaC::Digits;
+        Precision() { GiNaC::Digits = 40; }
+        ~Precision() { GiNaC::Digits = saved; }
+    } precision;
     GiNaC::exset symbols;
     collect_symbols(a, symbols);
     collect_symbols(b, symbols);
