@@ -74,9 +74,13 @@ class GeneratorReplacer {
             const auto& n = GiNaC::ex_to<GiNaC::numeric>(e);
             if (n.is_rational())
                 return e;
-            if (!n.is_crational())
+            if (!n.is_crational()) {
                 ok_ = false;
-            return generator(e);
+                return generator(e);
+            }
+            // a + b*I with I one generator for all: each complex number was one of its own,
+            // and a power of a sum with complex terms held hundreds of them.
+            return n.real() + n.imag() * generator(GiNaC::I);
         }
         if (GiNaC::is_a<GiNaC::add>(e) || GiNaC::is_a<GiNaC::mul>(e)) {
             GiNaC::exvector ops;

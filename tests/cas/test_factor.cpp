@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FactorCase{"x**12 - 1", 6}, FactorCase{"(x**2 + 1)**3*(x - 5)**2", 2},
                     FactorCase{"x**5 + x + 1", 2}, FactorCase{"x**2/2 - 2", 2},
                     FactorCase{"3*x**3/4 - 3*x/4", 3}, FactorCase{"-x**2 + 4", 2},
-                    FactorCase{"x**100 - 1", 9}, FactorCase{"x**8 - 256", 4}));
+                    FactorCase{"x**100 - 1", 9}, FactorCase{"x**8 - 256", 4},
+                    // Complex coefficients share one generator for I: each number was one of
+                    // its own, and the polynomial did not split.
+                    FactorCase{"I*x**2 - 4*I", 2}, FactorCase{"2*I*x**2 - 8*I*x + 6*I", 2}));
 
 // The irreducible factors of q*x**n - p by FLINT's general algorithm, printed and sorted.
 std::vector<std::string> general_factors(long n, long p, long q) {
