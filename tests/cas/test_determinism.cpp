@@ -128,6 +128,22 @@ TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
     }
 }
 
+// abs(S)**2000 for a sum S of a float and a fraction is S**1000*conjugate(S)**1000 inside GiNaC,
+// each with its denominators out or in by the order of the terms; the number taken out has
+// 1,398 digits, and the printer works it out as GiNaC does reading the text back (found by
+// fuzzing).
+TEST(SignsOfFractions, LargeContentOfAnAbsPowerIsWorkedOut) {
+    const ex held_in = GiNaC::add(GiNaC::exvector{GiNaC::numeric(2.5) * x, b / 5});
+    const ex held_out = GiNaC::add(GiNaC::exvector{GiNaC::numeric(12.5) * x, b});
+    const ex in = product({held_power(held_in, 1000), held_power(held_in.conjugate(), 1000)});
+    const ex out = product({GiNaC::pow(GiNaC::numeric(1, 5), 2000), held_power(held_out, 1000),
+                            held_power(held_out.conjugate(), 1000)});
+    const std::string printed = cas::print(in);
+    EXPECT_EQ(cas::print(out), printed);
+    EXPECT_EQ(cas::print(cas::parse(printed)), printed);
+    EXPECT_NE(printed.find("abs(12.5*x + b)**2000/"), std::string::npos) << printed.substr(0, 80);
+}
+
 // Symbolic solutions come in the order of their values with the symbols set to fixed sample
 // values (a < b < c): the same order whichever GiNaC found first. Each is a root.
 TEST(SymbolicSolutions, OrderedByValueAtASamplePoint) {

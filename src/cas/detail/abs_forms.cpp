@@ -48,8 +48,10 @@ ex held_power(const ex& base, const ex& exponent) {
 }
 
 // The most digits a number worked out for a product's coefficient may have: GiNaC keeps
-// conjugate(sqrt(-2))**3 as it is, and its pairing with sqrt(-2) is a number, 8/(-2).
-constexpr double MAX_DIGITS_WORKED_OUT = 1000;
+// conjugate(sqrt(-2))**3 as it is, and its pairing with sqrt(-2) is a number, 8/(-2). The
+// exact-number limit, as read back GiNaC works such numbers out up to it: the abs of a sum with
+// its denominators in, to the power 90100, was shown so, and read back with 5**90100 out.
+constexpr double MAX_DIGITS_WORKED_OUT = MAX_POWER_DIGITS;
 
 // base**exponent as a factor to show: the number it is when base is a number's power and the
 // number is small, since the printer joins the numbers of a product into its coefficient;
