@@ -203,6 +203,12 @@ bool comes_out_of_abs(const ex& f) {
     return is_constant_factor(f) || is_power_of_constant_multiple(f);
 }
 
+// Whether abs_of takes u apart rather than leaving it to GiNaC.
+bool abs_takes_apart(const ex& u) {
+    return is_power_of_constant_multiple(u) ||
+           (GiNaC::is_a<GiNaC::mul>(u) && std::any_of(u.begin(), u.end(), comes_out_of_abs));
+}
+
 }  // namespace
 
 GiNaC::ex checked_abs(const GiNaC::ex& u) {
@@ -221,10 +227,7 @@ GiNaC::ex abs_factors_out(const GiNaC::ex& e) {
             if (const auto found = done.find(key); found != done.end())
                 return found->second.second;
             ex out = part.map(*this);
-            if (is_call_of(out, "abs") &&
-                (is_power_of_constant_multiple(out.op(0)) ||
-                 (GiNaC::is_a<GiNaC::mul>(out.op(0)) &&
-                  std::any_of(out.op(0).begin(), out.op(0).end(), comes_out_of_abs))))
+            if (is_call_of(out, "abs") && abs_takes_apart(out.op(0)))
                 out = abs_of(out.op(0));
             done.emplace(key, std::pair{part, out});
             return out;

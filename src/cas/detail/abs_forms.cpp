@@ -47,29 +47,27 @@ ex held_power(const ex& base, const ex& exponent) {
     return GiNaC::power(base, exponent).hold();
 }
 
-// The most digits a number worked out for a product's coefficient may have: GiNaC keeps
-// conjugate(sqrt(-2))**3 as it is, and its pairing with sqrt(-2) is a number, 8/(-2). The
-// exact-number limit, as read back GiNaC works such numbers out up to it: the abs of a sum with
-// its denominators in, to the power 90100, was shown so, and read back with 5**90100 out.
-constexpr double MAX_DIGITS_WORKED_OUT = MAX_POWER_DIGITS;
-
-// base**exponent as a factor to show: the number it is when base is a number's power and the
-// number is small, since the printer joins the numbers of a product into its coefficient;
-// held otherwise.
+// base**exponent as a factor to show: the number it is when base is a number or a number's
+// power, since the printer joins the numbers of a product into its coefficient; held
+// otherwise. GiNaC keeps conjugate(sqrt(-2))**3 as it is, and its pairing with sqrt(-2) is a
+// number, 8/(-2). Numbers are worked out up to the exact-number limit, as GiNaC works them out
+// reading the text back: the abs of a sum with its denominators in, to the power 90100, was
+// shown so, and read back with 5**90100 out.
 ex power_shown(const ex& base, const numeric& exponent) {
-    if (is_a<GiNaC::power>(base) && is_a<numeric>(base.op(0)) && is_a<numeric>(base.op(1)) &&
-        estimated_power_digits(base, exponent) <= MAX_DIGITS_WORKED_OUT) {
+    const bool number =
+        is_a<numeric>(base) ||
+        (is_a<GiNaC::power>(base) && is_a<numeric>(base.op(0)) && is_a<numeric>(base.op(1)));
+    if (number && estimated_power_digits(base, exponent) <= MAX_POWER_DIGITS) {
         const ex value = GiNaC::pow(base, exponent);
         if (is_a<numeric>(value))
             return value;
     }
-    if (is_a<numeric>(base) && estimated_power_digits(base, exponent) <= MAX_DIGITS_WORKED_OUT)
-        return GiNaC::pow(base, exponent);
     return held_power(base, exponent);
 }
 
 // Adds a**k to the powers of abs in found, joined with one of the same argument: the abs of
-// sqrt(-x) to the fourth is abs(x)**2, and reads back joined with abs(x)**4. The content of a
+// sqrt(-x) to the fourth is abs(x)**2 (abs_of has taken the sign out), and reads back joined
+// with abs(x)**4. The content of a
 // sum in the abs goes into coefficient, as the sum is shown without it: GiNaC may hold
 // abs(I*x + s*(M + 2*I*x)/2)**4 with either form of the sum, by the order of its terms.
 void add_abs_power(std::vector<std::pair<ex, numeric>>& found, numeric& coefficient, ex a,
@@ -79,16 +77,10 @@ void add_abs_power(std::vector<std::pair<ex, numeric>>& found, numeric& coeffici
         k *= GiNaC::ex_to<numeric>(a.op(1));
         a = a.op(0);
     }
-    if (is_call_of(a, "abs") && is_a<GiNaC::mul>(a.op(0))) {
-        const ex c = a.op(0).op(a.op(0).nops() - 1);
-        if (is_a<numeric>(c) && GiNaC::ex_to<numeric>(c).is_real() &&
-            GiNaC::ex_to<numeric>(c).is_negative())
-            a = abs_of(-a.op(0));
-    }
     if (is_call_of(a, "abs") && is_a<GiNaC::add>(a.op(0)) && k.is_integer()) {
         if (const auto cleared = cleared_denominators(a.op(0))) {
             const numeric out = GiNaC::abs(cleared->taken_out);
-            if (estimated_power_digits(out, k) <= MAX_DIGITS_WORKED_OUT) {
+            if (estimated_power_digits(out, k) <= MAX_POWER_DIGITS) {
                 coefficient *= out.power(k);
                 a = abs_of(cleared->factor);
             }
