@@ -61,6 +61,17 @@ void BM_FactorRefusedThreeDegrees(benchmark::State& state) {
 }
 BENCHMARK(BM_FactorRefusedThreeDegrees)->Unit(benchmark::kMillisecond);
 
+// A quotient nested in a denominator, in 33 variables: 517 terms over one denominator where
+// 35 are expanded, refused from the estimate (0.8 s in GiNaC's gcd before). Target: under 10 ms.
+void BM_SimplifyKeepsNestedQuotientInManyVariables(benchmark::State& state) {
+    const GiNaC::ex e = cas::parse(
+        "a*b*c/(d*e*f*g + h*k*l - m*n/(p*q*r/(s*t) + u)**9) + "
+        "(v*w*y + z*A*B*C*D*F*G*H*K*L)**20 + M*N");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::simplify(e));
+}
+BENCHMARK(BM_SimplifyKeepsNestedQuotientInManyVariables)->Unit(benchmark::kMillisecond);
+
 // An exponent that expands into 494 powers of X, each a variable of its own, refused from the
 // estimate before normal() brings it over one denominator (1.1 s before). Target: under 10 ms.
 void BM_SolveRefusedExponentOfManyPowers(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/radicals.h"
@@ -65,6 +66,9 @@ struct ExpansionCost {
     // The variables normal() cancels a common divisor in, with a sum in a denominator; 0
     // without one.
     double gcd_variables = 0;
+    // The terms normal() takes that divisor from: the more of the numerator's and the
+    // denominator's.
+    double gcd_terms = 0;
     // The same for the insides of functions and exponents, which normal() brings over one
     // denominator each: the terms and variables of the one that costs most.
     double inner_gcd_terms = 0;
@@ -350,8 +354,8 @@ class ExpansionEstimator {
             return terms * variables * variables * variables;
         };
         const double worst = gcd_work(inner_gcd_terms_, inner_gcd_variables_);
-        if (gcd_work(inside.terms, inside.gcd_variables) > worst) {
-            inner_gcd_terms_ = inside.terms;
+        if (gcd_work(inside.gcd_terms, inside.gcd_variables) > worst) {
+            inner_gcd_terms_ = inside.gcd_terms;
             inner_gcd_variables_ = inside.gcd_variables;
         }
         if (gcd_work(inside.inner_gcd_terms, inside.inner_gcd_variables) >
@@ -381,6 +385,101 @@ class ExpansionEstimator {
     double nested_digits_ = 0;
 };
 
+// The terms of the numerator and of the denominator normal() brings e to, estimated from
+// above. A nested quotient multiplies them: a/(b + c/d) is a*d/(b*d + c), and a sum of
+// quotients has the product of their distinct denominators. Functions and powers with other
+// exponents are one term each, as normal() takes them for symbols.
+class OverOneDenominator {
+  public:
+    struct Terms {
+        double numerator = 1;
+        double denominator = 1;
+    };
+
+    Terms operator()(const GiNaC::ex& e) {
+        const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+        if (const auto it = done_.find(key); it != done_.end())
+            return it->second.second;
+        const Terms terms = estimate(e);
+        done_.emplace(key, std::make_pair(e, terms));
+        return terms;
+    }
+
+  private:
+    Terms estimate(const GiNaC::ex& e) {
+        if (GiNaC::is_a<GiNaC::mul>(e)) {
+            Terms total;
+            for (const auto& op : e) {
+                const Terms part = (*this)(op);
+                total.numerator = capped(total.numerator * part.numerator);
+                total.denominator = capped(total.denominator * part.denominator);
+            }
+            return total;
+        }
+        if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).info(GiNaC::info_flags::integer)) {
+            const double k = std::fabs(GiNaC::ex_to<GiNaC::numeric>(e.op(1)).to_double());
+            const Terms base = (*this)(e.op(0));
+            const Terms powered{multiset_count(base.numerator, k),
+                                multiset_count(base.denominator, k)};
+            if (e.op(1).info(GiNaC::info_flags::negative))
+                return {powered.denominator, powered.numerator};
+            return powered;
+        }
+        if (GiNaC::is_a<GiNaC::add>(e))
+            return sum(e);
+        return {};
+    }
+
+    // Terms with the same denominator are added first; the others are brought over the
+    // product of the distinct denominators.
+    Terms sum(const GiNaC::ex& e) {
+        double whole_terms = 0;  // the terms without a denominator
+        std::vector<std::pair<GiNaC::ex, Terms>> quotients;
+        for (const auto& term : e) {
+            const Terms part = (*this)(term);
+            if (part.denominator <= 1) {
+                whole_terms = capped(whole_terms + part.numerator);
+                continue;
+            }
+            const GiNaC::ex divisor = denominator_of(term);
+            const auto same = std::find_if(quotients.begin(), quotients.end(), [&](const auto& q) {
+                return q.first.is_equal(divisor);
+            });
+            if (same == quotients.end())
+                quotients.emplace_back(divisor, part);
+            else
+                same->second.numerator = capped(same->second.numerator + part.numerator);
+        }
+        Terms total{whole_terms, 1};
+        for (const auto& [divisor, part] : quotients) {
+            total.numerator =
+                capped(total.numerator * part.denominator + part.numerator * total.denominator);
+            total.denominator = capped(total.denominator * part.denominator);
+        }
+        return total;
+    }
+
+    // What a term with a denominator is divided by, as a key: the bases of its negative powers,
+    // and its factors that hold quotients inside.
+    GiNaC::ex denominator_of(const GiNaC::ex& term) {
+        if (GiNaC::is_a<GiNaC::mul>(term)) {
+            GiNaC::exvector divisors;
+            for (const auto& f : term) {
+                if ((*this)(f).denominator > 1)
+                    divisors.push_back(denominator_of(f));
+            }
+            return GiNaC::mul(divisors);
+        }
+        if (GiNaC::is_a<GiNaC::power>(term) && term.op(1).info(GiNaC::info_flags::negative))
+            return GiNaC::pow(term.op(0), -term.op(1));
+        return term;
+    }
+
+    // Each entry holds its part, so no address is reused while the estimate runs: the factors
+    // of a product are built anew each time they are read.
+    std::unordered_map<const GiNaC::basic*, std::pair<GiNaC::ex, Terms>> done_;
+};
+
 ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
     ExpansionEstimator estimator(insides);
     ExpansionCost cost;
@@ -388,8 +487,11 @@ ExpansionCost expansion_cost(const GiNaC::ex& e, InsideCosts& insides) {
     cost.terms = estimator.bounded_terms(cost.size);
     cost.term_factors = capped(cost.terms * std::max(1.0, cost.size.factors));
     cost.work = estimator.work();
-    if (estimator.sum_denominator())
+    if (estimator.sum_denominator()) {
         cost.gcd_variables = estimator.variables();
+        const OverOneDenominator::Terms over = OverOneDenominator()(e);
+        cost.gcd_terms = std::max({cost.terms, over.numerator, over.denominator});
+    }
     cost.inner_gcd_terms = estimator.inner_gcd_terms();
     cost.inner_gcd_variables = estimator.inner_gcd_variables();
     cost.inner_terms = estimator.inner_terms();
@@ -681,7 +783,7 @@ namespace {
 void check_normal_cost(const ExpansionCost& cost) {
     check_cost(cost);
     check_normal_terms(cost.terms);
-    check_normal_gcd_work(cost.terms, cost.gcd_variables);
+    check_normal_gcd_work(cost.gcd_terms, cost.gcd_variables);
     check_normal_gcd_work(cost.inner_gcd_terms, cost.inner_gcd_variables);
     // normal() brings the insides of functions and exponents over one denominator too.
     check_normal_terms(cost.inner_terms);

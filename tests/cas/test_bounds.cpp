@@ -221,6 +221,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the expression is too large to bring over one denominator: cancelling "
                   "221 terms in 24 variables would take too long"},
         BoundCase{Operation::Simplify, "x/(x + 1)**9 + 1/(x + 1)**9", "1/(x + 1)**8"},
+        // A quotient nested in a denominator multiplies the terms over one denominator: 35
+        // terms expanded, 517 in the numerator, and 0.8 s in GiNaC's gcd. In one variable the
+        // same shape is cancelled.
+        BoundCase{Operation::Factor,
+                  "a*b*c/(d*e*f*g + h*k*l - m*n/(p*q*r/(s*t) + u)**9) + "
+                  "(v*w*y + z*A*B*C*D*F*G*H*K*L)**20 + M*N",
+                  "error: the expression is too large to bring over one denominator: cancelling "
+                  "517 terms in 33 variables would take too long"},
+        BoundCase{Operation::Simplify,
+                  "a*b*c/(d*e*f*g + h*k*l - m*n/(p*q*r/(s*t) + u)**9) + "
+                  "(v*w*y + z*A*B*C*D*F*G*H*K*L)**20 + M*N",
+                  "M*N + a*b*c/(d*e*f*g + h*k*l - m*n/(p*q*r/(s*t) + u)**9) + "
+                  "(A*B*C*D*F*G*H*K*L*z + v*w*y)**20"},
+        BoundCase{Operation::Factor, "x/(x - 1/(x + 1/x)**3) + (x + 1)**2",
+                  "(x**8 + 2*x**7 + 5*x**6 + 6*x**5 + 8*x**4 + 4*x**3 + 6*x**2 + 2*x + 2)/(x**6 + "
+                  "3*x**4 + 2*x**2 + 1)"},
         // A power around a fractional power of a sum multiplies it by itself: S**36 here.
         BoundCase{Operation::Factor, "((a + b + c + x)**(9/2)*y + 1)**9 + 8", TOO_LARGE_TO_EXPAND},
         BoundCase{Operation::Simplify, "((a + b + c + x)**(9/2)*y + 1)**9 + 8",
