@@ -46,10 +46,10 @@ void BM_FactorDegree100Product(benchmark::State& state) {
 }
 BENCHMARK(BM_FactorDegree100Product)->Unit(benchmark::kMillisecond);
 
-// A sum of fifth powers in three variables, which FLINT took 11 s to factor, refused from its
+// A sum of powers in three variables, which FLINT took 3.4 s to factor, refused from its
 // degrees before FLINT starts. Target: under 10 ms.
 void BM_FactorRefusedThreeDegrees(benchmark::State& state) {
-    const GiNaC::ex e = cas::parse("(x13*x + 1)**55 + y**45");
+    const GiNaC::ex e = cas::parse("(2*z - x*y*z)**45 + (3*x*z - x*y)**45");
     for (auto _ : state) {
         try {
             benchmark::DoNotOptimize(cas::factor(e));
@@ -87,13 +87,22 @@ void BM_SolveRefusedExponentOfManyPowers(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveRefusedExponentOfManyPowers)->Unit(benchmark::kMillisecond);
 
-// Its neighbour below the limit of the three degrees, factored by FLINT. Target: under 200 ms.
+// A neighbour below the limit of the three degrees, factored by FLINT. Target: under 200 ms.
 void BM_FactorThreeVariablesBelowTheLimit(benchmark::State& state) {
-    Multiples e(cas::parse("(x*z + 1)**35 + y**25"));
+    Multiples e(cas::parse("(2*x*y*z + x + y*z)**15 - (x*y**2*z + 2)**15"));
     for (auto _ : state)
         benchmark::DoNotOptimize(cas::factor(e.next()));
 }
 BENCHMARK(BM_FactorThreeVariablesBelowTheLimit)->Unit(benchmark::kMillisecond);
+
+// x and x13 stand only as x*x13: factored as one variable, far above the three degrees that
+// are refused (11 s in FLINT in three variables). Target: under 50 ms.
+void BM_FactorMergingVariables(benchmark::State& state) {
+    Multiples e(cas::parse("(x13*x + 1)**55 + y**45"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::factor(e.next()));
+}
+BENCHMARK(BM_FactorMergingVariables)->Unit(benchmark::kMillisecond);
 
 // A product of powers with a huge exponent, factored base by base and never expanded.
 // Target: under 10 ms.

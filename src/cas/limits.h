@@ -79,12 +79,12 @@ inline constexpr double MAX_FACTOR_SIZE = 100'000;
 // Polynomials in three or more variables, of more than two terms, are also not factored when
 // the product of their three highest degrees in any variable is above this, unless they are
 // shown irreducible first. FLINT factors an image in two of the variables, and the time follows
-// the degrees, not the digits: (x*z + 1)**55 + y**45 (degrees 55, 55 and 45, 16 digits) took
-// 11 s, as long with a fourth or fifth variable beside z, (x**11*z**11 + 1)**5 + y**45 (2 digits)
-// 5.4 s. (x*z + 1)**35 + y**m took 0.08 s for m = 25 (a product of 30,625), 0.48 s for m = 40
-// (49,000), 0.75 s for m = 45 (55,125) and 1.04 s for m = 60, (x*z + 1)**50 + y**45 9.5 s,
-// while (x + y + z)**30 - 1 (27,000) takes 30 ms. Two terms are left to FLINT, which takes them
-// as a polynomial in one variable: x**40*y**40*z**40 - 1 takes 10 ms.
+// the degrees, not the digits: (2*z - x*y*z)**45 + (3*x*z - x*y)**45 (degrees 45, 45 and 45)
+// took 3.4 s, (2*z - x**2*y**2*z)**30 + (y*z**2 + 1)**30 (60, 60 and 60) 1.4 s, while sums of
+// powers of the same shape below the limit take under 0.15 s, and (x + y + z)**30 - 1 (27,000)
+// 30 ms. Variables found only together, as x*z, count as one (they are factored as one): FLINT
+// took 11 s for (x*z + 1)**55 + y**45 in three. Two terms are left to FLINT, which takes them as
+// a polynomial in one variable: x**40*y**40*z**40 - 1 takes 10 ms.
 inline constexpr double MAX_FACTOR_DEGREES_IN_THREE = 50'000;
 // Most variables (symbols, and functions or powers standing in as variables) a polynomial may
 // have for factor: FLINT's work to pack the exponents grows with their count times the terms.

@@ -191,21 +191,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "of 100000"},
         BoundCase{Operation::Factor, "(x*1*x + 7)**58 + A538^188", "A538**188 + (x**2 + 7)**58"},
         // In three variables and more FLINT's time follows the three highest degrees, whatever
-        // the digits: these sums of fifth powers took it 5 to 11 s. simplify keeps the input;
+        // the digits: these sums of powers took it 3.4 s and 1.4 s. simplify keeps the input;
         // the step text factors the equation, as for the refusals above. Shown irreducible by
         // an image in one variable, a polynomial of the same degrees is factored.
-        BoundCase{Operation::Factor, "(x13*x + 1)**55 + y**45",
-                  "error: cannot factor: the polynomial has the degrees 55, 55 and 45 in three of "
-                  "its variables, and their product is above the limit of 50000"},
-        BoundCase{Operation::Factor, "(x**11*z**11 + 1)**5 + y**45",
-                  "error: cannot factor: the polynomial has the degrees 55, 55 and 45 in three of "
-                  "its variables, and their product is above the limit of 50000"},
-        BoundCase{Operation::Factor, "(x*z*w*v + 1)**45 - y**35",
+        BoundCase{Operation::Factor, "(2*z - x*y*z)**45 + (3*x*z - x*y)**45",
                   "error: cannot factor: the polynomial has the degrees 45, 45 and 45 in three of "
                   "its variables, and their product is above the limit of 50000"},
-        BoundCase{Operation::Simplify, "(x13*x + 1)**55 + y**45", "y**45 + (x*x13 + 1)**55"},
-        BoundCase{Operation::Steps, "(x13*x + 1)**55 + y**45",
-                  "error: cannot factor: the polynomial has the degrees 55, 55 and 45 in three of "
+        BoundCase{Operation::Factor, "(2*z - x**2*y**2*z)**30 + (y*z**2 + 1)**30",
+                  "error: cannot factor: the polynomial has the degrees 60, 60 and 60 in three of "
+                  "its variables, and their product is above the limit of 50000"},
+        BoundCase{Operation::Simplify, "(2*z - x*y*z)**45 + (3*x*z - x*y)**45",
+                  "-(x*y - 3*x*z)**45 - (x*y*z - 2*z)**45"},
+        BoundCase{Operation::Steps, "(2*z - x*y*z)**45 + (3*x*z - x*y)**45",
+                  "error: cannot factor: the polynomial has the degrees 45, 45 and 45 in three of "
                   "its variables, and their product is above the limit of 50000"},
         BoundCase{Operation::Factor, "(x**5*z**5 + 1)**11 + y**45", "y**45 + (x**5*z**5 + 1)**11"},
         // Over a power of a sum in many variables, cancelling the common divisor took GiNaC

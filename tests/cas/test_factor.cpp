@@ -222,6 +222,15 @@ INSTANTIATE_TEST_SUITE_P(
         SeveralVariablesCase{"12*x**649 + y*z", "12*x**649 + y*z"},
         SeveralVariablesCase{"y*z*x**6 + 12*x**655", "x**6*(12*x**649 + y*z)"},
         SeveralVariablesCase{"x**3*y**2*z - x*y**4*z", "x*y**2*z*(x + y)*(x - y)"},
+        // x and z stand only as x**a*z**b, once the powers in every term are out: factored as
+        // one variable, and put back.
+        SeveralVariablesCase{"x**3*z**2 + x*y", "x*(x**2*z**2 + y)"},
+        SeveralVariablesCase{"4 - x**2*z**2", "-(x*z - 2)*(x*z + 2)"},
+        SeveralVariablesCase{"x**4*z**2 - y**2", "(x**2*z + y)*(x**2*z - y)"},
+        SeveralVariablesCase{"x*z*(x*z + 2)**3*y - 8*x*z*y",
+                             "x**2*y*z**2*(x**2*z**2 + 6*x*z + 12)"},
+        SeveralVariablesCase{"(x**2*z**3 + y)**4 - y**4",
+                             "x**2*z**3*(x**2*z**3 + 2*y)*(x**4*z**6 + 2*x**2*y*z**3 + 2*y**2)"},
         // Factored with y first, which FLINT does far faster here; the signs are those of the
         // order x, y all the same.
         SeveralVariablesCase{"y - x**2 - x**3 + 1", "-(x**3 + x**2 - y - 1)"},
@@ -260,14 +269,19 @@ TEST_P(ManyVariablesTable, FactorsMultiplyBackAndAreIrreducible) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ManyVariablesTable,
-    testing::Values(ManyVariablesCase{"(x*z + 1)**35 + y**25", 2},
-                    ManyVariablesCase{"(x*z*w + 1)**35 - y**25", 2},
-                    ManyVariablesCase{"(x + y + z)**30 - 1", 8},
-                    ManyVariablesCase{"x**3*y**3*z**3 - 1", 2},
-                    ManyVariablesCase{"x**40*y**40*z**40 - 1", 8},
-                    ManyVariablesCase{
-                        "x**4 + y**4 + z**4 - 2*x**2*y**2 - 2*y**2*z**2 - 2*z**2*x**2", 4},
-                    ManyVariablesCase{"(x*y + z*w)**20 - (x*w - y*z)**20", 7}));
+    testing::Values(
+        ManyVariablesCase{"(x*z + 1)**35 + y**25", 2},
+        ManyVariablesCase{"(x*z*w + 1)**35 - y**25", 2},
+        ManyVariablesCase{"(x + y + z)**30 - 1", 8}, ManyVariablesCase{"x**3*y**3*z**3 - 1", 2},
+        ManyVariablesCase{"x**40*y**40*z**40 - 1", 8},
+        ManyVariablesCase{"x**4 + y**4 + z**4 - 2*x**2*y**2 - 2*y**2*z**2 - 2*z**2*x**2", 4},
+        ManyVariablesCase{"(x*y + z*w)**20 - (x*w - y*z)**20", 7},
+        // Variables found only together are factored as one: far above the three
+        // degrees refused, and 11 s in FLINT for the first.
+        ManyVariablesCase{"(x13*x + 1)**55 + y**45", 2}, ManyVariablesCase{"(a - b*x)**50 + 1", 3},
+        ManyVariablesCase{"(x**11*z**11 + 1)**5 + y**45", 2},
+        ManyVariablesCase{"(x*z*w*v + 1)**45 - y**35", 2},
+        ManyVariablesCase{"(x*z**2 + 1)**6 - y**3*z**6", 2}));
 
 // A polynomial in y**d is factored in y**d first and then again with y put back, and a binomial
 // in y over the polynomials in x is split by the p-th powers it holds; the factors, with their

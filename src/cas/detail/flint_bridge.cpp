@@ -505,27 +505,41 @@ void check_terms_factor_size(const std::vector<Term>& terms) {
         check_factor_degrees_in_three(degrees[0], degrees[1], degrees[2]);
 }
 
-RationalFactorization factor_several_variables(const std::vector<Term>& terms,
-                                               const std::vector<GiNaC::symbol>& variables) {
-    // A power of a variable that divides every term is taken out first, so that the images
-    // of the rest can show it irreducible: FLINT took 0.9 s for x**6*(12*x**649 + a*b).
+// The power of each variable that divides every term, taken out of the terms.
+std::vector<ulong> take_out_lowest_powers(std::vector<Term>& terms) {
     std::vector<ulong> lowest = terms.front().exponents;
     for (const auto& t : terms) {
         for (std::size_t i = 0; i < lowest.size(); ++i)
             lowest[i] = std::min(lowest[i], t.exponents[i]);
     }
-    if (terms.size() > 1 && std::any_of(lowest.begin(), lowest.end(), [](ulong e) { return e; })) {
+    for (auto& t : terms) {
+        for (std::size_t i = 0; i < lowest.size(); ++i)
+            t.exponents[i] -= lowest[i];
+    }
+    return lowest;
+}
+
+// Those powers put back, as factors.
+void put_back_lowest_powers(RationalFactorization& result, const std::vector<ulong>& lowest,
+                            const std::vector<GiNaC::symbol>& variables) {
+    for (std::size_t i = 0; i < lowest.size(); ++i) {
+        if (lowest[i] > 0)
+            result.factors.push_back({variables[i], static_cast<long>(lowest[i])});
+    }
+}
+
+RationalFactorization factor_several_variables(const std::vector<Term>& terms,
+                                               const std::vector<GiNaC::symbol>& variables) {
+    // A power of a variable that divides every term is taken out first, so that the images
+    // of the rest can show it irreducible: FLINT took 0.9 s for x**6*(12*x**649 + a*b).
+    if (terms.size() > 1) {
         std::vector<Term> rest = terms;
-        for (auto& t : rest) {
-            for (std::size_t i = 0; i < lowest.size(); ++i)
-                t.exponents[i] -= lowest[i];
+        const std::vector<ulong> lowest = take_out_lowest_powers(rest);
+        if (std::any_of(lowest.begin(), lowest.end(), [](ulong e) { return e; })) {
+            RationalFactorization result = factor_several_variables(rest, variables);
+            put_back_lowest_powers(result, lowest, variables);
+            return result;
         }
-        RationalFactorization result = factor_several_variables(rest, variables);
-        for (std::size_t i = 0; i < lowest.size(); ++i) {
-            if (lowest[i] > 0)
-                result.factors.push_back({variables[i], static_cast<long>(lowest[i])});
-        }
-        return result;
     }
     GiNaC::numeric den = common_denominator(terms);
     const slong nvars = static_cast<slong>(variables.size());
@@ -798,25 +812,106 @@ bool leads_negative(const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variab
     return top->coefficient.is_negative();
 }
 
+// Two variables that stand in every term only as one power of x**a*z**b, with a and b coprime.
+struct ProportionalVariables {
+    std::size_t first;
+    std::size_t second;
+    ulong a;
+    ulong b;
+};
+
+std::optional<ProportionalVariables> proportional_variables(const std::vector<Term>& terms) {
+    const std::size_t n = terms.front().exponents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            ulong a = 0;
+            ulong b = 0;
+            bool together = true;
+            for (const auto& t : terms) {
+                const ulong ei = t.exponents[i];
+                const ulong ej = t.exponents[j];
+                if (ei == 0 && ej == 0)
+                    continue;
+                if (ei == 0 || ej == 0) {
+                    together = false;
+                    break;
+                }
+                if (a == 0) {
+                    const ulong g = std::gcd(ei, ej);
+                    a = ei / g;
+                    b = ej / g;
+                } else if (ei / a * b != ej || ei % a != 0) {
+                    together = false;
+                    break;
+                }
+            }
+            if (together && a != 0)
+                return ProportionalVariables{i, j, a, b};
+        }
+    }
+    return std::nullopt;
+}
+
+RationalFactorization factor_terms(const std::vector<Term>& terms,
+                                   const std::vector<GiNaC::symbol>& variables);
+
+// Two variables found only as x**a*z**b, once the power of each variable that divides every
+// term is out, are factored as one, u: the change of variables is invertible over Laurent
+// polynomials, so the factors in u, none divisible by u, are the factors in x and z. FLINT
+// took 11 s for (x*z + 1)**55 + y**45, and takes 10 ms for (u + 1)**55 + y**45; the limits then
+// see two variables. Nothing when no two variables stand together.
+std::optional<RationalFactorization> factor_merging_variables(
+    const std::vector<Term>& terms, const std::vector<GiNaC::symbol>& variables) {
+    std::vector<Term> merged = terms;
+    const std::vector<ulong> lowest = take_out_lowest_powers(merged);
+    const auto together = proportional_variables(merged);
+    if (!together)
+        return std::nullopt;
+    const GiNaC::symbol u;
+    for (auto& t : merged) {
+        t.exponents[together->first] /= together->a;
+        t.exponents.erase(t.exponents.begin() + static_cast<long>(together->second));
+    }
+    std::vector<GiNaC::symbol> merged_variables = variables;
+    merged_variables[together->first] = u;
+    merged_variables.erase(merged_variables.begin() + static_cast<long>(together->second));
+    RationalFactorization result = factor_terms(merged, merged_variables);
+    const GiNaC::ex back = GiNaC::pow(variables[together->first], together->a) *
+                           GiNaC::pow(variables[together->second], together->b);
+    for (auto& factor : result.factors)
+        factor.polynomial = factor.polynomial.subs(u == back).expand();
+    put_back_lowest_powers(result, lowest, variables);
+    return result;
+}
+
 std::optional<RationalFactorization> factored_over_rationals(
     const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
     auto terms = split_terms(p, variables);
     if (!terms)
         return std::nullopt;
+    return factor_terms(*terms, variables);
+}
+
+RationalFactorization factor_terms(const std::vector<Term>& terms,
+                                   const std::vector<GiNaC::symbol>& variables) {
+    if (variables.size() >= 2 && terms.size() > 1) {
+        if (auto merged = factor_merging_variables(terms, variables))
+            return *merged;
+    }
     if (variables.empty()) {
         RationalFactorization constant;
         constant.content = 0;
-        for (const auto& t : *terms)
+        for (const auto& t : terms)
             constant.content += t.coefficient;
         return constant;
     }
     if (variables.size() == 1)
-        return factor_one_variable(*terms, variables[0]);
+        return factor_one_variable(terms, variables[0]);
     if (variables.size() == 2) {
         // Beyond the size limit only what images show irreducible is factored, as a whole.
-        if (above_factor_size(*terms))
-            return factor_two_in_order(*terms, variables);
-        RationalFactorization result = factor_two_variables(*terms, variables);
+        if (above_factor_size(terms))
+            return factor_two_in_order(terms, variables);
+        RationalFactorization result = factor_two_variables(terms, variables);
         // The signs FLINT gives in the order of `variables`: each factor's leading term in it is
         // positive.
         for (auto& f : result.factors) {
@@ -828,7 +923,7 @@ std::optional<RationalFactorization> factored_over_rationals(
         }
         return result;
     }
-    return factor_several_variables(*terms, variables);
+    return factor_several_variables(terms, variables);
 }
 
 }  // namespace
