@@ -72,6 +72,15 @@ void BM_SimplifyKeepsNestedQuotientInManyVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_SimplifyKeepsNestedQuotientInManyVariables)->Unit(benchmark::kMillisecond);
 
+// A sparse polynomial of degree 999, whose real roots FLINT took 27 s to count, counted by a
+// chain of primitive remainders. Target: under 500 ms.
+void BM_SolveSparseDegree999(benchmark::State& state) {
+    const GiNaC::ex e = cas::parse("x**999 + x**494 - x**493 + 999");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveSparseDegree999)->Unit(benchmark::kMillisecond);
+
 // An exponent that expands into 494 powers of X, each a variable of its own, refused from the
 // estimate before normal() brings it over one denominator (1.1 s before). Target: under 10 ms.
 void BM_SolveRefusedExponentOfManyPowers(benchmark::State& state) {

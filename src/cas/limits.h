@@ -86,6 +86,11 @@ inline constexpr double MAX_FACTOR_SIZE = 100'000;
 // took 11 s for (x*z + 1)**55 + y**45 in three. Two terms are left to FLINT, which takes them as
 // a polynomial in one variable: x**40*y**40*z**40 - 1 takes 10 ms.
 inline constexpr double MAX_FACTOR_DEGREES_IN_THREE = 50'000;
+// The real roots of a polynomial of degree above 100 are counted exactly by a chain of
+// remainders, whose work, counted as degree times coefficient bits times a logarithm of the
+// bits at each step, stays below this: about a nanosecond each, 0.18 s for a polynomial of
+// degree 100 with coefficients of 30 digits, 2 s for degree 200.
+inline constexpr double MAX_REAL_ROOT_COUNT_WORK = 300'000'000;
 // Most variables (symbols, and functions or powers standing in as variables) a polynomial may
 // have for factor: FLINT's work to pack the exponents grows with their count times the terms.
 inline constexpr std::size_t MAX_FACTOR_VARIABLES = 64;

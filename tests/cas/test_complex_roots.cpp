@@ -17,6 +17,7 @@
 #include "cas/algebra.h"
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/numeric_roots.h"
+#include "cas/error.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "cas/solve.h"
@@ -300,6 +301,45 @@ TEST(CertifiedDigits, RealRootCountIsTakenOnlyWhenNotProved) {
         const auto real =
             std::count_if(found.begin(), found.end(), [](const cplx& z) { return z.imag() == 0; });
         EXPECT_EQ(real, exact) << c.polynomial;
+    }
+}
+
+// The exact count of distinct real roots, against counts known by hand: repeated roots count
+// once, and sparse polynomials of high degree are counted at once (FLINT's own count took 27 s
+// for the first, whose only real root is negative by Descartes' rule and which has no positive
+// one, as x**493*(1 - x) stays below 999 on (0, 1)).
+TEST(RealRootCount, CountsDistinctRealRoots) {
+    struct Case {
+        const char* polynomial;
+        long count;
+    };
+    for (const Case& c :
+         {Case{"x**999 + x**494 - x**493 + 999", 1}, Case{"x**600 - 1", 2}, Case{"x**2 + 1", 0},
+          Case{"(x - 1)**3*(x + 2)**2*(x**2 + 3)", 2}, Case{"(x**2 - 2)*(x**2 - 3)*(x**4 + 1)", 4},
+          Case{"x**7", 1}, Case{"-x**3 + 4*x", 3}, Case{"5", 0},
+          Case{"(x - 1)*(x - 2)*(x - 3)*(x - 4)*(x - 5)*(x - 6)", 6}}) {
+        const auto coefficients =
+            cas::detail::integer_coefficients(cas::expand(cas::parse(c.polynomial)), x);
+        ASSERT_TRUE(coefficients.has_value()) << c.polynomial;
+        EXPECT_EQ(cas::detail::count_real_roots(*coefficients), c.count) << c.polynomial;
+    }
+}
+
+// A dense polynomial whose chain of remainders would take seconds is refused by name.
+TEST(RealRootCount, RefusesWhatWouldTakeSeconds) {
+    std::vector<GiNaC::numeric> coefficients;
+    GiNaC::numeric c = 1;
+    for (int k = 0; k <= 300; ++k) {
+        c = GiNaC::mod(c * 7919 + 104729, GiNaC::numeric("1000000000000000000000000000000"));
+        coefficients.push_back(k % 3 == 0 ? -c - 1 : c + 1);
+    }
+    try {
+        cas::detail::count_real_roots(coefficients);
+        FAIL() << "counted instead of refused";
+    } catch (const cas::CasError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot find the roots of this polynomial of degree 300 in reasonable time: "
+                  "counting its real roots exactly would take too long");
     }
 }
 

@@ -975,15 +975,64 @@ std::optional<GiNaC::ex> polynomial_power(const GiNaC::ex& p, const GiNaC::symbo
 }
 
 long count_real_roots(const std::vector<GiNaC::numeric>& coefficients) {
-    IntegerPoly poly;
-    set_poly(poly, coefficients);
-    // FLINT counts the real roots of squarefree polynomials.
-    IntegerPoly squarefree;
-    IntegerPoly derivative;
-    fmpz_poly_derivative(derivative.p, poly.p);
-    fmpz_poly_gcd(squarefree.p, poly.p, derivative.p);
-    fmpz_poly_div(squarefree.p, poly.p, squarefree.p);
-    return static_cast<long>(fmpz_poly_num_real_roots(squarefree.p));
+    // FLINT's own count keeps the pseudo-remainders whole, and their coefficients grew past
+    // use for sparse polynomials: 27 s for x**999 + x**494 - x**493 + 999, where this chain
+    // of primitive remainders takes 60 ms. Dense ones take about 1.5 times FLINT's time.
+    IntegerPoly a;
+    set_poly(a, coefficients);
+    // Sturm's theorem counts the distinct real roots of a squarefree polynomial.
+    IntegerPoly b;
+    IntegerPoly g;
+    fmpz_poly_derivative(b.p, a.p);
+    fmpz_poly_gcd(g.p, a.p, b.p);
+    fmpz_poly_div(a.p, a.p, g.p);
+    fmpz_poly_derivative(b.p, a.p);
+    // The sign changes of the chain's leading coefficients at -infinity, less those at
+    // +infinity.
+    long changes = 0;
+    int at_minus = 0;
+    int at_plus = 0;
+    const auto record = [&](const fmpz_poly_t q) {
+        const int plus = fmpz_sgn(fmpz_poly_lead(q));
+        const int minus = fmpz_poly_degree(q) % 2 != 0 ? -plus : plus;
+        changes += (at_minus != 0 && minus != at_minus) - (at_plus != 0 && plus != at_plus);
+        at_minus = minus;
+        at_plus = plus;
+    };
+    record(a.p);
+    IntegerPoly r;
+    fmpz_t content;
+    fmpz_init(content);
+    double work = 0;
+    while (fmpz_poly_degree(b.p) > 0) {
+        record(b.p);
+        const double bits = static_cast<double>(std::labs(fmpz_poly_max_bits(a.p)));
+        work += static_cast<double>(fmpz_poly_degree(a.p)) * bits *
+                std::max(1.0, std::log2(bits / 64 + 1) + 1);
+        if (work > MAX_REAL_ROOT_COUNT_WORK) {
+            fmpz_clear(content);
+            throw CasError("cannot find the roots of this polynomial of degree " +
+                           std::to_string(coefficients.size() - 1) +
+                           " in reasonable time: counting its real roots exactly would take too "
+                           "long");
+        }
+        // lc(b)**d times the remainder: the next element is minus the remainder, kept primitive.
+        ulong d = 0;
+        fmpz_poly_pseudo_rem(r.p, &d, a.p, b.p);
+        const bool negative_scale = fmpz_sgn(fmpz_poly_lead(b.p)) < 0 && d % 2 != 0;
+        fmpz_poly_content(content, r.p);
+        if (!fmpz_is_zero(content))
+            fmpz_poly_scalar_divexact_fmpz(r.p, r.p, content);
+        if (!negative_scale)
+            fmpz_poly_neg(r.p, r.p);
+        fmpz_poly_swap(a.p, b.p);
+        fmpz_poly_swap(b.p, r.p);
+    }
+    fmpz_clear(content);
+    // The last element is a nonzero constant, as the polynomial is squarefree.
+    if (fmpz_poly_degree(b.p) == 0)
+        record(b.p);
+    return changes;
 }
 
 }  // namespace cas::detail
