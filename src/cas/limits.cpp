@@ -213,16 +213,19 @@ GiNaC::ex raised_number(const GiNaC::ex& base, const GiNaC::ex& exponent) {
 }  // namespace
 
 bool content_out_by_order(const GiNaC::ex& base) {
-    if (!GiNaC::is_exactly_a<GiNaC::add>(base) || base.integer_content().is_equal(1))
+    if (!GiNaC::is_exactly_a<GiNaC::add>(base))
         return false;
-    bool exact = false, inexact = false;
+    const GiNaC::numeric content = base.integer_content();
+    if (content.is_equal(1) || content.is_zero())
+        return false;
+    bool out = false, kept = false;
     for (std::size_t i = 0; i < base.nops(); ++i) {
         const GiNaC::ex term = detail::StoredParts::operand(base, i);
         if (GiNaC::is_a<GiNaC::numeric>(term))
             continue;
-        (term_coefficient(term).is_crational() ? exact : inexact) = true;
+        ((term_coefficient(term) / content).is_integer() ? out : kept) = true;
     }
-    return exact && inexact;
+    return out && kept;
 }
 
 double estimated_power_digits(const GiNaC::ex& base_in, const GiNaC::ex& exponent) {

@@ -145,10 +145,11 @@ void check_unrolled_parts(double parts);
 void check_input_length(std::string_view text);
 // Throws CasError when depth exceeds MAX_NESTING_DEPTH.
 void check_nesting_depth(int depth);
-// A sum whose content is not 1 and whose terms have exact coefficients and floats, such as
-// 1.5*x + y/7. GiNaC takes the content out of its integer power when the sum's first term has
-// an exact coefficient, and the first term is the one of the lowest hash value, which changes
-// from run to run. (The number of a sum is not a term: (x/3 + 2.5)**n always loses its 1/3.)
+// A sum whose content is not 1 and whose terms have real exact coefficients beside floats or
+// complex ones, such as 1.5*x + y/7 or I*x + y/5. GiNaC takes the content out of its integer
+// power when the sum's first term's coefficient divided by it is an integer, and the first term
+// is the one of the lowest hash value, which changes from run to run. (The number of a sum is
+// not a term: (x/3 + 2.5)**n always loses its 1/3.)
 bool content_out_by_order(const GiNaC::ex& base);
 // An estimate of the decimal digits of base**exponent when both are exact numbers, 0 otherwise.
 double estimated_power_digits(const GiNaC::ex& base, const GiNaC::ex& exponent);

@@ -125,6 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         // term GiNaC keeps first.
         BoundCase{Operation::Latex, "(x/3 + 2.5*y)**(10**6)", "error: the power is too large"},
         BoundCase{Operation::Simplify, "(x/3 + 2.5*y)**3", "(x + 7.5*y)**3/27"},
+        // So with complex coefficients beside real ones: GiNaC took the conjugate's content out
+        // in some runs, and the abs below raised a number of 63,000 digits to 45,050 for
+        // minutes.
+        BoundCase{Operation::Simplify, "(I*y + z - 6/5)**3", "(5*I*y + 5*z - 6)**3/125"},
+        BoundCase{Operation::Latex, "abs(x*(I*y + z - 6/5)**90100 + 1)**90100",
+                  "error: the power is too large"},
         BoundCase{Operation::Latex, "(x+1)**97654321", "\\left(x + 1\\right)^{97654321}"},
         BoundCase{Operation::Latex, "x*0**(-I)", "error: 0**(-I) is undefined"},
         BoundCase{Operation::Latex, "10**0**I", "error: 0**(I) is undefined"},
