@@ -128,6 +128,32 @@ TEST(SignsOfFractions, EveryFormGiNaCMayKeepPrintsAlike) {
     }
 }
 
+// The same forms in floats: a float sum has no content to take out, so the halved sum pairs
+// with the conjugate of the cleared one by the ratio of the two. Each form shows one power of
+// abs, with the cleared sum or the halved one as the conjugate GiNaC keeps, and reads back as
+// its value.
+TEST(SignsOfFractions, FloatFormsPairTheirConjugates) {
+    const ex cleared = cleared_sum.evalf();
+    const ex halved = halved_sum.evalf();
+    const std::vector<ex> forms{
+        product({a, held_power(cleared, -2), held_power(cleared.conjugate(), -2), 16.0}),
+        product({a, held_power(cleared, -2), held_power(halved.conjugate(), -2), 4.0}),
+        product({a, held_power(halved, -2), held_power(cleared.conjugate(), -2), 4.0}),
+        product({a, held_power(halved, -2), held_power(halved.conjugate(), -2)})};
+    const GiNaC::exmap sample{{x, GiNaC::numeric(3, 7)},
+                              {a, GiNaC::numeric(5, 3)},
+                              {b, GiNaC::numeric(-2, 9)},
+                              {c, GiNaC::numeric(11, 4)}};
+    const ex value = forms.front().subs(sample).evalf();
+    for (const ex& form : forms) {
+        const std::string printed = cas::print(form);
+        EXPECT_TRUE(printed == "16.0*a/abs(2.0*I*x + b*(2.0*I*x + c))**4" ||
+                    printed == "a/abs(1.0*I*x + 0.5*b*(2.0*I*x + c))**4")
+            << form << " printed " << printed;
+        EXPECT_TRUE(close_to(cas::parse(printed).subs(sample).evalf(), value)) << printed;
+    }
+}
+
 // abs(S)**2000 for a sum S of a float and a fraction is S**1000*conjugate(S)**1000 inside GiNaC,
 // each with its denominators out or in by the order of the terms; the number taken out has
 // 1,398 digits, and the printer works it out as GiNaC does reading the text back (found by

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cas/detail/numbers.h"
 #include "cas/detail/stored_parts.h"
 #include "cas/functions.h"
 #include "cas/limits.h"
@@ -298,6 +299,36 @@ std::vector<ex> conjugates_as_abs(const std::vector<ex>& factors, const TextOf& 
 
 namespace {
 
+// The float r with a = r*b, for sums with floats that print alike once scaled: a float sum has
+// no content to take out, and GiNaC may keep I*x + 0.5*s*(M + 2.0*I*x) beside the conjugate of
+// 2.0*I*x + s*(M + 2.0*I*x). The ratio is read from the first term of a whose rest b has too.
+std::optional<numeric> float_ratio(const ex& a, const ex& b, const TextOf& text_of) {
+    if (!is_a<GiNaC::add>(a) || !is_a<GiNaC::add>(b) || a.nops() != b.nops() || !has_float(a) ||
+        !has_float(b))
+        return std::nullopt;
+    const auto split = [](const ex& term) {
+        if (is_a<GiNaC::mul>(term) && is_a<numeric>(term.op(term.nops() - 1)))
+            return std::make_pair(GiNaC::ex_to<numeric>(term.op(term.nops() - 1)),
+                                  term / term.op(term.nops() - 1));
+        if (is_a<numeric>(term))
+            return std::make_pair(GiNaC::ex_to<numeric>(term), ex(1));
+        return std::make_pair(numeric(1), term);
+    };
+    for (const auto& term_a : a) {
+        const auto [ca, rest] = split(term_a);
+        for (const auto& term_b : b) {
+            const auto [cb, rest_b] = split(term_b);
+            if (cb.is_zero() || !rest_b.is_equal(rest))
+                continue;
+            const numeric r = ca / cb;
+            if (r.is_real() && !r.is_equal(1) && text_of(a) == text_of(r * b))
+                return r;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 // conjugates_as_abs, with the powers of abs left out where with_abs is false.
 std::vector<ex> paired_factors(const std::vector<ex>& factors, const TextOf& text_of,
                                bool with_abs) {
@@ -359,6 +390,11 @@ std::vector<ex> paired_factors(const std::vector<ex>& factors, const TextOf& tex
                     p.exponent += n;
                     if (n.is_odd())
                         out.push_back(-1);
+                    paired = true;
+                } else if (const auto r = float_ratio(base, p.base, text_of)) {
+                    // base**n is r**n*u**n.
+                    p.exponent += n;
+                    out.push_back(r->power(n));
                     paired = true;
                 }
             }
