@@ -53,6 +53,8 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
     ex fraction = numer_denom_keeping_towers(f);
     const ex& numerator = fraction.op(0);
     const ex& denominator = fraction.op(1);
+    if (numerator.is_zero())
+        throw EveryValueSolves{};
     if (!numerator.has(s))
         return {};
     if (numerator.is_polynomial(s) && denominator.is_polynomial(s)) {
@@ -358,6 +360,12 @@ Solutions as_typed(const ex& e, bool rewritten, const ex& f, const GiNaC::symbol
 
 std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                              const SolveOptions& options) {
+    const auto identity = [&] {
+        return CasError("cannot solve " + print(e) + " = 0 for " + s.get_name() + ": every " +
+                        s.get_name() + " satisfies it, as the equation is an identity");
+    };
+    if (e.is_zero())
+        throw identity();
     if (!e.has(s))
         return {};
     // Whether the equation was typed with decimals, asked first: GiNaC takes 1.0 for 1, and a
@@ -370,7 +378,12 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
         [&] {
             const ex zeroed = zero_powers_as_zero(e, s);
             const ex f = detail::exponentials_as_exp(detail::rationalize_floats(zeroed), s);
-            Solutions in_domain = as_typed(e, typed_decimals || !zeroed.is_equal(e), f, s, options);
+            Solutions in_domain;
+            try {
+                in_domain = as_typed(e, typed_decimals || !zeroed.is_equal(e), f, s, options);
+            } catch (const detail::EveryValueSolves&) {
+                throw identity();
+            }
             // A polynomial is defined everywhere; no root needs the test.
             if (!f.is_polynomial(s)) {
                 detail::SharedChecks shared(f, s);

@@ -209,11 +209,34 @@ TEST(Solve, PrintedFormsOfTheCommonCases) {
         {"4**x - 2", "[1/2]"},
         {"2**x - 3", "[log(3)/log(2)]"},
         {"5", "[]"},
-        {"0", "[]"},
-        {"x - x", "[]"},
+        {"y - 1", "[]"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(cas::print_list(cas::solve(cas::parse(row.input), x)), row.printed) << row.input;
+    }
+}
+
+// Every x solves an identity, which no list can say (an empty one reads as no solution): it is
+// refused by name, whether GiNaC sees the 0 at once or only over one denominator.
+TEST(Solve, IdentitiesAreNamed) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"0", "0"},
+        {"x - x", "0"},
+        {"y - y", "0"},
+        {"(x + 1)**2 - x**2 - 2*x - 1", "-x**2 - 2*x + (x + 1)**2 - 1"},
+        {"1/(x - 1) - 1/(x + 1) - 2/(x**2 - 1)", "-1/(x + 1) + 1/(x - 1) - 2/(x**2 - 1)"},
+        {"exp(x)*exp(-x) - 1", "exp(-x)*exp(x) - 1"},
+    };
+    for (const auto& [input, shown] : rows) {
+        try {
+            const auto solutions = cas::solve(cas::parse(input), x);
+            ADD_FAILURE() << input << " gave " << cas::print_list(solutions);
+        } catch (const cas::CasError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("cannot solve ") + shown +
+                                                 " = 0 for x: every x satisfies it, as the "
+                                                 "equation is an identity")
+                << input;
+        }
     }
 }
 

@@ -15,6 +15,10 @@ namespace cas::detail {
 // Picks the strategy for f = 0; unordered, possibly with repeats.
 Solutions solve_equation(const GiNaC::ex& f, const GiNaC::symbol& s, const SolveOptions& options);
 
+// Thrown by solve_equation when f is 0 over one denominator: every value of s solves it, which
+// no list of solutions can say.
+struct EveryValueSolves {};
+
 // The roots of a polynomial p in s, factor by factor.
 Solutions polynomial_roots(const GiNaC::ex& p, const GiNaC::symbol& s);
 // The roots of one irreducible (or at least squarefree) factor p in s.
