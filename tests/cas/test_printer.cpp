@@ -340,6 +340,9 @@ TEST(PrintComplex, PowersPairWithTheirConjugates) {
           PrintCase{"2*abs(2)*abs(x*sqrt(-x))**96", "4*abs(x)**144"},
           PrintCase{"y*abs(sqrt(-x))**4", "y*abs(x)**2"},
           PrintCase{"abs(-2*x)**2*abs(x)**2", "4*abs(x)**4"},
+          // The abs of exp is exp of the real part, and its square exp of twice that, as
+          // GiNaC reads exp(w)**2 back (found by fuzzing).
+          PrintCase{"abs(exp(I*x + y)*z)**2", "exp(-2*imag_part(x) + 2*real_part(y))*abs(z)**2"},
           // Float powers of one abs are one power, as GiNaC joins them read back; whole powers
           // stay apart from them, as GiNaC holds those with conjugates (found by fuzzing).
           PrintCase{"3*abs(abs(N)**9.0*N**9.0*abs(N)**8)**2", "3*abs(N)**44.0*abs(N)**8"},

@@ -31,6 +31,10 @@ bool is_conjugate_call(const ex& e) {
 ex held_power(const ex& base, const ex& exponent) {
     if (exponent.is_equal(1))
         return base;
+    // An integer power of exp is exp of the multiple: exp(y)**2 reads back as exp(2*y).
+    if (is_call_of(base, "exp") && is_a<numeric>(exponent) &&
+        GiNaC::ex_to<numeric>(exponent).is_integer())
+        return GiNaC::pow(base, exponent);
     if (is_a<GiNaC::power>(base) && is_a<numeric>(base.op(1)) &&
         !GiNaC::ex_to<numeric>(base.op(1)).is_rational())
         return GiNaC::pow(base, exponent);
