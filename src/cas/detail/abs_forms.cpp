@@ -305,7 +305,8 @@ namespace {
 
 // The float r with a = r*b, for sums with floats that print alike once scaled: a float sum has
 // no content to take out, and GiNaC may keep I*x + 0.5*s*(M + 2.0*I*x) beside the conjugate of
-// 2.0*I*x + s*(M + 2.0*I*x). The ratio is read from the first term of a whose rest b has too.
+// 2.0*I*x + s*(M + 2.0*I*x). The ratio is read from one of the first terms of a whose rest b
+// has too: a few are tried, as each is looked for among all terms of b.
 std::optional<numeric> float_ratio(const ex& a, const ex& b, const TextOf& text_of) {
     if (!is_a<GiNaC::add>(a) || !is_a<GiNaC::add>(b) || a.nops() != b.nops() || !has_float(a) ||
         !has_float(b))
@@ -318,8 +319,9 @@ std::optional<numeric> float_ratio(const ex& a, const ex& b, const TextOf& text_
             return std::make_pair(GiNaC::ex_to<numeric>(term), ex(1));
         return std::make_pair(numeric(1), term);
     };
-    for (const auto& term_a : a) {
-        const auto [ca, rest] = split(term_a);
+    constexpr std::size_t TRIED_TERMS = 3;
+    for (std::size_t i = 0; i < std::min(a.nops(), TRIED_TERMS); ++i) {
+        const auto [ca, rest] = split(a.op(i));
         for (const auto& term_b : b) {
             const auto [cb, rest_b] = split(term_b);
             if (cb.is_zero() || !rest_b.is_equal(rest))

@@ -980,6 +980,7 @@ long count_real_roots(const std::vector<GiNaC::numeric>& coefficients) {
     // of primitive remainders takes 60 ms. Dense ones take about 1.5 times FLINT's time.
     IntegerPoly a;
     set_poly(a, coefficients);
+    const slong degree = fmpz_poly_degree(a.p);
     // Sturm's theorem counts the distinct real roots of a squarefree polynomial.
     IntegerPoly b;
     IntegerPoly g;
@@ -1012,7 +1013,7 @@ long count_real_roots(const std::vector<GiNaC::numeric>& coefficients) {
         if (work > MAX_REAL_ROOT_COUNT_WORK) {
             fmpz_clear(content);
             throw CasError("cannot find the roots of this polynomial of degree " +
-                           std::to_string(coefficients.size() - 1) +
+                           std::to_string(degree) +
                            " in reasonable time: counting its real roots exactly would take too "
                            "long");
         }
