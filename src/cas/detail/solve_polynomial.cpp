@@ -103,6 +103,13 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
 Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     if (auto roots = numeric_binomial_roots(p, s))
         return *roots;
+    // A linear polynomial is its own factor: factoring u - value for each root of an inner
+    // polynomial, with the value's radicals as variables, took most of the time spent on the
+    // 44 roots of 80*w*x*(4 - 1000*V) + (x*(2/5 - 1000*V))**(49/5).
+    // GiNaC's degree of the unexpanded form bounds the degree from above; one of 0 has no root.
+    // A product is split by factor without multiplying out: x*4**(y + 14)**91 has the root 0.
+    if (GiNaC::is_a<GiNaC::add>(p) && p.degree(s) == 1)
+        return roots_of_factor(p, s);
     ex factored = cas::factor(p);
     std::vector<ex> factors;
     if (GiNaC::is_a<GiNaC::mul>(factored)) {
