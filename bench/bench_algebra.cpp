@@ -81,6 +81,15 @@ void BM_SolveSparseDegree999(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveSparseDegree999)->Unit(benchmark::kMillisecond);
 
+// 44 symbolic roots with radicals, each a linear sum solved without factoring it (0.5 s before).
+// Target: under 400 ms.
+void BM_SolveManySymbolicRootsWithRadicals(benchmark::State& state) {
+    const GiNaC::ex e = cas::parse("80*w*x*(4 - 1000*V) + (x*(2/5 - 1000*V))**(49/5)");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveManySymbolicRootsWithRadicals)->Unit(benchmark::kMillisecond);
+
 // An exponent that expands into 494 powers of X, each a variable of its own, refused from the
 // estimate before normal() brings it over one denominator (1.1 s before). Target: under 10 ms.
 void BM_SolveRefusedExponentOfManyPowers(benchmark::State& state) {
