@@ -854,6 +854,19 @@ class TowersAsSymbols {
             }
             return as_symbol(e);
         }
+        // An integer power of a sum takes one of the sum's two signs, the same for S and -S:
+        // GiNaC keeps (-S)**2*S**(-2) apart where the coefficients are floats, and normal()
+        // then took 21 s to find S**2 the common divisor in 25 variables.
+        if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<GiNaC::add>(e.op(0)) &&
+            e.op(1).info(GiNaC::info_flags::integer)) {
+            const GiNaC::ex base = (*this)(e.op(0));
+            const GiNaC::ex negated = -base;
+            if (GiNaC::is_a<GiNaC::add>(negated) && negated.compare(base) < 0) {
+                const GiNaC::ex turned = GiNaC::pow(negated, e.op(1));
+                return e.op(1).info(GiNaC::info_flags::even) ? turned : -turned;
+            }
+            return GiNaC::are_ex_trivially_equal(base, e.op(0)) ? e : GiNaC::pow(base, e.op(1));
+        }
         if (e.nops() == 0)
             return e;
         return with_operands(e, [this](const GiNaC::ex& op) { return (*this)(op); });

@@ -64,4 +64,23 @@ TEST(Simplify, HugePowersAreLeftAlone) {
     EXPECT_TRUE(cas::simplify(input).is_equal(input));
 }
 
+// A power of a sum beside the reciprocal power of the negated sum cancels, also where the sum
+// has floats and GiNaC keeps the two apart: normal() took 21 s to find the common divisor of
+// the two in 25 variables, when the signs came out so from the order of the terms.
+TEST(Simplify, PowersOfASumAndItsNegationCancel) {
+    const ex a = cas::symbol_named("a");
+    const ex b = cas::symbol_named("b");
+    const ex c = cas::symbol_named("c");
+    const ex y = cas::symbol_named("y");
+    const ex sum = GiNaC::numeric("1.5") * a * b + GiNaC::numeric("2.5") * c;
+    const ex kept =
+        GiNaC::mul(GiNaC::exvector{GiNaC::power(-sum, 2).hold(), GiNaC::power(sum, -2).hold(), y});
+    // GiNaC keeps the two powers apart, as the order of the terms gave them.
+    ASSERT_EQ(kept.nops(), 3u) << kept;
+    EXPECT_EQ(cas::print(cas::normal_keeping_towers(x + kept)), "x + y");
+    const ex odd =
+        GiNaC::mul(GiNaC::exvector{GiNaC::power(-sum, 3).hold(), GiNaC::power(sum, -3).hold(), y});
+    EXPECT_EQ(cas::print(cas::normal_keeping_towers(x + odd)), "x - y");
+}
+
 }  // namespace
