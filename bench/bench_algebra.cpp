@@ -90,6 +90,16 @@ void BM_SolveManySymbolicRootsWithRadicals(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveManySymbolicRootsWithRadicals)->Unit(benchmark::kMillisecond);
 
+// 910 roots shifted by 4e11*a, each a trillionth apart from the shift at the sample: told apart
+// by their rests, not by evaluating the difference of each pair (14 s before). Target: under
+// 300 ms.
+void BM_SolveRootsWithAHugeSymbolicShift(benchmark::State& state) {
+    const GiNaC::ex e = cas::parse("(x + 4e11*a)**910*b + 1");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveRootsWithAHugeSymbolicShift)->Unit(benchmark::kMillisecond);
+
 // An exponent that expands into 494 powers of X, each a variable of its own, refused from the
 // estimate before normal() brings it over one denominator (1.1 s before). Target: under 10 ms.
 void BM_SolveRefusedExponentOfManyPowers(benchmark::State& state) {

@@ -367,12 +367,14 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
                                                   : GiNaC::numeric(0));
         }
         constants[i] = constant;
-        // Only where the constant hides the rest in the sample's 30 digits: elsewhere the
-        // sample shows it, and one more walk of each of hundreds of roots costs what sampling
-        // them did.
+        // Only where the constant hides the rest below the tolerance that tells two samples
+        // apart (a billionth of their size): elsewhere the sample shows it, and one more walk
+        // of each of hundreds of roots costs what sampling them did. Below that tolerance each
+        // pair was told apart by evaluating its difference: 14 s for the 910 roots shifted by
+        // 4e11*a of (x + 4e11*a)**910*b + 1, the rest a trillionth of the shift.
         if (constant_value && !constant_value->is_zero() &&
             (!values[i] || GiNaC::abs(*values[i] - *constant_value) <=
-                               GiNaC::numeric(1, 1000000000000000) * GiNaC::abs(*constant_value)))
+                               GiNaC::numeric(1, 100000000) * GiNaC::abs(*constant_value)))
             rest_samples[i] = value_at(at_sample, items[i] - constant);
     }
     // The printed forms break ties only, so they are printed when first needed, all at once:
