@@ -147,8 +147,16 @@ struct Keyed {
 };
 
 void part_number_factor(Keyed& k) {
-    if (!is_a<GiNaC::mul>(k.value))
+    if (!is_a<GiNaC::mul>(k.value)) {
+        // A value without a number in front is its own symbolic factor, times 1: the root R
+        // of a binomial beside its roots w*R, each of the 659 of which was told apart from R
+        // by normalising their difference, 1.5 s in all.
+        if (detail::has_symbol(k.value)) {
+            k.number_factor = numeric(1);
+            k.symbolic_factor = k.value;
+        }
         return;
+    }
     GiNaC::exvector numbers, rest;
     for (const ex& f : k.value)
         (detail::has_symbol(f) ? rest : numbers).push_back(f);
