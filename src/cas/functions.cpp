@@ -226,7 +226,14 @@ GiNaC::ex abs_factors_out(const GiNaC::ex& e) {
             const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(part);
             if (const auto found = done.find(key); found != done.end())
                 return found->second.second;
-            ex out = part.map(*this);
+            ex out;
+            try {
+                out = part.map(*this);
+            } catch (const std::domain_error&) {
+                // Rebuilt, GiNaC evaluates again an abs that abs_of held because evaluating it
+                // fails: the real part of a power inside took log(0). It stays as it is.
+                out = part;
+            }
             if (is_call_of(out, "abs") && abs_takes_apart(out.op(0)))
                 out = abs_of(out.op(0));
             done.emplace(key, std::pair{part, out});

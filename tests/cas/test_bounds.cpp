@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         // in some runs, and the abs below raised a number of 63,000 digits to 45,050 for
         // minutes.
         BoundCase{Operation::Simplify, "(I*y + z - 6/5)**3", "(5*I*y + 5*z - 6)**3/125"},
+        // The abs of a tower whose real part takes log(0), held as it is, was evaluated again
+        // as its factors came out, and GiNaC's own message "log_eval(): log(0)" was shown
+        // (found by fuzzing).
+        BoundCase{Operation::Latex, "abs(x*2**b**c**(I**0**x*e + I*y)*100*N)**2 + d**2",
+                  "d^{2} + 10000 \\left|2^{b^{c^{i^{0^{x}} e + i y}}}\\right|^{2} "
+                  "\\left|N\\right|^{2} \\left|x\\right|^{2}"},
         BoundCase{Operation::Latex, "abs(x*(I*y + z - 6/5)**90100 + 1)**90100",
                   "error: the power is too large"},
         BoundCase{Operation::Latex, "(x+1)**97654321", "\\left(x + 1\\right)^{97654321}"},
