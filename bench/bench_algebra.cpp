@@ -100,6 +100,15 @@ void BM_SolveRootsWithAHugeSymbolicShift(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveRootsWithAHugeSymbolicShift)->Unit(benchmark::kMillisecond);
 
+// 210 roots -A + w*R with each w a sum of radicals and R without a value at the sample, told
+// apart by their numbers w (6.5 s before). Target: under 200 ms.
+void BM_SolveShiftedRootsOfUnityAsRadicals(benchmark::State& state) {
+    const GiNaC::ex e = cas::parse("c*y**9 + 34*a*X**(38888888888888884*c)/(x + A)**210");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+BENCHMARK(BM_SolveShiftedRootsOfUnityAsRadicals)->Unit(benchmark::kMillisecond);
+
 // An exponent that expands into 494 powers of X, each a variable of its own, refused from the
 // estimate before normal() brings it over one denominator (1.1 s before). Target: under 10 ms.
 void BM_SolveRefusedExponentOfManyPowers(benchmark::State& state) {

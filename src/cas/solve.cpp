@@ -141,30 +141,37 @@ struct Keyed {
     // The rest's sample in doubles, where it is far inside their range: 910 roots x + c with
     // the same huge c compared in numbers took 3G instructions.
     std::optional<std::complex<double>> rest_double = {};
-    // A product w*R parted into its factors without symbols, w, and the rest R, with w's value.
+    // A product w*R parted into its factors without symbols, w, and the rest R, with w's value;
+    // for a sum c + w*R with the constant c, the part beside c.
     ex symbolic_factor = 0;
     std::optional<numeric> number_factor = {};
 };
 
 void part_number_factor(Keyed& k) {
-    if (!is_a<GiNaC::mul>(k.value)) {
-        // A value without a number in front is its own symbolic factor, times 1: the root R
-        // of a binomial beside its roots w*R, each of the 659 of which was told apart from R
-        // by normalising their difference, 1.5 s in all.
-        if (detail::has_symbol(k.value)) {
-            k.number_factor = numeric(1);
-            k.symbolic_factor = k.value;
-        }
-        return;
+    // The roots c + w*R of a binomial in x + c: the 210 roots -A + w*R, whose R has no value
+    // at the sample, were each told apart from the others by normalising their difference.
+    const ex body = k.constant.is_zero() ? k.value : k.value - k.constant;
+    // Each term as its factors without symbols and the rest; w may be a sum of radicals, as in
+    // (1 + sqrt(5) + I*sqrt(10 - 2*sqrt(5)))*R/4, multiplied out. A value without a number in
+    // front is its own symbolic factor times 1: the root R of a binomial beside its roots w*R,
+    // each of the 659 of which was told apart from R by normalising their difference.
+    ex number = 0;
+    std::optional<ex> symbolic;
+    for (const ex& term : is_a<GiNaC::add>(body) ? body : GiNaC::lst{body}) {
+        GiNaC::exvector numbers, rest;
+        for (const ex& f : is_a<GiNaC::mul>(term) ? term : GiNaC::lst{term})
+            (detail::has_symbol(f) ? rest : numbers).push_back(f);
+        const ex part = GiNaC::mul(rest);
+        if (rest.empty() || (symbolic && !part.is_equal(*symbolic)))
+            return;
+        symbolic = part;
+        number += GiNaC::mul(numbers);
     }
-    GiNaC::exvector numbers, rest;
-    for (const ex& f : k.value)
-        (detail::has_symbol(f) ? rest : numbers).push_back(f);
-    if (numbers.empty() || rest.empty())
+    if (!symbolic)
         return;
-    k.number_factor = numeric_value(GiNaC::mul(numbers));
+    k.number_factor = numeric_value(number);
     if (k.number_factor)
-        k.symbolic_factor = GiNaC::mul(rest);
+        k.symbolic_factor = *symbolic;
 }
 
 // v in doubles where its size lies far inside their range, so that relative differences of
@@ -209,7 +216,8 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         // w1*R and w2*R for two numbers w1 and w2 apart: the roots of a binomial, whose R may
         // have no value at the samples, (e/(0**b*c)**94)**(1/94); normalising each of their
         // 4,371 pairs took 2 s.
-        if (a.number_factor && b.number_factor && a.symbolic_factor.is_equal(b.symbolic_factor) &&
+        if (a.number_factor && b.number_factor && a.constant.is_equal(b.constant) &&
+            a.symbolic_factor.is_equal(b.symbolic_factor) &&
             apart(a.number_factor, b.number_factor, std::nullopt, std::nullopt))
             return false;
         // normal() of the difference of 9 long roots with floats took 20 s.
