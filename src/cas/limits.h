@@ -12,6 +12,9 @@ namespace cas {
 inline constexpr long MAX_FLOAT_EXPONENT = 100'000;
 // Longest expression text accepted, in characters.
 inline constexpr std::size_t MAX_INPUT_LENGTH = 10'000;
+// Longest list of results shown, such as the solutions, in bytes of text: the 1,000 roots of a
+// polynomial of degree 1,000 take some 40,000.
+inline constexpr std::size_t MAX_LIST_LENGTH = 1'000'000;
 // Longest text the printers build, in bytes. A result shown has at most MAX_INPUT_LENGTH
 // characters, but a part GiNaC shares is printed again each time it is met, and the imaginary
 // part of X*V**exp(v**4*Y/W/X*s/W**V)**e/d ran to 16 MB.

@@ -615,12 +615,17 @@ std::vector<std::string> print_each(const std::vector<GiNaC::ex>& items) {
 }
 
 std::string print_list(const std::vector<GiNaC::ex>& items) {
+    // One printer for all items, as in print_each; the text stops at MAX_LIST_LENGTH: the 999
+    // roots of (y + 1)**493*8 + 999 + (x + 1)**999 made a text of 115 million characters.
+    const Printer printer(Format::Plain, detail::any_has_conjugate(items));
     std::string out = "[";
-    const std::vector<std::string> texts = print_each(items);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += texts[i];
+        out += printer.node(items[i]).text;
+        if (out.size() > MAX_LIST_LENGTH)
+            throw CasError("the result is too long to show: the list has more than " +
+                           std::to_string(MAX_LIST_LENGTH) + " characters");
     }
     return out + "]";
 }

@@ -316,6 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Evaluate, "-21e308**3**+400", TOO_LARGE},
         BoundCase{Operation::Latex, "x*21e308**3**400", TOO_LARGE},
         BoundCase{Operation::Solve, "x - 21e308**3**400", TOO_LARGE},
+        // 999 roots, each holding the 494 terms of (y + 1)**493: 115 million characters in all
+        // (found by fuzzing). The 1,000 roots of a polynomial of degree 1,000 are listed.
+        BoundCase{Operation::Solve, "(y + 1)**493*8 + 999 + (x + 1)**999",
+                  "error: the result is too long to show: the list has more than 1000000 "
+                  "characters"},
         BoundCase{Operation::Simplify, "x**-21e308**3**+400", TOO_LARGE},
         BoundCase{Operation::Latex, "-1e308**1e308", TOO_LARGE},
         BoundCase{Operation::Latex, "x + 0.5**(10**30)",
