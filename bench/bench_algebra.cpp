@@ -72,21 +72,24 @@ void BM_SimplifyKeepsNestedQuotientInManyVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_SimplifyKeepsNestedQuotientInManyVariables)->Unit(benchmark::kMillisecond);
 
+// Solves the equation parsed from text for x in each run.
+void solve_each_run(benchmark::State& state, const char* text) {
+    const GiNaC::ex e = cas::parse(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+}
+
 // A sparse polynomial of degree 999, whose real roots FLINT took 27 s to count, counted by a
 // chain of primitive remainders. Target: under 500 ms.
 void BM_SolveSparseDegree999(benchmark::State& state) {
-    const GiNaC::ex e = cas::parse("x**999 + x**494 - x**493 + 999");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+    solve_each_run(state, "x**999 + x**494 - x**493 + 999");
 }
 BENCHMARK(BM_SolveSparseDegree999)->Unit(benchmark::kMillisecond);
 
 // 44 symbolic roots with radicals, each a linear sum solved without factoring it (0.5 s before).
 // Target: under 400 ms.
 void BM_SolveManySymbolicRootsWithRadicals(benchmark::State& state) {
-    const GiNaC::ex e = cas::parse("80*w*x*(4 - 1000*V) + (x*(2/5 - 1000*V))**(49/5)");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+    solve_each_run(state, "80*w*x*(4 - 1000*V) + (x*(2/5 - 1000*V))**(49/5)");
 }
 BENCHMARK(BM_SolveManySymbolicRootsWithRadicals)->Unit(benchmark::kMillisecond);
 
@@ -94,18 +97,14 @@ BENCHMARK(BM_SolveManySymbolicRootsWithRadicals)->Unit(benchmark::kMillisecond);
 // by their rests, not by evaluating the difference of each pair (14 s before). Target: under
 // 300 ms.
 void BM_SolveRootsWithAHugeSymbolicShift(benchmark::State& state) {
-    const GiNaC::ex e = cas::parse("(x + 4e11*a)**910*b + 1");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+    solve_each_run(state, "(x + 4e11*a)**910*b + 1");
 }
 BENCHMARK(BM_SolveRootsWithAHugeSymbolicShift)->Unit(benchmark::kMillisecond);
 
 // 210 roots -A + w*R with each w a sum of radicals and R without a value at the sample, told
 // apart by their numbers w (6.5 s before). Target: under 200 ms.
 void BM_SolveShiftedRootsOfUnityAsRadicals(benchmark::State& state) {
-    const GiNaC::ex e = cas::parse("c*y**9 + 34*a*X**(38888888888888884*c)/(x + A)**210");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
+    solve_each_run(state, "c*y**9 + 34*a*X**(38888888888888884*c)/(x + A)**210");
 }
 BENCHMARK(BM_SolveShiftedRootsOfUnityAsRadicals)->Unit(benchmark::kMillisecond);
 
