@@ -281,7 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
         ManyVariablesCase{"(x13*x + 1)**55 + y**45", 2}, ManyVariablesCase{"(a - b*x)**50 + 1", 3},
         ManyVariablesCase{"(x**11*z**11 + 1)**5 + y**45", 2},
         ManyVariablesCase{"(x*z*w*v + 1)**45 - y**35", 2},
-        ManyVariablesCase{"(x*z**2 + 1)**6 - y**3*z**6", 2}));
+        ManyVariablesCase{"(x*z**2 + 1)**6 - y**3*z**6", 2},
+        // y**45 + B**3, B = (x**23 + 1)**5 multiplied out by FLINT, not by GiNaC's expand(),
+        // which took the multinomial way for B**2 and ran for minutes.
+        ManyVariablesCase{"(x**23 + 1)**15 + y**45", 4}));
 
 // A polynomial in y**d is factored in y**d first and then again with y put back, and a binomial
 // in y over the polynomials in x is split by the p-th powers it holds; the factors, with their
@@ -293,7 +296,7 @@ TEST(Factor, PolynomialsInAPowerOfAVariableFactorLikeGiNaC) {
           "(x**2*y**2 - 1)**3*(x**4 + y**2)", "-3*(x**4 - y**6)**2/5",
           // c*y**n + A(x) with -A/c a p-th power: split as Y**p - B**p first.
           "y**3 + 8*(x + 1)**6", "2*y**6 - 2*(x**2 + 3)**3", "-3*y**10 + 3*(x**3 + x + 1)**5",
-          "(x**2 + 1)**3 + y**9", "y**4 - 4*(x + 2)**4"}) {
+          "(x**2 + 1)**3 + y**9", "y**4 - 4*(x + 2)**4", "(x**2/3 + 1)**9 + 8*y**27"}) {
         const ex input = cas::parse(text);
         const ex factored = cas::factor(input);
         EXPECT_TRUE(expands_to(factored, input)) << text;

@@ -153,6 +153,18 @@ void set_poly(IntegerPoly& out, const std::vector<GiNaC::numeric>& coefficients)
     fmpz_clear(c);
 }
 
+// The coefficients of terms in one variable, times den, lowest degree first.
+std::vector<GiNaC::numeric> scaled_coefficients(const std::vector<Term>& terms,
+                                                const GiNaC::numeric& den) {
+    ulong top = 0;
+    for (const auto& t : terms)
+        top = std::max(top, t.exponents[0]);
+    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
+    for (const auto& t : terms)
+        coefficients[t.exponents[0]] += t.coefficient * den;
+    return coefficients;
+}
+
 GiNaC::ex poly_to_ex(const fmpz_poly_t p, const GiNaC::symbol& s) {
     GiNaC::exvector terms;
     fmpz_t c;
@@ -322,16 +334,11 @@ RationalFactorization factor_one_variable(const std::vector<Term>& terms, const 
     if (auto binomial = factor_binomial(terms, s))
         return *binomial;
     GiNaC::numeric den = common_denominator(terms);
-    ulong top = 0;
-    for (const auto& t : terms)
-        top = std::max(top, t.exponents[0]);
-    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
-    for (const auto& t : terms)
-        coefficients[t.exponents[0]] += t.coefficient * den;
+    const std::vector<GiNaC::numeric> coefficients = scaled_coefficients(terms, den);
     IntegerPoly poly;
     set_poly(poly, coefficients);
     check_factor_size(
-        static_cast<double>(top),
+        static_cast<double>(coefficients.size() - 1),
         std::ceil(static_cast<double>(std::labs(fmpz_poly_max_bits(poly.p))) * std::log10(2.0)));
 
     fmpz_poly_factor_t fac;
@@ -736,19 +743,56 @@ std::optional<RationalFactorization> factor_binomial_in_one(
                            kappa.denom().power(GiNaC::numeric(1, p));
         if (kappa.is_negative())
             r = -r;
-        GiNaC::ex b = r;
-        for (const auto& f : a.factors)
-            b *= GiNaC::pow(f.polynomial, f.multiplicity / p);
-        const GiNaC::ex y = GiNaC::pow(variables[i], static_cast<long>(n) / p);
-        GiNaC::ex second = 0;
-        for (long k = 0; k < p; ++k)
-            second += GiNaC::pow(y, p - 1 - k) * GiNaC::pow(b, k);
+        // b = r*prod f**(e/p) over one denominator, and its powers, multiplied out by FLINT:
+        // expand() takes the multinomial way for (x**22 - x**21 + ... + 1)**10, with tens of
+        // millions of terms on the way, for (x**23 + 1)**15 + y**45.
+        IntegerPoly b_poly;
+        fmpz_poly_set_si(b_poly.p, 1);
+        GiNaC::numeric b_den = 1;
+        for (const auto& f : a.factors) {
+            const auto f_terms = split_terms(f.polynomial, {variables[j]});
+            if (!f_terms)
+                return std::nullopt;
+            const GiNaC::numeric den = common_denominator(*f_terms);
+            IntegerPoly f_poly, f_power;
+            set_poly(f_poly, scaled_coefficients(*f_terms, den));
+            fmpz_poly_pow(f_power.p, f_poly.p, static_cast<ulong>(f.multiplicity / p));
+            fmpz_poly_mul(b_poly.p, b_poly.p, f_power.p);
+            b_den *= den.power(f.multiplicity / p);
+        }
+        const ulong step = n / static_cast<ulong>(p);
+        // The terms c*x**d*y**e of scale*poly*y**e, x and y being variables j and i.
+        const auto add_terms = [&](std::vector<Term>& out, const fmpz_poly_t poly,
+                                   const GiNaC::numeric& scale, ulong e) {
+            fmpz_t c;
+            fmpz_init(c);
+            for (slong d = 0; d < fmpz_poly_length(poly); ++d) {
+                fmpz_poly_get_coeff_fmpz(c, poly, d);
+                if (fmpz_is_zero(c))
+                    continue;
+                Term t{scale * from_fmpz(c), std::vector<ulong>(2, 0)};
+                t.exponents[i] = e;
+                t.exponents[j] = static_cast<ulong>(d);
+                out.push_back(std::move(t));
+            }
+            fmpz_clear(c);
+        };
+        // y**step - b, and the sum of y**(step*(p - 1 - k))*b**k for k below p.
+        std::vector<Term> first{{1, std::vector<ulong>(2, 0)}};
+        first.front().exponents[i] = step;
+        add_terms(first, b_poly.p, -r / b_den, 0);
+        std::vector<Term> second;
+        IntegerPoly b_power;
+        fmpz_poly_set_si(b_power.p, 1);
+        for (long k = 0; k < p; ++k) {
+            if (k > 0)
+                fmpz_poly_mul(b_power.p, b_power.p, b_poly.p);
+            add_terms(second, b_power.p, (r / b_den).power(k),
+                      step * static_cast<ulong>(p - 1 - k));
+        }
         RationalFactorization result;
         result.content = top->coefficient;
-        for (const GiNaC::ex& piece : {GiNaC::ex(y - b), second}) {
-            auto piece_terms = split_terms(piece.expand(), variables);
-            if (!piece_terms)
-                return std::nullopt;
+        for (const auto* piece_terms : {&first, &second}) {
             const RationalFactorization parts = factor_two_variables(*piece_terms, variables);
             result.content *= parts.content;
             result.factors.insert(result.factors.end(), parts.factors.begin(), parts.factors.end());
@@ -928,21 +972,7 @@ RationalFactorization factor_terms(const std::vector<Term>& terms,
 
 }  // namespace
 
-namespace {
-
-// The coefficients of terms in one variable, times den, lowest degree first.
-std::vector<GiNaC::numeric> scaled_coefficients(const std::vector<Term>& terms,
-                                                const GiNaC::numeric& den) {
-    ulong top = 0;
-    for (const auto& t : terms)
-        top = std::max(top, t.exponents[0]);
-    std::vector<GiNaC::numeric> coefficients(top + 1, GiNaC::numeric(0));
-    for (const auto& t : terms)
-        coefficients[t.exponents[0]] += t.coefficient * den;
-    return coefficients;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::vector<GiNaC::numeric>> integer_coefficients(const GiNaC::ex& p,
                                                                 const GiNaC::symbol& s) {
