@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cas/detail/flint_bridge.h"
+#include "cas/detail/quotient.h"
 #include "cas/detail/radicals.h"
 #include "cas/error.h"
 #include "cas/printer.h"
@@ -899,6 +900,12 @@ class TowersAsSymbols {
 GiNaC::ex normal_keeping_towers(const GiNaC::ex& e) {
     TowersAsSymbols towers;
     return towers.restore(towers(e).normal());
+}
+
+GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a) {
+    TowersAsSymbols towers;
+    const GiNaC::ex top = towers(b);
+    return towers.restore(detail::cancelled_quotient(top, towers(a)));
 }
 
 GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {

@@ -69,6 +69,9 @@ GiNaC::ex numer_denom(const GiNaC::ex& e);
 // with symbols in its exponent (a**(x**(2**b))) kept as it stands, as a symbol would be: for
 // such towers GiNaC's own work grows exponentially with their height. No limits are checked.
 GiNaC::ex normal_keeping_towers(const GiNaC::ex& e);
+// normal_keeping_towers(b/a), with the factors of a that certainly share no divisor with b
+// kept out of normal().
+GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a);
 GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e);
 // numer_denom() of a sum that divides by powers of one sum B with integer coefficients and is
 // otherwise a sum of numbers times powers of atoms, found without multiplying out B's power:

@@ -79,6 +79,28 @@ TEST(SolveSymbolic, BinomialsPrintTheirRootsOfUnityExactly) {
     }
 }
 
+// The n-th root of -b/a, and the root of a linear a*x + b, over one denominator: what the
+// coefficients share cancels, and factors of a that share no divisor with b stay as they are.
+// A coefficient of b in one symbol is a number (y*z + y is no such case), or a factor of a
+// holds none of b's symbols.
+TEST(SolveSymbolic, RootQuotientsCancelWhatTheCoefficientsShare) {
+    const PrintedCase cases[] = {
+        {"(z + 1)*x**3 - (y*z + y)", "y**(1/3)"},
+        {"(a + 1)*x**3 - (a**2 - 1)", "(a - 1)**(1/3)"},
+        {"(a*b + c*d)*(y + 1)*x**3 - (y**2 - 1)", "((y - 1)/(a*b + c*d))**(1/3)"},
+        {"(a*b + c*d)*x**3 - (y + 2)", "((y + 2)/(a*b + c*d))**(1/3)"},
+        {"(z + 1)*x - (y*z + y)", "y"},
+        {"(a*b + c*d)*(y + 1)*x - (y**2 - 1)", "(y - 1)/(a*b + c*d)"},
+        {"(a*b + c*d)*x - y - 2", "(y + 2)/(a*b + c*d)"},
+        {"(a + 1)*x - a**2 - 2*a - 1", "a + 1"},
+    };
+    for (const auto& c : cases) {
+        const auto roots = cas::solve(cas::parse(c.input), x);
+        ASSERT_FALSE(roots.empty()) << c.input;
+        EXPECT_EQ(cas::print(roots.front()), c.printed) << c.input;
+    }
+}
+
 TEST(SolveSymbolic, BinomialRootsSubstituteToZeroAndAreAllThere) {
     struct Case {
         const char* input;
@@ -271,6 +293,11 @@ TEST(SolveSymbolic, SampleMemoDecidesAsAFreshSample) {
         {"x**2 - b", "sqrt(b + 2)", false},
         {"x**2 - 1/a", "sqrt((a + 1)/a)", false},
         {"x**2 - 1/a", "sqrt(1/a)", true},
+        // The tower a**(b**(c**d)) is beyond the range at the samples, 1.3**(2.1**(2.9**3.7)),
+        // and is decided at points near 1: 0 there, or a constant other than 0.
+        {"x**2 - a**(2*b**(c**d)) - 2*a**(b**(c**d)) - 1", "a**(b**(c**d)) + 1", true},
+        {"x**2 - a**(2*b**(c**d)) - 2*a**(b**(c**d))", "a**(b**(c**d)) + 1", false},
+        {"x**3 - a**(b**(c**d))*y", "(a**(b**(c**d))*y)**(1/3)", true},
     };
     cas::detail::SampleMemo memo;
     for (const Case& c : cases) {

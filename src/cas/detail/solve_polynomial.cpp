@@ -33,8 +33,9 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
     const auto& c = view->coefficients;
     if (view->degree == 1) {
         // Powers whose exponents hold such powers stay whole: normal() of a tower of them
-        // took GiNaC a second per level.
-        const ex root = cas::normal_keeping_towers(-c[1] / c[0]);
+        // took GiNaC a second per level. A gcd that is certainly 1 is not asked for: GiNaC
+        // took 27 s to find one of a fuzz input.
+        const ex root = cas::quotient_keeping_towers(-c[1], c[0]);
         return {has_symbol(root) ? with_plain_sign(root) : root};
     }
     if (view->degree == 2) {

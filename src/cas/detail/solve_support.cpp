@@ -203,12 +203,52 @@ struct SampleMemo::State {
     std::optional<Substituter> at_sample;
     // The second point of varies_between_samples, for the same symbols, made when first asked.
     std::optional<Substituter> at_second;
+    // The two points of settles_near_one, made when first asked.
+    std::optional<Substituter> near_one, near_one_second;
 };
 
 SampleMemo::SampleMemo() : state_(std::make_unique<State>()) {}
 SampleMemo::~SampleMemo() = default;
 
 namespace {
+
+// v at the point of `at` is below 10**-40 of its largest term; nothing when it has no value
+// there.
+std::optional<bool> small_at(const ex& v, Substituter& at) {
+    try {
+        const auto value = numeric_value(at(v), PROOF_DIGITS);
+        if (!value)
+            return std::nullopt;
+        numeric largest = GiNaC::abs(*value);
+        if (GiNaC::is_a<GiNaC::add>(v)) {
+            for (const auto& term : v) {
+                const auto t = numeric_value(at(term), PROOF_DIGITS);
+                if (!t)
+                    return std::nullopt;
+                largest = std::max(largest, GiNaC::abs(*t));
+            }
+        }
+        return !largest.is_zero() && GiNaC::abs(*value) < largest * tiny(40);
+    } catch (const std::exception&) {
+        // A pole or a value beyond the range at the point.
+        return std::nullopt;
+    }
+}
+
+// v differs plainly between the points of `a` and `b`; false when it has no value at either.
+bool differs_between(const ex& v, Substituter& a, Substituter& b) {
+    try {
+        const auto at_a = numeric_value(a(v), PROOF_DIGITS);
+        const auto at_b = numeric_value(b(v), PROOF_DIGITS);
+        if (!at_a || !at_b)
+            return false;
+        const numeric size = std::max(GiNaC::abs(*at_a), GiNaC::abs(*at_b));
+        return GiNaC::abs(*at_a - *at_b) > size * tiny(20);
+    } catch (const std::exception&) {
+        // A pole or a value beyond the range at one of the points.
+        return false;
+    }
+}
 
 // v, which holds symbols, is below 10**-40 of its largest term with the symbols at sample values
 // (the names in alphabetical order get 1.3, 2.1, 2.9, ...), evaluated with PROOF_DIGITS digits.
@@ -227,26 +267,10 @@ bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
         memo.symbols = symbols;
         memo.at_sample.emplace(values_by_name(symbols, 13, 8), SymbolFreeParts::evaluated);
         memo.at_second.reset();
+        memo.near_one.reset();
+        memo.near_one_second.reset();
     }
-    Substituter& at_sample = *memo.at_sample;
-    try {
-        const auto value = numeric_value(at_sample(v), PROOF_DIGITS);
-        if (!value)
-            return false;
-        numeric largest = GiNaC::abs(*value);
-        if (GiNaC::is_a<GiNaC::add>(v)) {
-            for (const auto& term : v) {
-                const auto t = numeric_value(at_sample(term), PROOF_DIGITS);
-                if (!t)
-                    return false;
-                largest = std::max(largest, GiNaC::abs(*t));
-            }
-        }
-        return !largest.is_zero() && GiNaC::abs(*value) < largest * tiny(40);
-    } catch (const std::exception&) {
-        // A pole or a value beyond the range at the sample: normalising decides.
-        return false;
-    }
+    return small_at(v, *memo.at_sample).value_or(false);
 }
 
 // v, which holds symbols, takes plainly different values at two points: at the sample of
@@ -256,19 +280,29 @@ bool vanishes_at_sample(const ex& v, SampleMemo::State& memo) {
 // GiNaC over 20 s.
 bool varies_between_samples(const ex& v, SampleMemo::State& memo) {
     Precision precision(PROOF_DIGITS);
-    try {
-        if (!memo.at_second)
-            memo.at_second.emplace(values_by_name(memo.symbols, 7, 5), SymbolFreeParts::evaluated);
-        const auto a = numeric_value((*memo.at_sample)(v), PROOF_DIGITS);
-        const auto b = numeric_value((*memo.at_second)(v), PROOF_DIGITS);
-        if (!a || !b)
-            return false;
-        const numeric size = std::max(GiNaC::abs(*a), GiNaC::abs(*b));
-        return GiNaC::abs(*a - *b) > size * tiny(20);
-    } catch (const std::exception&) {
-        // A pole or a value beyond the range at one of the points: normalising decides.
-        return false;
+    if (!memo.at_second)
+        memo.at_second.emplace(values_by_name(memo.symbols, 7, 5), SymbolFreeParts::evaluated);
+    return differs_between(v, *memo.at_sample, *memo.at_second);
+}
+
+// The two tests above at points near 1, for a v without a value at the samples: the names in
+// alphabetical order get 1 + 1/128, 1 + 2/128, ..., and 1 + 1/101, 1 + 2/101, ... A tower
+// v**(F**w) of symbols is beyond the range at samples near 30, and normal() of such a root
+// put back into its equation took GiNaC minutes.
+bool settles_near_one(const ex& v, SampleMemo::State& memo) {
+    Precision precision(PROOF_DIGITS);
+    const auto near_one = [&](long parts) {
+        return Substituter(
+            values_by_name(memo.symbols,
+                           [parts](long rank) { return 1 + numeric(rank + 1, parts); }),
+            SymbolFreeParts::evaluated);
+    };
+    if (!memo.near_one) {
+        memo.near_one.emplace(near_one(128));
+        memo.near_one_second.emplace(near_one(101));
     }
+    return small_at(v, *memo.near_one).value_or(false) ||
+           differs_between(v, *memo.near_one, *memo.near_one_second);
 }
 
 }  // namespace
@@ -283,7 +317,8 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
             // Undecidable with symbols left; only a certain non-zero rejects.
             SampleMemo own;
             SampleMemo::State& state = (memo ? *memo : own).state();
-            if (vanishes_at_sample(v, state) || varies_between_samples(v, state))
+            if (vanishes_at_sample(v, state) || varies_between_samples(v, state) ||
+                settles_near_one(v, state))
                 return true;
             // Too large to bring over one denominator: nothing shows it non-zero.
             try {

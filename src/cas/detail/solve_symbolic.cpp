@@ -10,6 +10,7 @@
 
 #include "cas/algebra.h"
 #include "cas/detail/float_range.h"
+#include "cas/detail/quotient.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/detail/stored_parts.h"
 #include "cas/printer.h"
@@ -121,7 +122,7 @@ std::optional<Solutions> symbolic_binomial_roots(const std::vector<ex>& coeffici
         if (!coefficients[k].expand().is_zero())
             return std::nullopt;
     }
-    const ex radicand = (-constant / leading).normal();
+    const ex radicand = cancelled_quotient(-constant, leading);
     const ex root = GiNaC::pow(radicand, numeric(1, n));
     Solutions roots;
     for (long j : unit_root_order(n)) {
