@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "cas/detail/abs_forms.h"
@@ -614,6 +615,46 @@ std::vector<std::string> print_each(const std::vector<GiNaC::ex>& items) {
     return texts;
 }
 
+namespace {
+
+std::string list_too_long() {
+    return "the result is too long to show: the list has more than " +
+           std::to_string(MAX_LIST_LENGTH) + " characters";
+}
+
+// The symbols in e, counted as often as they are met; a part met again (the items of a list
+// share them) is counted from its first count.
+double symbols_met(const ex& e, std::unordered_map<const GiNaC::basic*, double>& counted) {
+    if (is_a<GiNaC::symbol>(e))
+        return 1;
+    if (e.nops() == 0)
+        return 0;
+    const auto* key = &ex_to<GiNaC::basic>(e);
+    if (const auto found = counted.find(key); found != counted.end())
+        return found->second;
+    double count = 0;
+    detail::StoredParts::any_part(e, [&](const ex& part) {
+        count += symbols_met(part, counted);
+        return false;
+    });
+    counted.emplace(key, count);
+    return count;
+}
+
+}  // namespace
+
+void check_list_length(const std::vector<GiNaC::ex>& items) {
+    // Each symbol is written each time it is met, but x*conjugate(x) may be written as
+    // abs(x)**2, with x once: half the symbols is a length the list certainly has.
+    std::unordered_map<const GiNaC::basic*, double> counted;
+    double symbols = 0;
+    for (const ex& item : items) {
+        symbols += symbols_met(item, counted);
+        if (symbols / 2 > static_cast<double>(MAX_LIST_LENGTH))
+            throw CasError(list_too_long());
+    }
+}
+
 std::string print_list(const std::vector<GiNaC::ex>& items) {
     // One printer for all items, as in print_each; the text stops at MAX_LIST_LENGTH: the 999
     // roots of (y + 1)**493*8 + 999 + (x + 1)**999 made a text of 115 million characters.
@@ -624,8 +665,7 @@ std::string print_list(const std::vector<GiNaC::ex>& items) {
             out += ", ";
         out += printer.node(items[i]).text;
         if (out.size() > MAX_LIST_LENGTH)
-            throw CasError("the result is too long to show: the list has more than " +
-                           std::to_string(MAX_LIST_LENGTH) + " characters");
+            throw CasError(list_too_long());
     }
     return out + "]";
 }

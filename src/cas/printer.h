@@ -19,6 +19,9 @@ std::string print_result(const GiNaC::ex& e);
 std::string shown_text(std::string text);
 // "[a, b, c]"
 std::string print_list(const std::vector<GiNaC::ex>& items);
+// Throws the CasError of print_list when the list would certainly be too long, judged from its
+// items without printing them: the symbols they hold, counted as often as they are met.
+void check_list_length(const std::vector<GiNaC::ex>& items);
 // print(item) for each item, with the parts they share printed once.
 std::vector<std::string> print_each(const std::vector<GiNaC::ex>& items);
 std::string latex(const GiNaC::ex& e);

@@ -9,6 +9,8 @@
 #include <complex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "cas/algebra.h"
 #include "cas/detail/guard.h"
@@ -358,6 +360,59 @@ Solutions ordered(const Solutions& found) {
     return result;
 }
 
+// Numbers and constants of a symbolic value as floats where they stand. evalf() keeps exact
+// exponents: y**2.5 typed would come back as y**(5/2). GiNaC evaluates the functions and
+// powers of floats as the tree is built again, once per node. The roots of one equation share
+// their parts, such as the radical beside each root of unity or the shift of roots c + w*R,
+// so each part is rebuilt once: the 99 roots of one fuzz input shared 4,357 of their terms.
+class Decimals : public GiNaC::map_function {
+  public:
+    ex operator()(const ex& e) override {
+        if (GiNaC::is_a<numeric>(e) || GiNaC::is_a<GiNaC::constant>(e))
+            return e.evalf();
+        if (GiNaC::is_a<GiNaC::symbol>(e))
+            return e;
+        if (auto found = done_.find(e); found != done_.end())
+            return found->second;
+        ex result;
+        if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<numeric>(e.op(1))) {
+            const ex exponent = e.op(1);
+            result =
+                GiNaC::pow((*this)(e.op(0)),
+                           exponent.info(GiNaC::info_flags::integer) ? exponent : exponent.evalf());
+        } else {
+            result = e.map(*this);
+        }
+        done_.emplace(e, result);
+        return result;
+    }
+
+  private:
+    std::unordered_map<ex, ex> done_;
+};
+
+// A solution as the user who typed decimals reads it: a float at double precision, or with
+// its numbers as floats when it holds symbols. A real one has no imaginary part.
+ex decimal_form(const ex& solution, Decimals& decimals) {
+    if (has_symbol(solution)) {
+        detail::Precision precision(detail::DOUBLE_DIGITS);
+        return decimals(solution);
+    }
+    auto v = detail::settled_value(solution, detail::DOUBLE_DIGITS);
+    if (!v)
+        return solution;
+    // A part beyond the double range keeps its float of that precision: 1e-4001 is not 0.
+    auto part = [](const numeric& p) -> ex {
+        const double d = p.to_double();
+        if (p.is_zero() || (std::isfinite(d) && std::abs(d) >= DBL_MIN))
+            return numeric(d);
+        return p;
+    };
+    if (is_real(solution) || v->imag().is_zero())
+        return part(v->real());
+    return part(v->real()) + part(v->imag()) * GiNaC::I;
+}
+
 // The solutions of f, the form of e the solver works with; a message that names the equation
 // names it as typed, with its floats and its powers of 0, where f was rewritten from e.
 Solutions as_typed(const ex& e, bool rewritten, const ex& f, const GiNaC::symbol& s,
@@ -406,10 +461,15 @@ std::vector<GiNaC::ex> solve(const GiNaC::ex& e, const GiNaC::symbol& s,
                 const auto defined = [&](const ex& r) { return detail::in_domain(f, s, r); };
                 std::erase_if(in_domain, [&](const ex& r) { return !shared(r, defined); });
             }
+            // Every caller prints the list; one that is certainly too long to show is refused
+            // before it is ordered and written with decimals, each of which walks every root:
+            // 99 roots of 4,358 terms each took 3 s on the way to that refusal.
+            check_list_length(in_domain);
             Solutions result = ordered(in_domain);
             if (typed_decimals) {
+                Decimals decimals;
                 for (auto& r : result)
-                    r = as_decimal(r);
+                    r = decimal_form(r, decimals);
             }
             return result;
         });
@@ -434,42 +494,9 @@ GiNaC::ex zero_powers_as_zero(const GiNaC::ex& e, const GiNaC::symbol& s) {
     }
 }
 
-// A solution as the user who typed decimals reads it: a float at double precision, or with
-// its numbers as floats when it holds symbols. A real one has no imaginary part.
 GiNaC::ex as_decimal(const GiNaC::ex& solution) {
-    if (has_symbol(solution)) {
-        // evalf() keeps exact exponents: y**2.5 typed would come back as y**(5/2). Numbers
-        // and constants become floats where they stand; GiNaC evaluates the functions and
-        // powers of floats as the tree is built again, once per node.
-        struct Decimals : GiNaC::map_function {
-            ex operator()(const ex& e) override {
-                if (GiNaC::is_a<numeric>(e) || GiNaC::is_a<GiNaC::constant>(e))
-                    return e.evalf();
-                if (GiNaC::is_a<GiNaC::power>(e) && GiNaC::is_a<numeric>(e.op(1))) {
-                    const ex exponent = e.op(1);
-                    return GiNaC::pow((*this)(e.op(0)), exponent.info(GiNaC::info_flags::integer)
-                                                            ? exponent
-                                                            : exponent.evalf());
-                }
-                return e.map(*this);
-            }
-        } decimals;
-        detail::Precision precision(detail::DOUBLE_DIGITS);
-        return decimals(solution);
-    }
-    auto v = detail::settled_value(solution, detail::DOUBLE_DIGITS);
-    if (!v)
-        return solution;
-    // A part beyond the double range keeps its float of that precision: 1e-4001 is not 0.
-    auto part = [](const numeric& p) -> ex {
-        const double d = p.to_double();
-        if (p.is_zero() || (std::isfinite(d) && std::abs(d) >= DBL_MIN))
-            return numeric(d);
-        return p;
-    };
-    if (is_real(solution) || v->imag().is_zero())
-        return part(v->real());
-    return part(v->real()) + part(v->imag()) * GiNaC::I;
+    Decimals decimals;
+    return decimal_form(solution, decimals);
 }
 
 bool has_decimal(const GiNaC::ex& e) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cas/error.h"
 #include "cas/parser.h"
 #include "cas/printer.h"
 #include "cas/symbols.h"
@@ -104,6 +105,29 @@ TEST(PrintList, SquareBracketsCommaAndBlank) {
     EXPECT_EQ(cas::print_list({}), "[]");
     EXPECT_EQ(cas::print_list({2, 3}), "[2, 3]");
     EXPECT_EQ(cas::print_list({-GiNaC::I, GiNaC::I, numeric(1, 2) - x}), "[-I, I, -x + 1/2]");
+}
+
+// A list is refused unprinted when half the symbols its items hold, counted as often as they
+// are met, pass the list's limit: an item of 1,001 symbols 1,998 times is 999,999, and 2,000
+// times 1,001,000. The shorter list is no refusal, nor is a list that prints to the limit.
+TEST(PrintList, CertainlyTooLongIsRefusedUnprinted) {
+    GiNaC::exvector symbols;
+    for (int k = 0; k < 1001; ++k)
+        symbols.push_back(cas::symbol_named("a" + std::to_string(k)));
+    const ex sum = GiNaC::add(symbols);
+    const std::vector<ex> shorter(1998, sum);
+    const std::vector<ex> longer(2000, sum);
+    EXPECT_NO_THROW(cas::check_list_length(shorter));
+    try {
+        cas::check_list_length(longer);
+        ADD_FAILURE() << "a list of 2,002,000 symbols was not refused";
+    } catch (const cas::CasError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the result is too long to show: the list has more than 1000000 characters");
+    }
+    // 1,998 sums of 1,001 names of 2 to 5 characters print to far more than the limit: that
+    // list is refused by print_list when it is printed.
+    EXPECT_THROW(cas::print_list(shorter), cas::CasError);
 }
 
 // One printer prints the whole list: each item reads as it does printed alone, whether or not

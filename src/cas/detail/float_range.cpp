@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "cas/detail/stored_parts.h"
 #include "cas/error.h"
 #include "cas/limits.h"
 
@@ -407,8 +408,8 @@ class Substitution : public GiNaC::map_function {
     // done, where given, keeps the parts already substituted, for a Substituter that is used
     // on many expressions which share them; a single expression needs no such memo.
     Substitution(const GiNaC::exmap& values, SymbolFreeParts parts,
-                 std::map<ex, ex, GiNaC::ex_is_less>* done)
-        : values_(values), parts_(parts), done_(done) {}
+                 std::map<ex, ex, GiNaC::ex_is_less>* done, HeldSymbols& held)
+        : values_(values), parts_(parts), done_(done), held_(held) {}
 
     ex operator()(const ex& e) override {
         if (GiNaC::is_a<GiNaC::symbol>(e)) {
@@ -465,14 +466,26 @@ class Substitution : public GiNaC::map_function {
         return e.map(*this);
     }
 
-    bool holds_a_symbol(const ex& e) const {
-        return std::any_of(values_.begin(), values_.end(),
-                           [&](const auto& entry) { return e.has(entry.first); });
+    // Asked of each part on the way down, so each answer is kept: a sum of 1,030 terms in 25
+    // symbols was searched for each symbol at each level of the 81 roots that held it.
+    bool holds_a_symbol(const ex& e) {
+        if (GiNaC::is_a<GiNaC::symbol>(e))
+            return values_.count(e) != 0;
+        if (e.nops() == 0)
+            return false;
+        const auto* key = &GiNaC::ex_to<GiNaC::basic>(e);
+        if (const auto found = held_.find(key); found != held_.end())
+            return found->second.second;
+        const bool held =
+            StoredParts::any_part(e, [&](const ex& part) { return holds_a_symbol(part); });
+        held_.emplace(key, std::pair(e, held));
+        return held;
     }
 
     const GiNaC::exmap& values_;
     SymbolFreeParts parts_;
     std::map<ex, ex, GiNaC::ex_is_less>* done_;
+    HeldSymbols& held_;
 };
 
 // Floats go in as long floats: a double float's power underflows past 1e-308, where CLN throws
@@ -490,13 +503,14 @@ Substituter::Substituter(const GiNaC::exmap& values, SymbolFreeParts parts)
     : values_(with_long_floats(values)), parts_(parts) {}
 
 GiNaC::ex Substituter::operator()(const GiNaC::ex& e) {
-    Substitution substitution(values_, parts_, &done_);
+    Substitution substitution(values_, parts_, &done_, held_);
     return substitution(e);
 }
 
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::exmap& values) {
     const GiNaC::exmap long_values = with_long_floats(values);
-    Substitution substitution(long_values, SymbolFreeParts::kept, nullptr);
+    HeldSymbols held;
+    Substitution substitution(long_values, SymbolFreeParts::kept, nullptr, held);
     return substitution(e);
 }
 

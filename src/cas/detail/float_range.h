@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace cas::detail {
 
@@ -54,6 +56,9 @@ enum class SymbolFreeParts {
 };
 // substitute for many expressions with the same values, at one precision: a part they share,
 // such as the n-th root in each of a binomial's n roots, is computed once.
+// Whether a part holds one of the symbols substituted, by the part's address; the part is kept
+// beside the answer, so that its address is not taken by another.
+using HeldSymbols = std::unordered_map<const GiNaC::basic*, std::pair<GiNaC::ex, bool>>;
 class Substituter {
   public:
     explicit Substituter(const GiNaC::exmap& values, SymbolFreeParts parts = SymbolFreeParts::kept);
@@ -63,6 +68,7 @@ class Substituter {
     GiNaC::exmap values_;
     SymbolFreeParts parts_;
     std::map<GiNaC::ex, GiNaC::ex, GiNaC::ex_is_less> done_;
+    HeldSymbols held_;
 };
 GiNaC::ex substitute(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
 

@@ -336,16 +336,19 @@ SymbolicOrder symbolic_order(const std::vector<ex>& items) {
     if (items.size() > 1 && std::all_of(items.begin(), items.end(), [](const ex& e) {
             return GiNaC::is_a<GiNaC::add>(e) && e.nops() > 1;
         })) {
+        // Each item's terms are looked up in a set: searched one by one, the 4,358 terms of
+        // each of 99 roots took minutes.
+        std::vector<ex> shared;
         for (const ex& term : items.front()) {
-            if (GiNaC::is_a<GiNaC::numeric>(term))
-                continue;
-            const bool shared = std::all_of(items.begin() + 1, items.end(), [&](const ex& e) {
-                return std::any_of(e.begin(), e.end(),
-                                   [&](const ex& t) { return t.is_equal(term); });
-            });
-            if (shared)
-                common += term;
+            if (!GiNaC::is_a<GiNaC::numeric>(term))
+                shared.push_back(term);
         }
+        for (auto item = items.begin() + 1; item != items.end() && !shared.empty(); ++item) {
+            const std::unordered_set<ex> terms(item->begin(), item->end());
+            std::erase_if(shared, [&](const ex& term) { return terms.count(term) == 0; });
+        }
+        for (const ex& term : shared)
+            common += term;
     }
     const std::optional<GiNaC::numeric> common_value =
         common.is_zero() ? std::nullopt : value_at(at_sample, common);
