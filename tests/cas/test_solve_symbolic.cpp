@@ -93,6 +93,14 @@ TEST(SolveSymbolic, RootQuotientsCancelWhatTheCoefficientsShare) {
         {"(a*b + c*d)*(y + 1)*x - (y**2 - 1)", "(y - 1)/(a*b + c*d)"},
         {"(a*b + c*d)*x - y - 2", "(y + 2)/(a*b + c*d)"},
         {"(a + 1)*x - a**2 - 2*a - 1", "a + 1"},
+        // In many symbols the monomial both share is cancelled first, and images in each
+        // symbol prove the rest coprime, or leave it to normal() where they share a divisor.
+        {"(a*b*c*d*e*f*g*h + a*b*y)*x - (a*c*d*e + a*y*z)", "(c*d*e + y*z)/(b*c*d*e*f*g*h + b*y)"},
+        {"(a**2*b*c*d*e*f*g*h + a*b**3*y)*x - (a**3*c*d*e + a*b*y*z)",
+         "(a**2*c*d*e + b*y*z)/(a*b*c*d*e*f*g*h + b**3*y)"},
+        {"(a*b*c*d + e*f*g*h)*(y + 1)*x - (a*b*c*d + e*f*g*h)*(y - 1)", "(y - 1)/(y + 1)"},
+        {"(a*b*c*d + e*f*g*h)*(y + 1)*x**3 - (a*b*c*d + e*f*g*h)*(y - 1)",
+         "((y - 1)/(y + 1))**(1/3)"},
     };
     for (const auto& c : cases) {
         const auto roots = cas::solve(cas::parse(c.input), x);
