@@ -61,6 +61,16 @@ void BM_FactorRefusedThreeDegrees(benchmark::State& state) {
 }
 BENCHMARK(BM_FactorRefusedThreeDegrees)->Unit(benchmark::kMillisecond);
 
+// y**45 + B**3 with B = (x**23 + 1)**5: split as a sum of cubes, with B and its square
+// multiplied out by FLINT. GiNaC's expand() of B**2 took the multinomial way and ran for
+// minutes. Target: under 50 ms.
+void BM_FactorSumOfCubesOverALongPower(benchmark::State& state) {
+    Multiples e(cas::parse("(x**23 + 1)**15 + y**45"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::factor(e.next()));
+}
+BENCHMARK(BM_FactorSumOfCubesOverALongPower)->Unit(benchmark::kMillisecond);
+
 // A quotient nested in a denominator, in 33 variables: 517 terms over one denominator where
 // 35 are expanded, refused from the estimate (0.8 s in GiNaC's gcd before). Target: under 10 ms.
 void BM_SimplifyKeepsNestedQuotientInManyVariables(benchmark::State& state) {
