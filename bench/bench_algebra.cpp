@@ -71,6 +71,16 @@ void BM_FactorSumOfCubesOverALongPower(benchmark::State& state) {
 }
 BENCHMARK(BM_FactorSumOfCubesOverALongPower)->Unit(benchmark::kMillisecond);
 
+// The coefficients of a linear polynomial whose constant term has 3,432 terms, (a + b + ... +
+// h)**7 multiplied out. Summed term by term, each sum rebuilt, they took 48 ms, and 0.3 s for
+// the 4,357 terms of a fuzz input. Target: under 20 ms.
+void BM_PolynomialViewOfALongCoefficient(benchmark::State& state) {
+    const GiNaC::ex e = cas::expand(cas::parse("3*x + (a + b + c + d + e + f + g + h)**7"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::as_polynomial(e, cas::x_symbol()));
+}
+BENCHMARK(BM_PolynomialViewOfALongCoefficient)->Unit(benchmark::kMillisecond);
+
 // A quotient nested in a denominator, in 33 variables: 517 terms over one denominator where
 // 35 are expanded, refused from the estimate (0.8 s in GiNaC's gcd before). Target: under 10 ms.
 void BM_SimplifyKeepsNestedQuotientInManyVariables(benchmark::State& state) {

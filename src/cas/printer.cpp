@@ -643,16 +643,18 @@ double symbols_met(const ex& e, std::unordered_map<const GiNaC::basic*, double>&
 
 }  // namespace
 
-void check_list_length(const std::vector<GiNaC::ex>& items) {
+void ListLength::add(const GiNaC::ex& item) {
     // Each symbol is written each time it is met, but x*conjugate(x) may be written as
     // abs(x)**2, with x once: half the symbols is a length the list certainly has.
-    std::unordered_map<const GiNaC::basic*, double> counted;
-    double symbols = 0;
-    for (const ex& item : items) {
-        symbols += symbols_met(item, counted);
-        if (symbols / 2 > static_cast<double>(MAX_LIST_LENGTH))
-            throw CasError(list_too_long());
-    }
+    symbols_ += symbols_met(item, counted_);
+    if (symbols_ / 2 > static_cast<double>(MAX_LIST_LENGTH))
+        throw CasError(list_too_long());
+}
+
+void check_list_length(const std::vector<GiNaC::ex>& items) {
+    ListLength length;
+    for (const ex& item : items)
+        length.add(item);
 }
 
 std::string print_list(const std::vector<GiNaC::ex>& items) {

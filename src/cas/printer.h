@@ -3,6 +3,7 @@
 #include <ginac/ginac.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cas/detail/term_order.h"
@@ -22,6 +23,17 @@ std::string print_list(const std::vector<GiNaC::ex>& items);
 // Throws the CasError of print_list when the list would certainly be too long, judged from its
 // items without printing them: the symbols they hold, counted as often as they are met.
 void check_list_length(const std::vector<GiNaC::ex>& items);
+// The same judgement on items as they come: add() throws once those added so far make a list
+// too long. The parts of each item are known by their address, so the items must live as
+// long as the count.
+class ListLength {
+  public:
+    void add(const GiNaC::ex& item);
+
+  private:
+    std::unordered_map<const GiNaC::basic*, double> counted_;
+    double symbols_ = 0;
+};
 // print(item) for each item, with the parts they share printed once.
 std::vector<std::string> print_each(const std::vector<GiNaC::ex>& items);
 std::string latex(const GiNaC::ex& e);

@@ -387,6 +387,9 @@ std::optional<Solutions> solve_in_sum(const ex& g, const GiNaC::symbol& t, const
             g_coefficients.push_back(static_cast<long double>(c.to_double()));
     }
     Solutions roots;
+    // Each root holds the terms of b: 99 roots in t, each turned back with the 4,357 terms of
+    // b, made a list far too long to show, refused once it is certain.
+    ListLength length;
     for (const auto& r : solve_equation(g, t, options)) {
         ex x = expanded_through(r, a, b);
         if (integers && has_float(r)) {
@@ -399,6 +402,7 @@ std::optional<Solutions> solve_in_sum(const ex& g, const GiNaC::symbol& t, const
                                  v->imag().is_zero() ? 0.0 : static_cast<double>(polished.imag()));
             }
         }
+        length.add(x);
         roots.push_back(x);
     }
     return roots;
