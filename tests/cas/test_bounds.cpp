@@ -321,6 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Solve, "(y + 1)**493*8 + 999 + (x + 1)**999",
                   "error: the result is too long to show: the list has more than 1000000 "
                   "characters"},
+        // Each root holds (3*y + A)**493 multiplied out, as 494 powers of X: too many for
+        // normal() to decide whether a root put back is 0, and too long to show.
+        BoundCase{Operation::Solve, "33*X**(86**X**(3*y + A)**493*x)**49 + 2",
+                  "error: the result is too long to show: the list has more than 1000000 "
+                  "characters"},
         BoundCase{Operation::Simplify, "x**-21e308**3**+400", TOO_LARGE},
         BoundCase{Operation::Latex, "-1e308**1e308", TOO_LARGE},
         BoundCase{Operation::Latex, "x + 0.5**(10**30)",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -305,6 +306,22 @@ bool settles_near_one(const ex& v, SampleMemo::State& memo) {
            differs_between(v, *memo.near_one, *memo.near_one_second);
 }
 
+// More than MAX_NORMAL_PARTS distinct powers with exponents other than integers and functions
+// stand in e.
+bool many_normal_parts(const ex& e) {
+    std::unordered_set<const GiNaC::basic*> seen;
+    std::size_t parts = 0;
+    const std::function<bool(const ex&)> count = [&](const ex& part) {
+        if (part.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(part)).second)
+            return false;
+        if (GiNaC::is_a<GiNaC::function>(part) ||
+            (GiNaC::is_a<GiNaC::power>(part) && !part.op(1).info(GiNaC::info_flags::integer)))
+            ++parts;
+        return parts > MAX_NORMAL_PARTS || StoredParts::any_part(part, count);
+    };
+    return count(e);
+}
+
 }  // namespace
 
 // f(s = value) is zero: exactly, or to rounding when the value is a float.
@@ -320,7 +337,11 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
             if (vanishes_at_sample(v, state) || varies_between_samples(v, state) ||
                 settles_near_one(v, state))
                 return true;
-            // Too large to bring over one denominator: nothing shows it non-zero.
+            // Too large to bring over one denominator: nothing shows it non-zero. A root of
+            // 33*X**(86**X**(3*y + A)**493*x)**49 + 2 holds the 494 terms of (3*y + A)**493
+            // as 494 powers of X, and normal() took seconds over them.
+            if (many_normal_parts(v))
+                return true;
             try {
                 check_normal_limits(v);
             } catch (const CasError&) {

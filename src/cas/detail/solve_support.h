@@ -44,6 +44,10 @@ inline constexpr double NEAR_INTEGER = 1e-9;
 // The largest exponent n for which SharedChecks compares the w**n of candidates; an f with a
 // larger power of s has each candidate checked on its own.
 inline constexpr long MAX_SHARED_PERIOD = 1000000;
+// The most powers with symbolic exponents and functions that a root put back into its equation
+// may hold for normal() to decide whether it is 0: normal() works on each, and on each level
+// of those inside it.
+inline constexpr std::size_t MAX_NORMAL_PARTS = 200;
 
 bool has_symbol(const GiNaC::ex& e);
 // The symbols of e added to `symbols`, in one walk: each walk through a product rebuilds its
