@@ -637,8 +637,12 @@ void check_unrolled_size(const GiNaC::ex& e) {
         e, done, [](const GiNaC::ex&, double below) { return capped(1 + below); }));
 }
 
-void check_real_part_limits(const GiNaC::ex& u) {
+void check_real_part_doubling(const GiNaC::ex& u) {
     check_real_part_work(real_part_work(u));
+}
+
+void check_real_part_limits(const GiNaC::ex& u) {
+    check_real_part_doubling(u);
     SplitParts split;
     // Each term holds its factors and the parts inside them, which are written out each time
     // they are met.

@@ -21,6 +21,9 @@ void check_expansion_limits(const GiNaC::ex& e);
 // symbol, function and power with a symbolic exponent as p + I*q, p and q symbols of their own,
 // and each integer power with a positive exponent, as GiNaC expands (a + I*b)**(-n) too.
 void check_real_part_limits(const GiNaC::ex& u);
+// The first of those checks alone: the parts GiNaC works out, each level of products, powers
+// and functions doubling the work below it.
+void check_real_part_doubling(const GiNaC::ex& u);
 // Throws CasError when e, with each part counted as often as it is met, has more than
 // MAX_UNROLLED_PARTS parts. GiNaC's real parts share their pieces: the imaginary part of
 // X*V**exp(v**4*Y/W/X*s/W**V)**e/d has 1.6 million, and evaluating it took 14 s.

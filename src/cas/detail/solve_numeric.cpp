@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -314,10 +315,14 @@ bool underflows_at(const ex& f, const GiNaC::symbol& s, double r) {
 
 Solutions solve_numerically(const ex& f, const GiNaC::symbol& s, const SolveOptions& options) {
     // Every other symbol, by name: the walk meets them in an order that varies from run to run.
+    // Each shared part is walked once.
+    GiNaC::exset symbols;
+    std::unordered_set<const GiNaC::basic*> seen;
+    collect_symbols(f, symbols, seen);
     std::set<std::string> others;
-    for (GiNaC::const_preorder_iterator it = f.preorder_begin(); it != f.preorder_end(); ++it) {
-        if (GiNaC::is_a<GiNaC::symbol>(*it) && !it->is_equal(s))
-            others.insert(GiNaC::ex_to<GiNaC::symbol>(*it).get_name());
+    for (const ex& symbol : symbols) {
+        if (!symbol.is_equal(s))
+            others.insert(GiNaC::ex_to<GiNaC::symbol>(symbol).get_name());
     }
     if (!others.empty()) {
         std::string names;

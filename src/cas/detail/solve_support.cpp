@@ -7,7 +7,9 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cas/algebra.h"
@@ -119,24 +121,74 @@ ex rationalize_floats(const ex& e) {
     return e.map(mapper);
 }
 
-// a**x with a constant a, as exp(x*log(a)), so that one exponential family covers both.
-ex exponentials_as_exp(const ex& e, const GiNaC::symbol& s) {
-    if (GiNaC::is_a<GiNaC::power>(e) && e.op(1).has(s) && !e.op(0).has(s)) {
-        if (e.op(0).is_zero()) {
-            throw CasError("cannot solve with 0**(" + print(e.op(1)) + "): a power of 0 is 0 " +
-                           "for a positive exponent and undefined otherwise, so it has no " +
-                           "logarithm to solve with");
+namespace {
+
+// a**x with a constant a as exp(x*log(a)), each part met again rewritten once: GiNaC shares the
+// parts of the real and imaginary parts it takes, and a walk of every path through them took
+// seconds for abs(...**x**2**x**3) of a fuzz input. The parts are known by value, as those
+// GiNaC hands out of a sum or product are built anew each time. The floats are exact numbers
+// by now, so no 2.0 is taken for a 2.
+class ExponentialsAsExp : public GiNaC::map_function {
+  public:
+    explicit ExponentialsAsExp(const GiNaC::symbol& s) : s_(s) {}
+
+    ex operator()(const ex& e) override {
+        if (e.nops() == 0 || !holds_s(e))
+            return e;
+        if (const auto found = done_.find(e); found != done_.end())
+            return found->second;
+        ex result;
+        if (GiNaC::is_a<GiNaC::power>(e) && holds_s(e.op(1)) && !holds_s(e.op(0))) {
+            if (e.op(0).is_zero()) {
+                throw CasError("cannot solve with 0**(" + print(e.op(1)) +
+                               "): a power of 0 is 0 for a positive exponent and undefined " +
+                               "otherwise, so it has no logarithm to solve with");
+            }
+            result = GiNaC::exp((*this)(e.op(1)) * GiNaC::log(e.op(0)));
+        } else {
+            // GiNaC takes the real part of a new argument of abs, real_part and imag_part as it
+            // builds them, in work that may double with each level inside: bounded first.
+            if (GiNaC::is_a<GiNaC::function>(e) && takes_real_part(e)) {
+                for (const ex& argument : e) {
+                    const ex rewritten = (*this)(argument);
+                    if (!GiNaC::are_ex_trivially_equal(rewritten, argument))
+                        check_real_part_doubling(rewritten);
+                }
+            }
+            result = e.map(*this);
         }
-        return GiNaC::exp(exponentials_as_exp(e.op(1), s) * GiNaC::log(e.op(0)));
+        done_.emplace(e, result);
+        return result;
     }
-    if (e.nops() == 0)
-        return e;
-    struct Mapper : GiNaC::map_function {
-        const GiNaC::symbol& s;
-        explicit Mapper(const GiNaC::symbol& sym) : s(sym) {}
-        ex operator()(const ex& op) override { return exponentials_as_exp(op, s); }
-    } mapper(s);
-    return e.map(mapper);
+
+  private:
+    static bool takes_real_part(const ex& f) {
+        const std::string& name = GiNaC::ex_to<GiNaC::function>(f).get_name();
+        return name == "abs" || name == "real_part" || name == "imag_part";
+    }
+
+    bool holds_s(const ex& e) {
+        if (GiNaC::is_a<GiNaC::symbol>(e))
+            return e.is_equal(s_);
+        if (e.nops() == 0)
+            return false;
+        if (const auto found = holds_.find(e); found != holds_.end())
+            return found->second;
+        const bool holds = StoredParts::any_part(e, [&](const ex& part) { return holds_s(part); });
+        holds_.emplace(e, holds);
+        return holds;
+    }
+
+    const GiNaC::symbol& s_;
+    std::unordered_map<ex, ex> done_;
+    std::unordered_map<ex, bool> holds_;
+};
+
+}  // namespace
+
+ex exponentials_as_exp(const ex& e, const GiNaC::symbol& s) {
+    ExponentialsAsExp rewrite(s);
+    return rewrite(e);
 }
 
 // 10**(-digits)
