@@ -917,6 +917,61 @@ GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {
     return towers.restore(towers(e).numer_denom());
 }
 
+namespace {
+
+// Every function and every power whose exponent is no integer kept whole as a symbol, as
+// normal() takes them, but without bringing their insides over one denominator first.
+class PartsAsSymbols {
+  public:
+    GiNaC::ex operator()(const GiNaC::ex& e) {
+        if (e.nops() == 0)
+            return e;
+        if (GiNaC::is_a<GiNaC::function>(e) ||
+            (GiNaC::is_a<GiNaC::power>(e) && !e.op(1).info(GiNaC::info_flags::integer)))
+            return as_symbol(e);
+        if (const auto found = done_.find(e); found != done_.end())
+            return found->second;
+        const GiNaC::ex result =
+            with_operands(e, [this](const GiNaC::ex& op) { return (*this)(op); });
+        done_.emplace(e, result);
+        return result;
+    }
+
+    GiNaC::ex restore(const GiNaC::ex& e) const {
+        return back_.empty() ? e : e.subs(back_, GiNaC::subs_options::no_pattern);
+    }
+
+  private:
+    GiNaC::ex as_symbol(const GiNaC::ex& e) {
+        if (const auto known = forward_.find(e); known != forward_.end())
+            return known->second;
+        const GiNaC::symbol s;
+        forward_.emplace(e, s);
+        back_.emplace(s, e);
+        return s;
+    }
+
+    std::unordered_map<GiNaC::ex, GiNaC::ex> done_;
+    std::unordered_map<GiNaC::ex, GiNaC::ex> forward_;
+    GiNaC::exmap back_;
+};
+
+}  // namespace
+
+GiNaC::ex numer_denom_of_equation(const GiNaC::ex& e) {
+    // normal() brings the inside of each function over one denominator, once for each time a
+    // part is met: the real parts GiNaC takes share theirs, and an abs of a power of a fuzz
+    // input, written with exp, took 6.7 s. Where parts are met that often, the functions and
+    // radicals are kept as they are.
+    std::unordered_map<const GiNaC::basic*, double> done;
+    const double unrolled = counted_each_time(
+        e, done, [](const GiNaC::ex&, double below) { return capped(1 + below); });
+    if (unrolled <= MAX_NORMALIZED_PARTS)
+        return numer_denom_keeping_towers(e);
+    PartsAsSymbols parts;
+    return parts.restore(parts(e).numer_denom());
+}
+
 GiNaC::ex normal(const GiNaC::ex& e) {
     check_normal_limits(e);
     return e.normal();

@@ -76,6 +76,10 @@ GiNaC::ex normal_keeping_towers(const GiNaC::ex& e);
 // kept out of normal().
 GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a);
 GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e);
+// numer_denom_keeping_towers(e) for an equation to solve; where e, with each part counted as
+// often as it is met, has more than MAX_NORMALIZED_PARTS parts, its functions and radicals
+// are kept whole, their insides as they are.
+GiNaC::ex numer_denom_of_equation(const GiNaC::ex& e);
 // numer_denom() of a sum that divides by powers of one sum B with integer coefficients and is
 // otherwise a sum of numbers times powers of atoms, found without multiplying out B's power:
 // {numerator expanded, c*B**K}. Nothing for other sums, and where B shares a factor with the

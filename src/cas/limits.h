@@ -47,6 +47,9 @@ inline constexpr double MAX_REAL_PART_WORK = 10'000;
 // Expressions with more parts, each counted as often as it is met, are refused where GiNaC
 // builds them sharing parts (real parts, abs): evaluating and printing walk every part.
 inline constexpr double MAX_UNROLLED_PARTS = 200'000;
+// Parts of an equation, counted as often as they are met, above which the insides of its
+// functions are not brought over one denominator.
+inline constexpr double MAX_NORMALIZED_PARTS = 20'000;
 // normal() is refused for expressions estimated to have more terms once expanded: GiNaC adds
 // the terms' fractions one at a time, in time that grows with the square of their number
 // (0.3 s for 5,000 terms, 1.8 s for 10,000).
