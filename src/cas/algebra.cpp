@@ -631,10 +631,14 @@ double real_part_work(const GiNaC::ex& u) {
 
 }  // namespace
 
-void check_unrolled_size(const GiNaC::ex& e) {
+double unrolled_parts(const GiNaC::ex& e) {
     std::unordered_map<const GiNaC::basic*, double> done;
-    check_unrolled_parts(counted_each_time(
-        e, done, [](const GiNaC::ex&, double below) { return capped(1 + below); }));
+    return counted_each_time(e, done,
+                             [](const GiNaC::ex&, double below) { return capped(1 + below); });
+}
+
+void check_unrolled_size(const GiNaC::ex& e) {
+    check_unrolled_parts(unrolled_parts(e));
 }
 
 void check_real_part_doubling(const GiNaC::ex& u) {
@@ -963,10 +967,7 @@ GiNaC::ex numer_denom_of_equation(const GiNaC::ex& e) {
     // part is met: the real parts GiNaC takes share theirs, and an abs of a power of a fuzz
     // input, written with exp, took 6.7 s. Where parts are met that often, the functions and
     // radicals are kept as they are.
-    std::unordered_map<const GiNaC::basic*, double> done;
-    const double unrolled = counted_each_time(
-        e, done, [](const GiNaC::ex&, double below) { return capped(1 + below); });
-    if (unrolled <= MAX_NORMALIZED_PARTS)
+    if (unrolled_parts(e) <= MAX_NORMALIZED_PARTS)
         return numer_denom_keeping_towers(e);
     PartsAsSymbols parts;
     return parts.restore(parts(e).numer_denom());

@@ -28,6 +28,8 @@ void check_real_part_doubling(const GiNaC::ex& u);
 // MAX_UNROLLED_PARTS parts. GiNaC's real parts share their pieces: the imaginary part of
 // X*V**exp(v**4*Y/W/X*s/W**V)**e/d has 1.6 million, and evaluating it took 14 s.
 void check_unrolled_size(const GiNaC::ex& e);
+// The parts of e, each counted as often as it is met.
+double unrolled_parts(const GiNaC::ex& e);
 
 // Throws CasError when e, multiplied out, is estimated to be beyond MAX_FACTOR_WORK: too large
 // to read into FLINT and back.

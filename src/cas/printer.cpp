@@ -643,6 +643,11 @@ double symbols_met(const ex& e, std::unordered_map<const GiNaC::basic*, double>&
 
 }  // namespace
 
+bool certainly_longer_than(const GiNaC::ex& e, std::size_t characters) {
+    std::unordered_map<const GiNaC::basic*, double> counted;
+    return symbols_met(e, counted) / 2 > static_cast<double>(characters);
+}
+
 void ListLength::add(const GiNaC::ex& item) {
     // Each symbol is written each time it is met, but x*conjugate(x) may be written as
     // abs(x)**2, with x once: half the symbols is a length the list certainly has.

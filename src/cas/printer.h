@@ -20,6 +20,9 @@ std::string print_result(const GiNaC::ex& e);
 std::string shown_text(std::string text);
 // "[a, b, c]"
 std::string print_list(const std::vector<GiNaC::ex>& items);
+// print(e) would certainly be longer than `characters`, judged without printing: half the
+// symbols e holds, counted as often as they are met, is a length its text has.
+bool certainly_longer_than(const GiNaC::ex& e, std::size_t characters);
 // Throws the CasError of print_list when the list would certainly be too long, judged from its
 // items without printing them: the symbols they hold, counted as often as they are met.
 void check_list_length(const std::vector<GiNaC::ex>& items);

@@ -246,8 +246,27 @@ bool imaginary_is_rounding(const ex& e, const numeric& value, double tolerance) 
     return shrinks_with_digits(e, value, NumberPart::imaginary);
 }
 
+namespace {
+
+// The equation as a message names it: by its text, or as "the equation" where that text would
+// be too long to show, or its parts are met so often that printing it could take long. The
+// printer took 1.4 s over an equation a fuzz input made of abs(...)**4, its real parts
+// written out, sharing their parts.
+std::string named_equation(const ex& f) {
+    if (!certainly_longer_than(f, MAX_INPUT_LENGTH) && unrolled_parts(f) <= MAX_NORMALIZED_PARTS) {
+        try {
+            return shown_text(print(f)) + " = 0";
+        } catch (const CasError&) {
+            // Too long after all.
+        }
+    }
+    return "the equation";
+}
+
+}  // namespace
+
 Unsolvable::Unsolvable(const ex& f, const GiNaC::symbol& s, const std::string& reason)
-    : CasError("cannot solve " + print(f) + " = 0 for " + s.get_name() + ": " + reason),
+    : CasError("cannot solve " + named_equation(f) + " for " + s.get_name() + ": " + reason),
       equation_(f),
       reason_(reason) {}
 
