@@ -321,6 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{Operation::Solve, "(y + 1)**493*8 + 999 + (x + 1)**999",
                   "error: the result is too long to show: the list has more than 1000000 "
                   "characters"},
+        // An equation too long to show is named as the equation in the message; a short one
+        // by its text.
+        BoundCase{Operation::Solve, "x**x*b + 5**32891",
+                  "error: cannot solve the equation for x: no formula applies, and the numeric "
+                  "search needs numbers in place of the symbol b"},
+        BoundCase{Operation::Solve, "x**x*b + 5**3",
+                  "error: cannot solve b*x**x + 125 = 0 for x: no formula applies, and the "
+                  "numeric search needs numbers in place of the symbol b"},
         // Each root holds (3*y + A)**493 multiplied out, as 494 powers of X: too many for
         // normal() to decide whether a root put back is 0, and too long to show.
         BoundCase{Operation::Solve, "33*X**(86**X**(3*y + A)**493*x)**49 + 2",
