@@ -905,22 +905,6 @@ class TowersAsSymbols {
 
 }  // namespace
 
-GiNaC::ex normal_keeping_towers(const GiNaC::ex& e) {
-    TowersAsSymbols towers;
-    return towers.restore(towers(e).normal());
-}
-
-GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a) {
-    TowersAsSymbols towers;
-    const GiNaC::ex top = towers(b);
-    return towers.restore(detail::cancelled_quotient(top, towers(a)));
-}
-
-GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {
-    TowersAsSymbols towers;
-    return towers.restore(towers(e).numer_denom());
-}
-
 namespace {
 
 // Every function and every power whose exponent is no integer kept whole as a symbol, as
@@ -962,15 +946,36 @@ class PartsAsSymbols {
 
 }  // namespace
 
-GiNaC::ex numer_denom_of_equation(const GiNaC::ex& e) {
-    // normal() brings the inside of each function over one denominator, once for each time a
-    // part is met: the real parts GiNaC takes share theirs, and an abs of a power of a fuzz
-    // input, written with exp, took 6.7 s. Where parts are met that often, the functions and
-    // radicals are kept as they are.
-    if (unrolled_parts(e) <= MAX_NORMALIZED_PARTS)
-        return numer_denom_keeping_towers(e);
-    PartsAsSymbols parts;
-    return parts.restore(parts(e).numer_denom());
+// normal() brings the inside of each function over one denominator, once for each time a part
+// is met: the real parts GiNaC takes share theirs, and an abs of a power of a fuzz input,
+// written with exp, took 6.7 s to solve, and the real part of a power 1.2 s to simplify.
+// Where parts are met that often, the functions and radicals are kept as they are.
+bool met_too_often(const GiNaC::ex& e) {
+    return unrolled_parts(e) > MAX_NORMALIZED_PARTS;
+}
+
+GiNaC::ex normal_keeping_towers(const GiNaC::ex& e) {
+    if (met_too_often(e)) {
+        PartsAsSymbols parts;
+        return parts.restore(parts(e).normal());
+    }
+    TowersAsSymbols towers;
+    return towers.restore(towers(e).normal());
+}
+
+GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a) {
+    TowersAsSymbols towers;
+    const GiNaC::ex top = towers(b);
+    return towers.restore(detail::cancelled_quotient(top, towers(a)));
+}
+
+GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {
+    if (met_too_often(e)) {
+        PartsAsSymbols parts;
+        return parts.restore(parts(e).numer_denom());
+    }
+    TowersAsSymbols towers;
+    return towers.restore(towers(e).numer_denom());
 }
 
 GiNaC::ex normal(const GiNaC::ex& e) {

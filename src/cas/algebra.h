@@ -72,16 +72,14 @@ std::optional<bool> normal_is_zero(const GiNaC::ex& e);
 GiNaC::ex numer_denom(const GiNaC::ex& e);
 // GiNaC's normal() and numer_denom() of e, with every power whose exponent holds another power
 // with symbols in its exponent (a**(x**(2**b))) kept as it stands, as a symbol would be: for
-// such towers GiNaC's own work grows exponentially with their height. No limits are checked.
+// such towers GiNaC's own work grows exponentially with their height. Where e, with each part
+// counted as often as it is met, has more than MAX_NORMALIZED_PARTS parts, every function and
+// radical is kept so, its inside as it is. No limits are checked.
 GiNaC::ex normal_keeping_towers(const GiNaC::ex& e);
 // normal_keeping_towers(b/a), with the factors of a that certainly share no divisor with b
 // kept out of normal().
 GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a);
 GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e);
-// numer_denom_keeping_towers(e) for an equation to solve; where e, with each part counted as
-// often as it is met, has more than MAX_NORMALIZED_PARTS parts, its functions and radicals
-// are kept whole, their insides as they are.
-GiNaC::ex numer_denom_of_equation(const GiNaC::ex& e);
 // numer_denom() of a sum that divides by powers of one sum B with integer coefficients and is
 // otherwise a sum of numbers times powers of atoms, found without multiplying out B's power:
 // {numerator expanded, c*B**K}. Nothing for other sums, and where B shares a factor with the

@@ -52,7 +52,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
     // Towers of powers are kept whole: normal() brings each level over one denominator, in
     // time that grows exponentially with the height (11 s for a**x**2**b**... in a sum).
     check_normal_limits(f);
-    ex fraction = numer_denom_of_equation(f);
+    ex fraction = numer_denom_keeping_towers(f);
     const ex& numerator = fraction.op(0);
     const ex& denominator = fraction.op(1);
     if (numerator.is_zero())

@@ -83,23 +83,26 @@ TEST(Simplify, PowersOfASumAndItsNegationCancel) {
     EXPECT_EQ(cas::print(cas::normal_keeping_towers(x + odd)), "x - y");
 }
 
-// An equation whose parts are met far more often than they are stored is brought over one
-// denominator with its functions kept whole, and stays the same quotient; a small one as
-// numer_denom_keeping_towers gives it.
-TEST(NormalKeepingTowers, EquationWithPartsMetManyTimesKeepsItsFunctions) {
+// An expression whose parts are met far more often than they are stored is brought over one
+// denominator with its functions kept whole, and stays the same quotient; a small one has the
+// insides of its functions brought over one denominator too.
+TEST(NormalKeepingTowers, PartsMetManyTimesKeepTheirFunctionsWhole) {
     ex shared = x;
     for (int level = 0; level < 15; ++level)
         shared = GiNaC::sin(shared) + x * shared;  // 2**15 paths through 15 stored levels
     const ex e = 1 / (x + 1) + shared / x;
-    const ex fraction = cas::numer_denom_of_equation(e);
+    const ex fraction = cas::numer_denom_keeping_towers(e);
     ASSERT_EQ(fraction.nops(), 2u);
     const GiNaC::exmap at{{x, GiNaC::numeric(3, 7)}};
     const ex back = (fraction.op(0) / fraction.op(1) - e).subs(at).evalf();
     ASSERT_TRUE(GiNaC::is_a<GiNaC::numeric>(back)) << back;
     EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(back)).to_double(), 1e-9);
-    const ex small = cas::parse("1/(x + 1) + sin((x**2 - 1)/(x - 1))/x");
-    EXPECT_TRUE(
-        cas::numer_denom_of_equation(small).is_equal(cas::numer_denom_keeping_towers(small)));
+    const ex normal = cas::normal_keeping_towers(e);
+    const ex again = (normal - e).subs(at).evalf();
+    ASSERT_TRUE(GiNaC::is_a<GiNaC::numeric>(again)) << again;
+    EXPECT_LT(GiNaC::abs(GiNaC::ex_to<GiNaC::numeric>(again)).to_double(), 1e-9);
+    EXPECT_EQ(cas::print(cas::normal_keeping_towers(cas::parse("sin((x**2 - 1)/(x - 1))"))),
+              "sin(x + 1)");
 }
 
 }  // namespace
