@@ -954,13 +954,19 @@ bool met_too_often(const GiNaC::ex& e) {
     return unrolled_parts(e) > MAX_NORMALIZED_PARTS;
 }
 
-GiNaC::ex normal_keeping_towers(const GiNaC::ex& e) {
+// apply(e) with the parts normal() is not to work inside kept as symbols, and put back.
+template <class Apply>
+GiNaC::ex with_parts_kept(const GiNaC::ex& e, Apply&& apply) {
     if (met_too_often(e)) {
         PartsAsSymbols parts;
-        return parts.restore(parts(e).normal());
+        return parts.restore(apply(parts(e)));
     }
     TowersAsSymbols towers;
-    return towers.restore(towers(e).normal());
+    return towers.restore(apply(towers(e)));
+}
+
+GiNaC::ex normal_keeping_towers(const GiNaC::ex& e) {
+    return with_parts_kept(e, [](const GiNaC::ex& kept) { return kept.normal(); });
 }
 
 GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a) {
@@ -970,12 +976,7 @@ GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a) {
 }
 
 GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {
-    if (met_too_often(e)) {
-        PartsAsSymbols parts;
-        return parts.restore(parts(e).numer_denom());
-    }
-    TowersAsSymbols towers;
-    return towers.restore(towers(e).numer_denom());
+    return with_parts_kept(e, [](const GiNaC::ex& kept) { return kept.numer_denom(); });
 }
 
 GiNaC::ex normal(const GiNaC::ex& e) {
