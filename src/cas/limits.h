@@ -50,6 +50,8 @@ inline constexpr double MAX_UNROLLED_PARTS = 200'000;
 // Parts of an equation, counted as often as they are met, above which the insides of its
 // functions are not brought over one denominator.
 inline constexpr double MAX_NORMALIZED_PARTS = 20'000;
+// Parts of an equation, counted so, above which a message names it without its text.
+inline constexpr double MAX_NAMED_PARTS = 4'000;
 // normal() is refused for expressions estimated to have more terms once expanded: GiNaC adds
 // the terms' fractions one at a time, in time that grows with the square of their number
 // (0.3 s for 5,000 terms, 1.8 s for 10,000).

@@ -249,11 +249,11 @@ bool imaginary_is_rounding(const ex& e, const numeric& value, double tolerance) 
 namespace {
 
 // The equation as a message names it: by its text, or as "the equation" where that text would
-// be too long to show, or its parts are met so often that printing it could take long. The
-// printer took 1.4 s over an equation a fuzz input made of abs(...)**4, its real parts
-// written out, sharing their parts.
+// be too long to show, or where it has more than MAX_NAMED_PARTS parts counted as often as
+// they are met, so that printing it could take long. The printer took 1.4 s over an equation
+// of 13,000 such parts that a fuzz input made of abs(...)**4, its real parts written out.
 std::string named_equation(const ex& f) {
-    if (!certainly_longer_than(f, MAX_INPUT_LENGTH) && unrolled_parts(f) <= MAX_NORMALIZED_PARTS) {
+    if (!certainly_longer_than(f, MAX_INPUT_LENGTH) && unrolled_parts(f) <= MAX_NAMED_PARTS) {
         try {
             return shown_text(print(f)) + " = 0";
         } catch (const CasError&) {
