@@ -979,6 +979,13 @@ GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e) {
     return with_parts_kept(e, [](const GiNaC::ex& kept) { return kept.numer_denom(); });
 }
 
+GiNaC::ex checked_numer_denom_keeping_towers(const GiNaC::ex& e) {
+    return with_parts_kept(e, [](const GiNaC::ex& kept) {
+        check_normal_limits(kept);
+        return kept.numer_denom();
+    });
+}
+
 GiNaC::ex normal(const GiNaC::ex& e) {
     check_normal_limits(e);
     return e.normal();

@@ -80,6 +80,10 @@ GiNaC::ex normal_keeping_towers(const GiNaC::ex& e);
 // kept out of normal().
 GiNaC::ex quotient_keeping_towers(const GiNaC::ex& b, const GiNaC::ex& a);
 GiNaC::ex numer_denom_keeping_towers(const GiNaC::ex& e);
+// numer_denom_keeping_towers(e) after check_normal_limits of what normal() then works on, the
+// parts it keeps being symbols: the estimate walked each time a part was met, 1 s for the
+// real parts of abs(...) that a fuzz input shared 40 million times.
+GiNaC::ex checked_numer_denom_keeping_towers(const GiNaC::ex& e);
 // numer_denom() of a sum that divides by powers of one sum B with integer coefficients and is
 // otherwise a sum of numbers times powers of atoms, found without multiplying out B's power:
 // {numerator expanded, c*B**K}. Nothing for other sums, and where B shares a factor with the

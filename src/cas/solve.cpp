@@ -51,8 +51,7 @@ Solutions solve_equation(const ex& f, const GiNaC::symbol& s, const SolveOptions
         return *through;
     // Towers of powers are kept whole: normal() brings each level over one denominator, in
     // time that grows exponentially with the height (11 s for a**x**2**b**... in a sum).
-    check_normal_limits(f);
-    ex fraction = numer_denom_keeping_towers(f);
+    ex fraction = checked_numer_denom_keeping_towers(f);
     const ex& numerator = fraction.op(0);
     const ex& denominator = fraction.op(1);
     if (numerator.is_zero())
