@@ -364,6 +364,8 @@ Solutions ordered(const Solutions& found) {
 // powers of floats as the tree is built again, once per node. The roots of one equation share
 // their parts, such as the radical beside each root of unity or the shift of roots c + w*R,
 // so each part is rebuilt once: the 99 roots of one fuzz input shared 4,357 of their terms.
+// Parts are known by value, and GiNaC finds x**2 equal to x**2.0: a value that holds both may
+// show either form for both.
 class Decimals : public GiNaC::map_function {
   public:
     ex operator()(const ex& e) override {
