@@ -594,22 +594,27 @@ class SplitParts {
     GiNaC::exvector divisors_;
 };
 
+// The parts counted, by address, each kept beside its count: the operands GiNaC hands out of a
+// sum or product are built anew, and once freed, another took the address and its count. The
+// real part of a power that a fuzz input simplified, 14,178 parts, was counted as 108, in a
+// number of parts that changed from run to run.
+using Counted = std::unordered_map<const GiNaC::basic*, std::pair<GiNaC::ex, double>>;
+
 // The sum over the parts of e, each counted every time it is met and worked out once, of what
 // `own` makes of a part from the sum below it. A part GiNaC shares is walked again each time
 // it is met by evalf(), subs() and the printers.
 template <class Own>
-double counted_each_time(const GiNaC::ex& e, std::unordered_map<const GiNaC::basic*, double>& done,
-                         Own&& own) {
+double counted_each_time(const GiNaC::ex& e, Counted& done, Own&& own) {
     if (e.nops() == 0)
         return 1;
     const auto found = done.find(&GiNaC::ex_to<GiNaC::basic>(e));
     if (found != done.end())
-        return found->second;
+        return found->second.second;
     double below = 0;
     for (const auto& part : e)
         below = capped(below + counted_each_time(part, done, own));
     const double value = own(e, below);
-    done.emplace(&GiNaC::ex_to<GiNaC::basic>(e), value);
+    done.emplace(&GiNaC::ex_to<GiNaC::basic>(e), std::pair(e, value));
     return value;
 }
 
@@ -618,7 +623,7 @@ double counted_each_time(const GiNaC::ex& e, std::unordered_map<const GiNaC::bas
 // each level of them doubles the work below it, without reuse, and the printed text grows
 // alike.
 double real_part_work(const GiNaC::ex& u) {
-    std::unordered_map<const GiNaC::basic*, double> done;
+    Counted done;
     return counted_each_time(u, done, [](const GiNaC::ex& e, double below) {
         const double work = GiNaC::is_a<GiNaC::add>(e) ? below : capped(2 * below);
         // An integer power n is multiplied out as (a + I*b)**n: n + 1 terms for its parts.
@@ -632,7 +637,7 @@ double real_part_work(const GiNaC::ex& u) {
 }  // namespace
 
 double unrolled_parts(const GiNaC::ex& e) {
-    std::unordered_map<const GiNaC::basic*, double> done;
+    Counted done;
     return counted_each_time(e, done,
                              [](const GiNaC::ex&, double below) { return capped(1 + below); });
 }

@@ -49,7 +49,7 @@ inline constexpr double MAX_REAL_PART_WORK = 10'000;
 inline constexpr double MAX_UNROLLED_PARTS = 200'000;
 // Parts of an equation, counted as often as they are met, above which the insides of its
 // functions are not brought over one denominator.
-inline constexpr double MAX_NORMALIZED_PARTS = 20'000;
+inline constexpr double MAX_NORMALIZED_PARTS = 10'000;
 // Parts of an equation, counted so, above which a message names it without its text.
 inline constexpr double MAX_NAMED_PARTS = 4'000;
 // normal() is refused for expressions estimated to have more terms once expanded: GiNaC adds

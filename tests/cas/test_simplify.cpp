@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "cas/algebra.h"
 #include "cas/parser.h"
@@ -81,6 +82,26 @@ TEST(Simplify, PowersOfASumAndItsNegationCancel) {
     const ex odd =
         GiNaC::mul(GiNaC::exvector{GiNaC::power(-sum, 3).hold(), GiNaC::power(sum, -3).hold(), y});
     EXPECT_EQ(cas::print(cas::normal_keeping_towers(x + odd)), "x - y");
+}
+
+// Every part is counted, though GiNaC builds the operands of a sum anew each time they are
+// handed out, its terms being numbers times products: the sum's count is 1 and its terms'
+// counts, terms of sizes that differ.
+// Counted by the address of such operands, freed and taken again by the next, it came to
+// 40,001 of its 45,001.
+TEST(NormalKeepingTowers, PartsAreCountedAsOftenAsTheyAreMet) {
+    GiNaC::exvector terms;
+    double counted_alone = 1;
+    for (int k = 0; k < 2000; ++k) {
+        ex term = (k + 2) * cas::symbol_named("a" + std::to_string(k));
+        for (int j = 0; j < k % 40; ++j)
+            term *= cas::symbol_named("b" + std::to_string(j));
+        terms.push_back(term);
+        counted_alone += cas::unrolled_parts(term);
+    }
+    const ex sum = GiNaC::add(terms);
+    EXPECT_EQ(cas::unrolled_parts(sum), counted_alone);
+    EXPECT_GT(counted_alone, 2000 * 20.0);
 }
 
 // An expression whose parts are met far more often than they are stored is brought over one
