@@ -11,6 +11,7 @@
 #include "cas/parser.h"
 #include "cas/solve.h"
 #include "cas/symbols.h"
+#include "solve_each_run.h"
 
 namespace {
 
@@ -91,13 +92,6 @@ void BM_SimplifyKeepsNestedQuotientInManyVariables(benchmark::State& state) {
         benchmark::DoNotOptimize(cas::simplify(e));
 }
 BENCHMARK(BM_SimplifyKeepsNestedQuotientInManyVariables)->Unit(benchmark::kMillisecond);
-
-// Solves the equation parsed from text for x in each run.
-void solve_each_run(benchmark::State& state, const char* text) {
-    const GiNaC::ex e = cas::parse(text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
-}
 
 // A sparse polynomial of degree 999, whose real roots FLINT took 27 s to count, counted by a
 // chain of primitive remainders. Target: under 500 ms.

@@ -4,40 +4,35 @@
 #include "cas/parser.h"
 #include "cas/solve.h"
 #include "cas/symbols.h"
+#include "solve_each_run.h"
 
 namespace {
-
-void solve_each_time(benchmark::State& state, const char* text) {
-    const GiNaC::ex e = cas::parse(text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cas::solve(e, cas::x_symbol()));
-}
 
 // The largest symbolic binomial accepted: 1000 roots, each ordered against the others.
 // Target: well under a second.
 void BM_SolveSymbolicBinomialDegree1000(benchmark::State& state) {
-    solve_each_time(state, "x**1000 - a");
+    solve_each_run(state, "x**1000 - a");
 }
 BENCHMARK(BM_SolveSymbolicBinomialDegree1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SolveSymbolicRational(benchmark::State& state) {
-    solve_each_time(state, "y - b*x/(a + x)");
+    solve_each_run(state, "y - b*x/(a + x)");
 }
 BENCHMARK(BM_SolveSymbolicRational)->Unit(benchmark::kMicrosecond);
 
 void BM_SolveCosPlusSin(benchmark::State& state) {
-    solve_each_time(state, "sqrt(3)*sin(x) + cos(x) - 1");
+    solve_each_run(state, "sqrt(3)*sin(x) + cos(x) - 1");
 }
 BENCHMARK(BM_SolveCosPlusSin)->Unit(benchmark::kMicrosecond);
 
 void BM_SolveSinPlusTan(benchmark::State& state) {
-    solve_each_time(state, "sin(x) + tan(x)");
+    solve_each_run(state, "sin(x) + tan(x)");
 }
 BENCHMARK(BM_SolveSinPlusTan)->Unit(benchmark::kMicrosecond);
 
 // The numeric search with the error estimate of a double root.
 void BM_SolveNumericDoubleRoot(benchmark::State& state) {
-    solve_each_time(state, "x**2 - 2*x*cos(x) + cos(x)**2");
+    solve_each_run(state, "x**2 - 2*x*cos(x) + cos(x)**2");
 }
 BENCHMARK(BM_SolveNumericDoubleRoot)->Unit(benchmark::kMillisecond);
 
