@@ -243,17 +243,33 @@ void higher_degree_steps(StepWriter& steps, const ex& eq, const ex& compact, con
     const std::vector<ex> solutions = cas::solve(compact, x);
     RootTexts texts;
     if (cas::print(factored) != cas::print(eq) && cas::is_product(factored)) {
-        steps.heading("Factor:");
-        steps.detail(equals_zero(factored));
-        steps.heading("Set each factor to zero and solve:");
+        // A factor may be out of reach on its own while the whole is not: x**5 + y**5 is
+        // solved as a binomial, and its factor x**4 - x**3*y + ... has no formula. The factors
+        // are then not shown.
+        std::vector<std::string> lines;
+        bool each_solved = true;
         const bool decimals = cas::has_decimal(eq);
         for (const ex& fac : cas::product_operands(factored)) {
             if (!cas::contains(fac, x))
                 continue;
             // As factor_root_line writes it, with the factor printed once for all its roots.
             const std::string head = cas::print(fac) + " = 0  \u21D2  x = ";
-            for (const ex& root : cas::solve(fac, x))
-                steps.detail(head + texts(decimals ? cas::as_decimal(root) : root));
+            std::vector<ex> roots;
+            try {
+                roots = cas::solve(fac, x);
+            } catch (const cas::CasError&) {
+                each_solved = false;
+                break;
+            }
+            for (const ex& root : roots)
+                lines.push_back(head + texts(decimals ? cas::as_decimal(root) : root));
+        }
+        if (each_solved) {
+            steps.heading("Factor:");
+            steps.detail(equals_zero(factored));
+            steps.heading("Set each factor to zero and solve:");
+            for (const auto& line : lines)
+                steps.detail(line);
         }
     }
     steps.blank();

@@ -79,6 +79,53 @@ TEST(SolveSymbolic, BinomialsPrintTheirRootsOfUnityExactly) {
     }
 }
 
+// Any n-th root R of the radicand gives the n roots R*w, so the powers it holds come out of the
+// root: -y for -y**5, not the principal (-y**5)**(1/5). So does the square root in a quadratic,
+// whose two signs give both roots. x**5 + y**5 and x**4 + y**4 factor into parts with no
+// formula, and are solved whole.
+TEST(SolveSymbolic, PowersComeOutOfTheRootsOfBinomialsAndQuadratics) {
+    const PrintedCase cases[] = {
+        {"x**5 + y**5",
+         "[-y, -y*(sqrt(5) - 1 + I*sqrt(2*sqrt(5) + 10))/4, -y*(sqrt(5) - 1 - I*sqrt(2*sqrt(5) + "
+         "10))/4, y*(sqrt(5) + 1 - I*sqrt(-2*sqrt(5) + 10))/4, y*(sqrt(5) + 1 + I*sqrt(-2*sqrt(5) "
+         "+ "
+         "10))/4]"},
+        {"x**4 + 4*y**4", "[(-1 - I)*y, (-1 + I)*y, (1 - I)*y, (1 + I)*y]"},
+        {"x**4 + y**4",
+         "[(-1/2 - I/2)*sqrt(2)*y, (-1/2 + I/2)*sqrt(2)*y, (1/2 - I/2)*sqrt(2)*y, (1/2 + "
+         "I/2)*sqrt(2)*y]"},
+        {"x**3 - y**4", "[y**(4/3), -y**(4/3)*(1 + sqrt(3)*I)/2, -y**(4/3)*(1 - sqrt(3)*I)/2]"},
+        {"x**2 + y**2", "[-I*y, I*y]"},
+        {"x**2 - 2*x*y + 5*y**2", "[(1 - 2*I)*y, (1 + 2*I)*y]"},
+        {"x**6 - y**6",
+         "[-y, y, -y/2 - sqrt(3)*I*y/2, -y/2 + sqrt(3)*I*y/2, y/2 - sqrt(3)*I*y/2, y/2 + "
+         "sqrt(3)*I*y/2]"},
+        // A sum under the root is factored to find its powers.
+        {"x**5 + (y + 1)**5",
+         "[-y - 1, -(sqrt(5) - 1 + I*sqrt(2*sqrt(5) + 10))*(y + 1)/4, -(sqrt(5) - 1 - "
+         "I*sqrt(2*sqrt(5) + 10))*(y + 1)/4, (sqrt(5) + 1 - I*sqrt(-2*sqrt(5) + 10))*(y + 1)/4, "
+         "(sqrt(5) + 1 + I*sqrt(-2*sqrt(5) + 10))*(y + 1)/4]"},
+        // Nothing comes out: the radicand keeps its form.
+        {"x**4 + y**2", "[-(-y**2)**(1/4), I*(-y**2)**(1/4), -I*(-y**2)**(1/4), (-y**2)**(1/4)]"},
+        {"a*x**2 + b*x + c",
+         "[-b/(2*a) - sqrt(-4*a*c + b**2)/(2*a), -b/(2*a) + sqrt(-4*a*c + "
+         "b**2)/(2*a)]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cas::print_list(cas::solve(cas::parse(c.input), x)), c.printed) << c.input;
+    }
+}
+
+// The powers are found from the squarefree parts of a sum under the root, not its factors: FLINT
+// took minutes to factor this discriminant of degrees 200 and 194, close to a square.
+TEST(SolveSymbolic, LongDiscriminantsCloseToASquareAreNotFactored) {
+    const ex f = cas::parse("x**2 + x*(y**100 + z**97 + y*z + 3) + y**77*z**33 + y**5 - z**99");
+    const auto roots = cas::solve(f, x);
+    ASSERT_EQ(roots.size(), 2u) << cas::print_list(roots);
+    for (const auto& r : roots)
+        expect_root_at_random_values(f, r, "long discriminant", 0.5, 1.01);
+}
+
 // The n-th root of -b/a, and the root of a linear a*x + b, over one denominator: what the
 // coefficients share cancels, and factors of a that share no divisor with b stay as they are.
 // A coefficient of b in one symbol is a number (y*z + y is no such case), or a factor of a
@@ -128,6 +175,14 @@ TEST(SolveSymbolic, BinomialRootsSubstituteToZeroAndAreAllThere) {
         {"(a + 1)*x**9 - b", 9, false},
         {"x**24 - a", 24, true},
         {"x**3/a - b", 3, true},
+        // Powers taken out of the root, which is then not the principal one.
+        {"x**5 + y**5", 5, false},
+        {"x**5*z**5 + y**10", 5, false},
+        {"x**4 + y**4", 4, true},
+        {"x**8 - 16*y**8", 8, true},
+        {"x**3 - y**4/z**7", 3, true},
+        {"(x + z)**10 + y**5", 10, false},
+        {"x**7 + 2*(y**2 - 1)**7", 7, false},
         // Through one function: each candidate is checked in the equation, where it holds u**n
         // for a root of unity u.
         {"exp(x**7) - a", 7, false},
@@ -144,6 +199,7 @@ TEST(SolveSymbolic, BinomialRootsSubstituteToZeroAndAreAllThere) {
                     << c.input << " at " << cas::print(r);
             }
             expect_root_at_random_values(f, r, c.input);
+            expect_root_at_random_values(f, r, c.input, -3, -0.5);
         }
         // Distinct at a sample of the symbols: a polynomial of degree n has no more roots.
         GiNaC::exmap values;

@@ -348,6 +348,21 @@ INSTANTIATE_TEST_SUITE_P(
                           "",
                           "    ⇒ Solution: x = 0",
                       }},
+        // x**5 + y**5 is (x + y) times a quartic without a formula: solved whole as a
+        // binomial, its factors are not shown.
+        ExplainedCase{
+            "binomial_whose_factor_has_no_formula",
+            "x**5 + y**5",
+            {
+                "Step 1: Write the equation as f(x) = 0:",
+                "    x**5 + y**5 = 0",
+                "Step 2: Expand and collect terms:",
+                "    x**5 + y**5 = 0",
+                "",
+                "    ⇒ Solutions: x = [-y, -y*(sqrt(5) - 1 + I*sqrt(2*sqrt(5) + 10))/4, "
+                "-y*(sqrt(5) - 1 - I*sqrt(2*sqrt(5) + 10))/4, y*(sqrt(5) + 1 - "
+                "I*sqrt(-2*sqrt(5) + 10))/4, y*(sqrt(5) + 1 + I*sqrt(-2*sqrt(5) + 10))/4]",
+            }},
         // ... and not where GiNaC holds the same text in another form, which it does in some
         // runs for the abs of a sum with its denominators in.
         ExplainedCase{"no_simplify_step_for_the_same_text",

@@ -535,6 +535,33 @@ void put_back_lowest_powers(RationalFactorization& result, const std::vector<ulo
     }
 }
 
+// The polynomial of these terms times den, with integer coefficients, in FLINT; freed however
+// the caller is left (the size checks throw).
+struct IntegerMpoly {
+    IntegerMpoly(const std::vector<Term>& terms, const GiNaC::numeric& den, slong nvars) {
+        fmpz_mpoly_ctx_init(ctx, nvars, ORD_LEX);
+        fmpz_mpoly_init(poly, ctx);
+        fmpz_init(c);
+        for (const auto& t : terms) {
+            set_fmpz(c, t.coefficient * den);
+            std::vector<ulong> exps = t.exponents;
+            fmpz_mpoly_push_term_fmpz_ui(poly, c, exps.data(), ctx);
+        }
+        fmpz_mpoly_sort_terms(poly, ctx);
+        fmpz_mpoly_combine_like_terms(poly, ctx);
+    }
+    ~IntegerMpoly() {
+        fmpz_clear(c);
+        fmpz_mpoly_clear(poly, ctx);
+        fmpz_mpoly_ctx_clear(ctx);
+    }
+    IntegerMpoly(const IntegerMpoly&) = delete;
+    IntegerMpoly& operator=(const IntegerMpoly&) = delete;
+    fmpz_mpoly_ctx_t ctx;
+    fmpz_mpoly_t poly;
+    fmpz_t c;
+};
+
 RationalFactorization factor_several_variables(const std::vector<Term>& terms,
                                                const std::vector<GiNaC::symbol>& variables) {
     // A power of a variable that divides every term is taken out first, so that the images
@@ -550,34 +577,10 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
     }
     GiNaC::numeric den = common_denominator(terms);
     const slong nvars = static_cast<slong>(variables.size());
-    // Freed however this function is left: the size check throws.
-    struct Resources {
-        explicit Resources(slong n) {
-            fmpz_mpoly_ctx_init(ctx, n, ORD_LEX);
-            fmpz_mpoly_init(poly, ctx);
-            fmpz_init(c);
-        }
-        ~Resources() {
-            fmpz_clear(c);
-            fmpz_mpoly_clear(poly, ctx);
-            fmpz_mpoly_ctx_clear(ctx);
-        }
-        Resources(const Resources&) = delete;
-        Resources& operator=(const Resources&) = delete;
-        fmpz_mpoly_ctx_t ctx;
-        fmpz_mpoly_t poly;
-        fmpz_t c;
-    } resources(nvars);
+    IntegerMpoly resources(terms, den, nvars);
     auto& ctx = resources.ctx;
     auto& poly = resources.poly;
     auto& c = resources.c;
-    for (const auto& t : terms) {
-        set_fmpz(c, t.coefficient * den);
-        std::vector<ulong> exps = t.exponents;
-        fmpz_mpoly_push_term_fmpz_ui(poly, c, exps.data(), ctx);
-    }
-    fmpz_mpoly_sort_terms(poly, ctx);
-    fmpz_mpoly_combine_like_terms(poly, ctx);
 
     RationalFactorization result;
     if (irreducible_by_images(poly, ctx)) {
@@ -935,6 +938,38 @@ std::optional<RationalFactorization> factored_over_rationals(
         return std::nullopt;
     return factor_terms(*terms, variables);
 }
+
+}  // namespace
+
+std::optional<RationalFactorization> squarefree_over_rationals(
+    const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables) {
+    if (p.is_zero() || variables.empty())
+        return std::nullopt;
+    const auto terms = split_terms(p, variables);
+    if (!terms)
+        return std::nullopt;
+    const IntegerMpoly r(*terms, common_denominator(*terms), static_cast<slong>(variables.size()));
+    // The factors' own context is r's, and freed before it.
+    struct Factors {
+        explicit Factors(const fmpz_mpoly_ctx_t c) : ctx(c) { fmpz_mpoly_factor_init(f, ctx); }
+        ~Factors() { fmpz_mpoly_factor_clear(f, ctx); }
+        Factors(const Factors&) = delete;
+        Factors& operator=(const Factors&) = delete;
+        const fmpz_mpoly_ctx_struct* ctx;
+        fmpz_mpoly_factor_t f;
+    } fac(r.ctx);
+    if (fmpz_mpoly_is_zero(r.poly, r.ctx) || !fmpz_mpoly_factor_squarefree(fac.f, r.poly, r.ctx))
+        return std::nullopt;
+    RationalFactorization result;
+    result.content = from_fmpz(fac.f->constant) / common_denominator(*terms);
+    for (slong i = 0; i < fac.f->num; ++i) {
+        result.factors.push_back({mpoly_to_ex(fac.f->poly + i, r.ctx, variables),
+                                  static_cast<long>(fmpz_get_si(fac.f->exp + i))});
+    }
+    return result;
+}
+
+namespace {
 
 RationalFactorization factor_terms(const std::vector<Term>& terms,
                                    const std::vector<GiNaC::symbol>& variables) {

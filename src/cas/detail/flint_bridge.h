@@ -23,6 +23,13 @@ struct RationalFactorization {
 std::optional<RationalFactorization> factor_over_rationals(
     const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables);
 
+// p expanded, as above, as its content times squarefree parts, each with its multiplicity: the
+// powers p holds, found by gcds alone. FLINT factors some polynomials in two variables of
+// degree 80 or more slowly, (y**40 + z**37 + y*z + 3)**2 - 4*y**2 in over 20 s, and finds their
+// squarefree parts in milliseconds. Nothing when p is no such polynomial.
+std::optional<RationalFactorization> squarefree_over_rationals(
+    const GiNaC::ex& p, const std::vector<GiNaC::symbol>& variables);
+
 // The integer coefficients of a polynomial in one variable with rational coefficients, scaled
 // by the least common denominator, lowest power first; nothing when p is not such a polynomial.
 std::optional<std::vector<GiNaC::numeric>> integer_coefficients(const GiNaC::ex& p,

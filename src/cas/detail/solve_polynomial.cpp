@@ -43,7 +43,10 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
         ex delta = (b * b - 4 * a * k).expand();
         if (delta.is_zero())
             return {cas::normal_keeping_towers(-b / (2 * a))};
-        ex root = detail::simplify_radicals(square_root(delta));
+        // Either square root of delta gives both roots: sqrt(-3)*y for -3*y**2 reads better
+        // than sqrt(3)*sqrt(-y**2).
+        const auto taken = has_symbol(delta) ? root_with_powers_out(delta, 2) : std::nullopt;
+        ex root = detail::simplify_radicals(taken ? *taken : square_root(delta));
         ex minus = ((-b - root) / (2 * a)).expand();
         ex plus = ((-b + root) / (2 * a)).expand();
         return {minus, plus};
@@ -101,6 +104,23 @@ Solutions roots_of_factor(const ex& p, const GiNaC::symbol& s) {
     return roots;
 }
 
+namespace {
+
+// The roots of p as one binomial a*s**n + b with symbolic coefficients, for when its factors do
+// not give them: x**5 + y**5 is (x + y) times a quartic that has no formula, while its roots
+// are -y times the fifth roots of unity.
+// Where factoring p failed, only a sum of two terms as it stands is tried.
+std::optional<Solutions> whole_binomial_roots(const ex& p, const GiNaC::symbol& s, bool factored) {
+    if (!GiNaC::is_a<GiNaC::add>(p) || (!factored && p.nops() != 2))
+        return std::nullopt;
+    const auto view = as_polynomial(p, s);
+    if (!view)
+        return std::nullopt;
+    return symbolic_binomial_roots(view->coefficients);
+}
+
+}  // namespace
+
 Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     if (auto roots = numeric_binomial_roots(p, s))
         return *roots;
@@ -111,7 +131,14 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     // A product is split by factor without multiplying out: x*4**(y + 14)**91 has the root 0.
     if (GiNaC::is_a<GiNaC::add>(p) && p.degree(s) == 1)
         return roots_of_factor(p, s);
-    ex factored = cas::factor(p);
+    ex factored;
+    try {
+        factored = cas::factor(p);
+    } catch (const CasError&) {
+        if (auto roots = whole_binomial_roots(p, s, false))
+            return *roots;
+        throw;
+    }
     std::vector<ex> factors;
     if (GiNaC::is_a<GiNaC::mul>(factored)) {
         factors.assign(factored.begin(), factored.end());
@@ -142,6 +169,8 @@ Solutions polynomial_roots(const ex& p, const GiNaC::symbol& s) {
     try {
         return roots_in_order();
     } catch (const CasError&) {
+        if (auto roots = whole_binomial_roots(p, s, true))
+            return *roots;
         if (bases.size() < 2)
             throw;
     }

@@ -62,6 +62,11 @@ std::optional<Solutions> solve_argument(const GiNaC::ex& u, const GiNaC::symbol&
 // The roots of a binomial a*s**n + b with symbolic coefficients, n >= 3, from its coefficients
 // (highest power first): one n-th root times the n-th roots of unity. Nothing for any other form.
 std::optional<Solutions> symbolic_binomial_roots(const std::vector<GiNaC::ex>& coefficients);
+// One n-th root of radicand (some r with r**n = radicand, not always the principal one), with
+// the powers of its factors taken out: -y for -y**5, sqrt(-3)*y for -3*y**2. Nothing when no
+// power of a symbolic factor comes out. Where every n-th root is taken, as in a binomial's
+// roots or the two of a quadratic, any one of them serves.
+std::optional<GiNaC::ex> root_with_powers_out(const GiNaC::ex& radicand, long n);
 // ((r - b)/a).expand() for numbers a and b; for a root r = u*R of symbolic_binomial_roots it is
 // multiplied out term by term, without expanding R again.
 GiNaC::ex expanded_through(const GiNaC::ex& r, const GiNaC::ex& a, const GiNaC::ex& b);

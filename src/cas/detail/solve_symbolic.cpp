@@ -4,15 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cas/algebra.h"
+#include "cas/detail/flint_bridge.h"
 #include "cas/detail/float_range.h"
 #include "cas/detail/quotient.h"
+#include "cas/detail/radicals.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/detail/stored_parts.h"
+#include "cas/error.h"
 #include "cas/printer.h"
 
 namespace cas::detail {
@@ -78,18 +82,20 @@ struct UnitRoot {
 
 // j = 0..n-1 in the order solve lists numbers: the real ones ascending, then the complex ones by
 // real part, then imaginary part.
-std::vector<long> unit_root_order(long n) {
+// With the shift 1 they are the roots of -1, exp(pi*I*(2*j + 1)/n), instead.
+std::vector<long> unit_root_order(long n, long shift = 0) {
     std::vector<UnitRoot> roots;
     const double pi = std::acos(-1.0);
     for (long j = 0; j < n; ++j) {
+        const long twice = 2 * j + shift;  // the angle in units of pi/n
         double re = 0, im = 0;
-        if (2 * j == n) {
+        if (twice == n) {
             re = -1;
-        } else if (j == 0) {
+        } else if (twice == 0) {
             re = 1;
         } else {
-            re = std::cos(2 * pi * double(j) / double(n));
-            im = std::sin(2 * pi * double(j) / double(n));
+            re = std::cos(pi * double(twice) / double(n));
+            im = std::sin(pi * double(twice) / double(n));
         }
         roots.push_back({j, re, im});
     }
@@ -108,6 +114,123 @@ std::vector<long> unit_root_order(long n) {
     return order;
 }
 
+// Sums of the radicand with more terms are not searched for the powers they hold.
+constexpr std::size_t MAX_FACTORED_RADICAND_TERMS = 64;
+
+// The symbols of e by name, for FLINT's order of variables: the signs of the squarefree parts
+// follow it, and GiNaC's own order of symbols may change from run to run.
+std::vector<GiNaC::symbol> symbols_by_name(const ex& e) {
+    std::vector<GiNaC::symbol> found;
+    for (auto it = e.preorder_begin(); it != e.preorder_end(); ++it) {
+        if (GiNaC::is_a<GiNaC::symbol>(*it))
+            found.push_back(GiNaC::ex_to<GiNaC::symbol>(*it));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.get_name() < b.get_name(); });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& a, const auto& b) { return a.is_equal(b); }),
+                found.end());
+    return found;
+}
+
+// The radicand as number*inside*outside**n, the powers of its symbolic factors taken out.
+struct PowersOut {
+    numeric number = 1;
+    ex inside = 1, outside = 1;
+    bool taken = false;
+};
+
+PowersOut powers_out(const ex& radicand, long n) {
+    PowersOut out;
+    // factored: f is a factor of a sum factored already, which is not factored again.
+    std::function<void(const ex&, const numeric&, bool)> take = [&](const ex& f, const numeric& e,
+                                                                    bool factored) {
+        if (GiNaC::is_a<numeric>(f)) {
+            out.number *= GiNaC::ex_to<numeric>(f).power(e);
+            return;
+        }
+        if (GiNaC::is_a<GiNaC::mul>(f)) {
+            for (const ex& g : StoredParts::operands(f))
+                take(g, e, factored);
+            return;
+        }
+        if (GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<numeric>(f.op(1)) &&
+            f.op(1).info(GiNaC::info_flags::integer)) {
+            take(f.op(0), e * GiNaC::ex_to<numeric>(f.op(1)), factored);
+            return;
+        }
+        if (!factored && GiNaC::is_a<GiNaC::add>(f) && f.nops() <= MAX_FACTORED_RADICAND_TERMS) {
+            // Only the powers are wanted: the squarefree parts, not the factors.
+            const auto parts = squarefree_over_rationals(f, symbols_by_name(f));
+            if (parts && (parts->factors.size() > 1 ||
+                          (parts->factors.size() == 1 && parts->factors[0].multiplicity > 1))) {
+                take(ex(parts->content), e, true);
+                for (const auto& part : parts->factors)
+                    take(GiNaC::pow(part.polynomial, part.multiplicity), e, true);
+                return;
+            }
+        }
+        // f**e = f**(n*q + r) with |r| < n and r of the sign of e: f**q comes out. 1/k**(1/3)
+        // stays as it is, not (k**2)**(1/3)/k.
+        const numeric q = GiNaC::iquo(e, numeric(n));
+        const numeric r = e - q * n;
+        if (!q.is_zero()) {
+            out.outside *= GiNaC::pow(f, q);
+            out.taken = true;
+        }
+        out.inside *= GiNaC::pow(f, r);
+    };
+    take(radicand, 1, false);
+    return out;
+}
+
+// number**(1/n), with the powers of a rational number taken out: 16**(1/3) is 2*2**(1/3).
+ex number_root(const numeric& number, long n) {
+    if (number.is_rational())
+        return rational_power(number, numeric(1, n));
+    return GiNaC::pow(number, numeric(1, n));
+}
+
+}  // namespace
+
+std::optional<ex> root_with_powers_out(const ex& radicand, long n) {
+    PowersOut out = powers_out(radicand, n);
+    if (!out.taken)
+        return std::nullopt;
+    if (n % 2 == 1 && out.number.is_real() && out.number.is_negative()) {
+        out.number = -out.number;
+        out.outside = -out.outside;
+    }
+    if (out.inside.is_equal(ex(1)))
+        return out.outside * number_root(out.number, n);
+    return out.outside * GiNaC::pow(out.number * out.inside, numeric(1, n));
+}
+
+namespace {
+
+// One n-th root R of the radicand of a binomial: any root of R**n = radicand gives the roots
+// R*w for the n-th roots of unity w, so -y for -y**5, where the principal root (-y**5)**(1/5)
+// is another of them and reads worse. For an even n, a negative number with nothing else left
+// under the root is the root exp(pi*I/n) of -1 times the root of its size, and the roots are
+// listed as those of -1 (shift 1). Nothing when no power of a symbolic factor comes out, so
+// that the radicand's own form is kept.
+struct TakenOutRoot {
+    ex root;
+    long shift = 0;
+};
+
+std::optional<TakenOutRoot> root_taken_out(const ex& radicand, long n) {
+    const PowersOut out = powers_out(radicand, n);
+    if (!out.taken)
+        return std::nullopt;
+    if (n % 2 == 0 && out.number.is_real() && out.number.is_negative() &&
+        out.inside.is_equal(ex(1)))
+        return TakenOutRoot{out.outside * number_root(-out.number, n), 1};
+    if (const auto root = root_with_powers_out(radicand, n))
+        return TakenOutRoot{*root, 0};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Solutions> symbolic_binomial_roots(const std::vector<ex>& coefficients) {
@@ -123,8 +246,17 @@ std::optional<Solutions> symbolic_binomial_roots(const std::vector<ex>& coeffici
             return std::nullopt;
     }
     const ex radicand = cancelled_quotient(-constant, leading);
-    const ex root = GiNaC::pow(radicand, numeric(1, n));
     Solutions roots;
+    ex root = GiNaC::pow(radicand, numeric(1, n));
+    if (const auto taken = root_taken_out(radicand, n)) {
+        if (taken->shift == 1) {
+            // The roots exp(pi*I*(2*j + 1)/n) of -1 times the root.
+            for (long j : unit_root_order(n, 1))
+                roots.push_back(unit_root(2 * j + 1, 2 * n) * taken->root);
+            return roots;
+        }
+        root = taken->root;
+    }
     for (long j : unit_root_order(n)) {
         if (j == 0) {
             roots.push_back(root);
