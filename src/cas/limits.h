@@ -99,6 +99,14 @@ inline constexpr double MAX_FACTOR_DEGREES_IN_THREE = 50'000;
 // bits at each step, stays below this: about a nanosecond each, 0.18 s for a polynomial of
 // degree 100 with coefficients of 30 digits, 2 s for degree 200.
 inline constexpr double MAX_REAL_ROOT_COUNT_WORK = 300'000'000;
+// FLINT's factoring in several variables has inputs of a few terms, far inside the limits above,
+// that take it minutes: (y**40 + z**37 + y*z + 3)**2 - 4*y**2 (degrees 80 and 74) over 20 s,
+// while (y**20 + z**17 + y*z + 3)**2 - 4*y**2 takes 0.3 s and products of other sums of degree
+// 200 a few milliseconds. Where the two highest degrees multiply to at least this, and the
+// polynomial is not shown irreducible first, FLINT factors it in a child process, which is
+// stopped after MAX_FACTOR_SECONDS.
+inline constexpr double MIN_BOUNDED_FACTOR_DEGREES = 400;
+inline constexpr double MAX_FACTOR_SECONDS = 0.5;
 // Most variables (symbols, and functions or powers standing in as variables) a polynomial may
 // have for factor: FLINT's work to pack the exponents grows with their count times the terms.
 inline constexpr std::size_t MAX_FACTOR_VARIABLES = 64;

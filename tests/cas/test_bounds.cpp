@@ -218,6 +218,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: cannot factor: the polynomial has the degrees 45, 45 and 45 in three of "
                   "its variables, and their product is above the limit of 50000"},
         BoundCase{Operation::Factor, "(x**5*z**5 + 1)**11 + y**45", "y**45 + (x**5*z**5 + 1)**11"},
+        // Far inside those limits, FLINT took over 20 s for this difference of squares: it is
+        // stopped after half a second, with that said; simplify keeps the input. Polynomials of
+        // higher degree still factor in the time.
+        BoundCase{
+            Operation::Factor, "(y**40 + z**37 + y*z + 3)**2 - 4*y**2",
+            "error: cannot factor: the polynomial in 2 variables, of degrees 80 and 74, takes "
+            "longer than the limit of 500 ms"},
+        BoundCase{Operation::Simplify, "(y**40 + z**37 + y*z + 3)**2 - 4*y**2",
+                  "-4*y**2 + (y**40 + y*z + z**37 + 3)**2"},
+        BoundCase{
+            Operation::Solve, "(x**40 + z**37 + x*z + 3)**2 - 4*x**2",
+            "error: cannot factor: the polynomial in 2 variables, of degrees 80 and 74, takes "
+            "longer than the limit of 500 ms"},
+        BoundCase{Operation::Factor, "(y**60 + z**57 + y*z + 3)*(y**60 + z**57 - y*z + 3)",
+                  "(y**60 + y*z + z**57 + 3)*(y**60 - y*z + z**57 + 3)"},
+        BoundCase{Operation::Factor, "(x + y)**30 - (x - y)**30",
+                  "4*x*y*(3*x**2 + y**2)*(x**2 + 3*y**2)*(5*x**4 + 10*x**2*y**2 + y**4)*(x**4 + "
+                  "10*x**2*y**2 + 5*y**4)*(x**8 + 28*x**6*y**2 + 134*x**4*y**4 + 92*x**2*y**6 + "
+                  "y**8)*(x**8 + 92*x**6*y**2 + 134*x**4*y**4 + 28*x**2*y**6 + y**8)"},
         // Over a power of a sum in many variables, cancelling the common divisor took GiNaC
         // seconds: simplify keeps the input, and the equation's numerator is refused by name.
         // In few variables the same power is cancelled.

@@ -24,6 +24,7 @@
 #include <string>
 #include <tuple>
 
+#include "cas/detail/child_process.h"
 #include "cas/error.h"
 #include "cas/limits.h"
 
@@ -535,6 +536,75 @@ void put_back_lowest_powers(RationalFactorization& result, const std::vector<ulo
     }
 }
 
+// fmpz_mpoly_factor(fac, poly, ctx), in a child process stopped after MAX_FACTOR_SECONDS where
+// the two highest degrees of poly multiply to MIN_BOUNDED_FACTOR_DEGREES or more: FLINT cannot
+// be stopped in this process. The child writes the factors as text, with the variables named
+// v1, v2, ...; false where FLINT gives up, and CasError past the time.
+bool factored_within_time(fmpz_mpoly_factor_t fac, const fmpz_mpoly_t poly,
+                          const fmpz_mpoly_ctx_t ctx) {
+    const slong nvars = fmpz_mpoly_ctx_nvars(ctx);
+    std::vector<slong> degrees(static_cast<std::size_t>(nvars));
+    fmpz_mpoly_degrees_si(degrees.data(), poly, ctx);
+    std::sort(degrees.begin(), degrees.end(), std::greater<>());
+    if (nvars < 2 || static_cast<double>(degrees[0]) * static_cast<double>(degrees[1]) <
+                         MIN_BOUNDED_FACTOR_DEGREES)
+        return fmpz_mpoly_factor(fac, poly, ctx) != 0;
+    std::vector<std::string> names;
+    for (slong v = 0; v < nvars; ++v)
+        names.push_back("v" + std::to_string(v + 1));
+    std::vector<const char*> name_pointers;
+    for (const auto& n : names)
+        name_pointers.push_back(n.c_str());
+    const auto flint_text = [](char* text) {
+        std::string copy(text);
+        flint_free(text);
+        return copy;
+    };
+    const ChildOutput child = output_within(MAX_FACTOR_SECONDS, [&] {
+        fmpz_mpoly_factor_t f;
+        fmpz_mpoly_factor_init(f, ctx);
+        std::string out;
+        if (fmpz_mpoly_factor(f, poly, ctx)) {
+            out = flint_text(fmpz_get_str(nullptr, 10, f->constant)) + "\n";
+            for (slong i = 0; i < f->num; ++i) {
+                out += flint_text(fmpz_get_str(nullptr, 10, f->exp + i)) + "\n";
+                out +=
+                    flint_text(fmpz_mpoly_get_str_pretty(f->poly + i, name_pointers.data(), ctx)) +
+                    "\n";
+            }
+        }
+        fmpz_mpoly_factor_clear(f, ctx);
+        return out;
+    });
+    if (child.end == ChildOutput::End::Late) {
+        throw CasError("cannot factor: the polynomial in " + std::to_string(nvars) +
+                       " variables, of degrees " + std::to_string(degrees[0]) + " and " +
+                       std::to_string(degrees[1]) + ", takes longer than the limit of " +
+                       std::to_string(static_cast<int>(MAX_FACTOR_SECONDS * 1000)) + " ms");
+    }
+    if (child.end == ChildOutput::End::Failed)
+        throw CasError("cannot factor: the factoring process failed");
+    if (child.text.empty())
+        return false;  // FLINT gave up
+    std::istringstream lines(child.text);
+    std::string constant, exponent, factor;
+    std::getline(lines, constant);
+    if (fmpz_set_str(fac->constant, constant.c_str(), 10) != 0)
+        throw CasError("cannot factor: the factoring process gave no factors");
+    fmpz_mpoly_t part;
+    fmpz_mpoly_init(part, ctx);
+    bool read = true;
+    while (read && std::getline(lines, exponent) && std::getline(lines, factor)) {
+        read = fmpz_mpoly_set_str_pretty(part, factor.c_str(), name_pointers.data(), ctx) == 0;
+        if (read)
+            fmpz_mpoly_factor_append_ui(fac, part, std::stoul(exponent), ctx);
+    }
+    fmpz_mpoly_clear(part, ctx);
+    if (!read)
+        throw CasError("cannot factor: the factoring process gave no factors");
+    return true;
+}
+
 // The polynomial of these terms times den, with integer coefficients, in FLINT; freed however
 // the caller is left (the size checks throw).
 struct IntegerMpoly {
@@ -604,7 +674,14 @@ RationalFactorization factor_several_variables(const std::vector<Term>& terms,
     check_terms_factor_size(terms);
     fmpz_mpoly_factor_t fac;
     fmpz_mpoly_factor_init(fac, ctx);
-    if (!fmpz_mpoly_factor(fac, poly, ctx)) {
+    bool factored = false;
+    try {
+        factored = factored_within_time(fac, poly, ctx);
+    } catch (...) {
+        fmpz_mpoly_factor_clear(fac, ctx);
+        throw;
+    }
+    if (!factored) {
         // FLINT gives up only on inputs far beyond our degree limit; keep the polynomial whole.
         result.content = 1;
         result.factors.clear();
@@ -638,10 +715,12 @@ std::optional<RationalFactorization> factor_over_rationals(
         return std::nullopt;
     // The step text factors the polynomial it shows and then solves it, which factors it
     // again: the last few results are kept, as x**837 - 64 took FLINT 0.4 s each time.
+    // A refusal is kept too: one past the time limit took that time again.
     struct Kept {
         GiNaC::ex p;
         std::vector<GiNaC::symbol> variables;
         std::optional<RationalFactorization> result;
+        std::string refusal;
     };
     static thread_local std::deque<Kept> kept;
     constexpr std::size_t MAX_KEPT_FACTORIZATIONS = 8;
@@ -651,22 +730,33 @@ std::optional<RationalFactorization> factor_over_rationals(
                           [](const auto& a, const auto& b) { return a.is_equal(b); });
     };
     for (const auto& k : kept) {
-        if (k.p.is_equal(p) && same_variables(k))
-            return k.result;
+        if (!k.p.is_equal(p) || !same_variables(k))
+            continue;
+        if (!k.refusal.empty())
+            throw CasError(k.refusal);
+        return k.result;
     }
-    auto result = factored_over_rationals(p, variables);
+    const auto keep = [&](Kept k) {
+        kept.push_front(std::move(k));
+        while (kept.size() > MAX_KEPT_FACTORIZATIONS)
+            kept.pop_back();
+    };
+    std::optional<RationalFactorization> result;
+    try {
+        result = factored_over_rationals(p, variables);
+    } catch (const CasError& e) {
+        keep({p, variables, std::nullopt, e.what()});
+        throw;
+    }
     // Each factor is irreducible, and the step text solves each one, which factors it again:
     // x**558 + 4*x**279 + 16 of x**837 - 64 took FLINT 0.3 s to find so.
     if (result && result->factors.size() > 1) {
         for (const auto& f : result->factors) {
             if (f.polynomial.nops() > 2)  // a binomial is answered at once
-                kept.push_front(
-                    {f.polynomial, variables, RationalFactorization{1, {{f.polynomial, 1}}}});
+                keep({f.polynomial, variables, RationalFactorization{1, {{f.polynomial, 1}}}, {}});
         }
     }
-    kept.push_front({p, variables, result});
-    while (kept.size() > MAX_KEPT_FACTORIZATIONS)
-        kept.pop_back();
+    keep({p, variables, result, {}});
     return result;
 }
 
