@@ -166,7 +166,7 @@ std::size_t conjugate_calls(const ex& e,
 // 3*abs(N)**8 + abs(N)**9.0, as GiNaC holds abs(N)**8 as N**4*conjugate(N)**4. Nothing (e
 // itself) otherwise. A call conjugate(u) is always one: GiNaC keeps it for a power u = w**x,
 // and u may hold abs(X)**4.
-bool conjugate_of_plain(const ex& e, ex& u) {
+bool conjugate_of_plain_uncached(const ex& e, ex& u) {
     if (is_conjugate_call(e)) {
         u = e.op(0);
         return true;
@@ -181,6 +181,30 @@ bool conjugate_of_plain(const ex& e, ex& u) {
     std::unordered_map<const GiNaC::basic*, std::size_t> known;
     const std::size_t in_e = conjugate_calls(e, known);
     return conjugate_calls(u, known) < in_e;
+}
+
+// The answers for the factors met lately: the printer asks for each factor of each product it
+// prints, and the parser prints the factors of each power it reads to learn its sign, so the
+// factors of nested products were conjugated again at every level: 1.1 s for an input of 866
+// characters. An entry holds its factor, so the address it is found by stays the factor's.
+constexpr std::size_t MAX_CONJUGATES_KEPT = 20000;
+struct KeptConjugate {
+    ex e, u;
+    bool plain;
+};
+thread_local std::unordered_map<const GiNaC::basic*, KeptConjugate> conjugates_kept;
+
+bool conjugate_of_plain(const ex& e, ex& u) {
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(e);
+    if (const auto found = conjugates_kept.find(key); found != conjugates_kept.end()) {
+        u = found->second.u;
+        return found->second.plain;
+    }
+    const bool plain = conjugate_of_plain_uncached(e, u);
+    if (conjugates_kept.size() >= MAX_CONJUGATES_KEPT)
+        conjugates_kept.clear();
+    conjugates_kept.emplace(key, KeptConjugate{e, u, plain});
+    return plain;
 }
 
 // The answers for the parts met lately: the printer asks at every sum and product, and each

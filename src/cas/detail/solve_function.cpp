@@ -161,7 +161,7 @@ std::optional<Solutions> symbolic_binomial_bases(const ex& top, const GiNaC::sym
         return std::nullopt;
     const numeric ratio = numeric(view->degree) / q;  // m1/q1
     const long m1 = ratio.numer().to_long();
-    const ex radicand = (-c.back() / c.front()).normal();
+    const ex radicand = cas::quotient_keeping_towers(-c.back(), c.front());
     // Refused as the powers t**q are: x**1.01e-39 has q = 10**41.
     const ex root = simplify_radicals(checked_power(radicand, ratio.inverse()));
     // Below a whole power, base**(m1/q1) takes each value for one base alone: its argument
@@ -297,7 +297,7 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
             ex a0 = linear.front().first;
             numeric step_num = 0, step_den = 1;
             for (const auto& [a, b] : linear) {
-                ex ratio = (a / a0).normal();
+                ex ratio = cas::quotient_keeping_towers(a, a0);
                 if (!GiNaC::is_a<numeric>(ratio) || !ratio.info(GiNaC::info_flags::rational)) {
                     return std::nullopt;
                 }
@@ -308,20 +308,23 @@ std::optional<Solutions> solve_in_one_function(const ex& numerator, const GiNaC:
             ex g = a0 * step_num / step_den;
             auto it = linear.begin();
             for (const auto& k : kernels) {
-                ex n = (it->first / g).normal();
+                ex n = cas::quotient_keeping_towers(it->first, g);
                 to_t[k] = GiNaC::exp(it->second) * GiNaC::pow(t, n);
                 ++it;
             }
             ex in_t = numerator.subs(to_t);
             if (in_t.has(s))
                 return std::nullopt;
-            ex top = cas::numer_denom(in_t).op(0);
+            // Towers of powers in the other symbols stay whole, here and in the roots: normal()
+            // took seconds over the levels of a**x**... beside the powers of t.
+            check_normal_limits(in_t);
+            ex top = cas::numer_denom_keeping_towers(in_t).op(0);
             if (!top.is_polynomial(t))
                 return std::nullopt;
             for (const auto& value : polynomial_roots(top.expand(), t)) {
                 if (value.is_zero())
                     continue;
-                candidates.push_back((GiNaC::log(value) / g).normal());
+                candidates.push_back(cas::quotient_keeping_towers(GiNaC::log(value), g));
             }
             return candidates;
         }

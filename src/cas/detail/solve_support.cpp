@@ -377,6 +377,28 @@ bool settles_near_one(const ex& v, SampleMemo::State& memo) {
            differs_between(v, *memo.near_one, *memo.near_one_second);
 }
 
+// The parts normal() takes as variables: symbols, and functions and powers with exponents that
+// are no integers, each counted once; counting stops above `most`.
+std::size_t normal_variables(const ex& e, std::size_t most) {
+    GiNaC::exset variables;
+    std::unordered_set<const GiNaC::basic*> seen;
+    const std::function<bool(const ex&)> count = [&](const ex& part) {
+        if (!seen.insert(&GiNaC::ex_to<GiNaC::basic>(part)).second)
+            return false;
+        if (GiNaC::is_a<GiNaC::symbol>(part) || GiNaC::is_a<GiNaC::function>(part) ||
+            (GiNaC::is_a<GiNaC::power>(part) && !part.op(1).info(GiNaC::info_flags::integer))) {
+            variables.insert(part);
+            if (variables.size() > most)
+                return true;
+            if (!GiNaC::is_a<GiNaC::power>(part))
+                return false;  // a function's argument is normalised on its own
+        }
+        return part.nops() > 0 && StoredParts::any_part(part, count);
+    };
+    count(e);
+    return variables.size();
+}
+
 // More than MAX_NORMAL_PARTS distinct powers with exponents other than integers and functions
 // stand in e.
 bool many_normal_parts(const ex& e) {
@@ -411,7 +433,8 @@ bool vanishes_at(const ex& f, const GiNaC::symbol& s, const ex& value, SampleMem
             // Too large to bring over one denominator: nothing shows it non-zero. A root of
             // 33*X**(86**X**(3*y + A)**493*x)**49 + 2 holds the 494 terms of (3*y + A)**493
             // as 494 powers of X, and normal() took seconds over them.
-            if (many_normal_parts(v))
+            if (many_normal_parts(v) ||
+                normal_variables(v, MAX_NORMAL_VARIABLES) > MAX_NORMAL_VARIABLES)
                 return true;
             try {
                 check_normal_limits(v);
@@ -639,7 +662,7 @@ bool identically_zero(const ex& v) {
         return v.is_zero();
     // Plainly not zero at one point of its symbols: normal() of a root's value in a dozen
     // symbols took GiNaC seconds of greatest common divisors for each of 9 roots.
-    if (nonzero_at_sample(v))
+    if (nonzero_at_sample(v) || normal_variables(v, MAX_NORMAL_VARIABLES) > MAX_NORMAL_VARIABLES)
         return false;
     return normal_is_zero(v).value_or(false);
 }
@@ -658,11 +681,34 @@ bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
     }
 }
 
+// d is s or a power s**k, times factors without s.
+bool power_of_symbol_times_rest(const ex& d, const GiNaC::symbol& s) {
+    const auto power_of_s = [&](const ex& f) {
+        return f.is_equal(s) || (GiNaC::is_a<GiNaC::power>(f) && f.op(0).is_equal(s) &&
+                                 f.op(1).info(GiNaC::info_flags::posint));
+    };
+    if (power_of_s(d))
+        return true;
+    if (!GiNaC::is_a<GiNaC::mul>(d))
+        return false;
+    std::size_t powers = 0;
+    for (const ex& f : StoredParts::operands(d)) {
+        if (power_of_s(f))
+            ++powers;
+        else if (f.has(s))
+            return false;
+    }
+    return powers == 1;
+}
+
 namespace {
 
 // The part of e must not be zero at value: decided exactly, or to rounding for a float value.
 // With other symbols left, only a form that is zero identically counts.
 bool zero_at(const ex& part, const GiNaC::symbol& s, const ex& value) {
+    // As for a pole: c*s**k is 0 at a root with symbols only where the root is the number 0.
+    if (has_symbol(value) && power_of_symbol_times_rest(part, s))
+        return value.is_zero();
     try {
         ex v = substitute(part, s, value);
         if (has_symbol(v))

@@ -48,6 +48,10 @@ inline constexpr long MAX_SHARED_PERIOD = 1000000;
 // may hold for normal() to decide whether it is 0: normal() works on each, and on each level
 // of those inside it.
 inline constexpr std::size_t MAX_NORMAL_PARTS = 200;
+// ... and the most variables it may hold for that: symbols, and the functions and powers that
+// normal() takes as variables. GiNaC's gcd recurses through the variables: a root in 73 of them,
+// whose value at the sample points is beyond the range, took it minutes.
+inline constexpr std::size_t MAX_NORMAL_VARIABLES = 24;
 
 bool has_symbol(const GiNaC::ex& e);
 // The symbols of e added to `symbols`, in one walk: each walk through a product rebuilds its
@@ -145,6 +149,8 @@ long power_period(const GiNaC::ex& e, const GiNaC::symbol& s);
 // v, which holds symbols, is zero whatever they are, as normal() decides it: a product where a
 // factor is, a power with a positive exponent where its base is, other forms normalised.
 bool identically_zero(const GiNaC::ex& v);
+// d is s or a power s**k, times factors without s.
+bool power_of_symbol_times_rest(const GiNaC::ex& d, const GiNaC::symbol& s);
 // e(s = value) evaluates to a finite number.
 bool defined_at(const GiNaC::ex& e, const GiNaC::symbol& s, const GiNaC::ex& value);
 // value lies in the domain of e as written: no part of e is undefined there (a pole of an inner

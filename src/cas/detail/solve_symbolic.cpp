@@ -343,6 +343,12 @@ ex with_plain_sign(const ex& quotient) {
 }
 
 bool is_pole(const ex& denominator, const GiNaC::symbol& s, const ex& value) {
+    // A denominator c*s**k vanishes only at s = 0, and a root with symbols is 0 only as the
+    // number 0 itself: the roots of a polynomial with a zero constant term include 0 as it is.
+    // normal() of a root put back into s took GiNaC seconds where the root has no value at the
+    // sample points, as with pi**exp(31) in it.
+    if (has_symbol(value) && power_of_symbol_times_rest(denominator, s))
+        return value.is_zero();
     // A power is zero where its base is: with symbols in the value, t**990 is not raised to
     // its power at each root t = u*r.
     if (GiNaC::is_a<GiNaC::power>(denominator) &&
