@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "cas/algebra.h"
@@ -15,6 +16,7 @@
 #include "cas/detail/flint_bridge.h"
 #include "cas/detail/guard.h"
 #include "cas/detail/numbers.h"
+#include "cas/detail/stored_parts.h"
 #include "cas/error.h"
 #include "cas/factored.h"
 #include "cas/printer.h"
@@ -104,7 +106,12 @@ class GeneratorReplacer {
         return generator(e);
     }
 
-    static void collect_exponents(const GiNaC::ex& e, GiNaC::exvector& found) {
+    // Each shared part is walked once, through the parts as they are stored: a sum of 2,004
+    // terms whose products share their factors was walked through every path, for 0.3 s.
+    static void collect_exponents(const GiNaC::ex& e, GiNaC::exvector& found,
+                                  std::unordered_set<const GiNaC::basic*>& seen) {
+        if (e.nops() == 0 || !seen.insert(&GiNaC::ex_to<GiNaC::basic>(e)).second)
+            return;
         if (GiNaC::is_the_function<GiNaC::exp_SERIAL>(e)) {
             if (detail::has_float(e))
                 return;
@@ -115,8 +122,10 @@ class GeneratorReplacer {
             found.push_back(e.op(0));
             return;
         }
-        for (const auto& op : e)
-            collect_exponents(op, found);
+        detail::StoredParts::any_part(e, [&](const GiNaC::ex& part) {
+            collect_exponents(part, found, seen);
+            return false;
+        });
     }
 
     // exp(a) and exp(b) whose exponents are positive rational multiples of one another become
@@ -125,7 +134,8 @@ class GeneratorReplacer {
     void group_exponentials(const GiNaC::ex& e) {
         exponential_power_.clear();
         GiNaC::exvector exponents;
-        collect_exponents(e, exponents);
+        std::unordered_set<const GiNaC::basic*> seen;
+        collect_exponents(e, exponents, seen);
         std::vector<bool> done(exponents.size(), false);
         for (std::size_t i = 0; i < exponents.size(); ++i) {
             if (done[i])
