@@ -154,6 +154,27 @@ void BM_FactorMergingVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_FactorMergingVariables)->Unit(benchmark::kMillisecond);
 
+// A polynomial in two variables of degrees 120 and 114, factored by FLINT in a child process
+// with a deadline. The multiples are more than the factorizations kept. Target: under 50 ms.
+void BM_FactorTwoVariablesInAChildProcess(benchmark::State& state) {
+    const GiNaC::ex e =
+        cas::expand(cas::parse("(y**60 + z**57 + y*z + 3)*(y**60 + z**57 - y*z + 3)"));
+    std::vector<GiNaC::ex> items;
+    for (int k = 1; k <= 10; ++k)
+        items.push_back(cas::expand(k * e));
+    std::size_t next = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cas::factor(items[next++ % items.size()]));
+}
+BENCHMARK(BM_FactorTwoVariablesInAChildProcess)->Unit(benchmark::kMillisecond);
+
+// The square root of a discriminant of degrees 200 and 194 close to a square, whose powers are
+// looked for in its squarefree parts: FLINT took minutes to factor it. Target: under 50 ms.
+void BM_SolveQuadraticWithADiscriminantCloseToASquare(benchmark::State& state) {
+    solve_each_run(state, "x**2 + x*(y**100 + z**97 + y*z + 3) + y**77*z**33 + y**5 - z**99");
+}
+BENCHMARK(BM_SolveQuadraticWithADiscriminantCloseToASquare)->Unit(benchmark::kMillisecond);
+
 // A product of powers with a huge exponent, factored base by base and never expanded.
 // Target: under 10 ms.
 void BM_FactorHugePowerProduct(benchmark::State& state) {

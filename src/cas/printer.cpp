@@ -119,6 +119,35 @@ const std::set<std::string>& greek_letters() {
     return names;
 }
 
+// The forms printed lately, shared by the printers of one format: the parser and the term order
+// print the factors of each power and product they meet, each with a printer of its own, and the
+// factors of nested products were printed again at every level (0.9 s to read an input of 866
+// characters). An entry holds its expression. All are dropped past a bound on their number and
+// their characters.
+constexpr std::size_t MAX_KEPT_FORMS = 50000;
+constexpr std::size_t MAX_KEPT_CHARACTERS = 20'000'000;
+struct PrintedForms {
+    std::map<ex, Printed, detail::ExactLess> nodes;
+    std::map<ex, std::pair<bool, Printed>, detail::ExactLess> signed_nodes;
+    std::size_t characters = 0;
+
+    void noted(std::size_t added) {
+        characters += added;
+        if (characters > MAX_KEPT_CHARACTERS ||
+            nodes.size() + signed_nodes.size() > MAX_KEPT_FORMS) {
+            nodes.clear();
+            signed_nodes.clear();
+            characters = 0;
+        }
+    }
+};
+
+// One set per format, and for printers with and without the rewriting into abs.
+PrintedForms& printed_forms(Format format, bool conjugates) {
+    thread_local PrintedForms forms[2][2];
+    return forms[format == Format::Plain ? 0 : 1][conjugates ? 1 : 0];
+}
+
 class Printer {
   public:
     // The LaTeX printer orders terms and factors by their plain texts, so that both forms show
@@ -133,18 +162,21 @@ class Printer {
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
-    // Printed forms are remembered for the printer's lifetime: the ordering keys print
-    // subexpressions too, and without this nested sums would be printed exponentially often.
+    // Printed forms are remembered (printed_forms): the ordering keys print subexpressions
+    // too, and without this nested sums would be printed exponentially often.
     Printed node(const ex& e) const {
         if (is_a<numeric>(e) || is_a<GiNaC::symbol>(e))
             return uncached(e);
-        const auto found = cache_.find(e);
-        if (found != cache_.end())
+        PrintedForms& kept = printed_forms(format_, conjugates_);
+        if (const auto found = kept.nodes.find(e); found != kept.nodes.end())
             return found->second;
         Printed p = uncached(e);
         if (p.text.size() > MAX_PRINTED_TEXT)
             throw CasError(too_long_to_show());
-        cache_.emplace(e, p);
+        // The walk may have dropped the forms kept: looked for again.
+        PrintedForms& now = printed_forms(format_, conjugates_);
+        if (now.nodes.emplace(e, p).second)
+            now.noted(p.text.size());
         return p;
     }
 
@@ -189,11 +221,13 @@ class Printer {
             return is_negative_number(n) ? std::pair{true, number(-n)} : std::pair{false, node(e)};
         }
         // Kept like node's forms: a sum prints each term here and orders them by node's.
-        const auto found = signed_cache_.find(e);
-        if (found != signed_cache_.end())
+        PrintedForms& kept = printed_forms(format_, conjugates_);
+        if (const auto found = kept.signed_nodes.find(e); found != kept.signed_nodes.end())
             return found->second;
         std::pair<bool, Printed> p = signed_uncached(e);
-        signed_cache_.emplace(e, p);
+        PrintedForms& now = printed_forms(format_, conjugates_);
+        if (now.signed_nodes.emplace(e, p).second)
+            now.noted(p.second.text.size());
         return p;
     }
 
@@ -572,8 +606,6 @@ class Printer {
     Format format_;
     bool conjugates_;
     std::unique_ptr<Printer> plain_;
-    mutable std::map<ex, Printed, detail::ExactLess> cache_;
-    mutable std::map<ex, std::pair<bool, Printed>, detail::ExactLess> signed_cache_;
     const detail::TextOf text_of_ = [this](const ex& e) { return node(e).text; };
 };
 
