@@ -146,6 +146,9 @@ struct Keyed {
     // for a sum c + w*R with the constant c, the part beside c.
     ex symbolic_factor = 0;
     std::optional<numeric> number_factor = {};
+    // w in doubles, as for the rest: the 472 roots w*R of a binomial were compared pair by
+    // pair in numbers.
+    std::optional<std::complex<double>> number_double = {};
 };
 
 void part_number_factor(Keyed& k) {
@@ -219,7 +222,7 @@ bool same_solution(const Keyed& a, const Keyed& b) {
         // 4,371 pairs took 2 s.
         if (a.number_factor && b.number_factor && a.constant.is_equal(b.constant) &&
             a.symbolic_factor.is_equal(b.symbolic_factor) &&
-            apart(a.number_factor, b.number_factor, std::nullopt, std::nullopt))
+            apart(a.number_factor, b.number_factor, a.number_double, b.number_double))
             return false;
         // normal() of the difference of 9 long roots with floats took 20 s.
         const ex difference = a.value - b.value;
@@ -302,6 +305,8 @@ Solutions ordered(const Solutions& found) {
         if (k.rest_sample)
             k.rest_double = as_double(*k.rest_sample);
         part_number_factor(k);
+        if (k.number_factor)
+            k.number_double = as_double(*k.number_factor);
     }
     // A number is its own value at the sample, on the scale of the others: the 660 roots of
     // x**660 = a beside the 660 numbers that solve log(x**660) = 0 were each compared with

@@ -114,7 +114,10 @@ std::optional<Solutions> whole_binomial_roots(const ex& p, const GiNaC::symbol& 
     if (!GiNaC::is_a<GiNaC::add>(p) || (!factored && p.nops() != 2))
         return std::nullopt;
     const auto view = as_polynomial(p, s);
-    if (!view)
+    // A binomial with numbers alone is numeric_binomial_roots's: where it declines, exact
+    // radicals of (x + 7)**57 + 538**(-8889) would be roots of 24,000 digits each.
+    if (!view || std::none_of(view->coefficients.begin(), view->coefficients.end(),
+                              [](const ex& c) { return has_symbol(c); }))
         return std::nullopt;
     return symbolic_binomial_roots(view->coefficients);
 }

@@ -635,7 +635,57 @@ bool plain_term(const ex& term) {
 
 }  // namespace
 
+namespace {
+
+bool identically_zero_uncached(const ex& v);
+
+// A factor with symbols that every term of the sum v holds, as the same part; nothing for any
+// other v.
+std::optional<ex> shared_symbolic_factor(const ex& v) {
+    if (!GiNaC::is_a<GiNaC::add>(v))
+        return std::nullopt;
+    const std::vector<ex> terms = StoredParts::operands(v);
+    const auto factors_of = [](const ex& term) {
+        return GiNaC::is_a<GiNaC::mul>(term) ? StoredParts::operands(term) : std::vector<ex>{term};
+    };
+    for (const ex& candidate : factors_of(terms.front())) {
+        if (!has_symbol(candidate))
+            continue;
+        const bool everywhere = std::all_of(terms.begin() + 1, terms.end(), [&](const ex& t) {
+            const std::vector<ex> factors = factors_of(t);
+            return std::any_of(factors.begin(), factors.end(),
+                               [&](const ex& f) { return f.is_equal(candidate); });
+        });
+        if (everywhere)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+// The answers for the parts met lately: each root of a binomial puts the same radicand back,
+// whose sample may lie beyond the range, and normal() was asked of it once for each of 472
+// roots. An entry holds its part, so the address it is found by stays the part's.
+constexpr std::size_t MAX_ZERO_ANSWERS_KEPT = 20000;
+thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, bool>> zero_answers;
+
+}  // namespace
+
 bool identically_zero(const ex& v) {
+    if (v.nops() == 0)
+        return identically_zero_uncached(v);
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(v);
+    if (const auto found = zero_answers.find(key); found != zero_answers.end())
+        return found->second.second;
+    const bool zero = identically_zero_uncached(v);
+    if (zero_answers.size() >= MAX_ZERO_ANSWERS_KEPT)
+        zero_answers.clear();
+    zero_answers.emplace(key, std::pair{v, zero});
+    return zero;
+}
+
+namespace {
+
+bool identically_zero_uncached(const ex& v) {
     // GiNaC keeps the terms of a sum distinct; when each is a product of plain factors they are
     // distinct monomials, and the sum is not zero. A binomial's root u*r - 1 + 1 is decided so
     // without normalising, which works out its powers of numbers again.
@@ -660,12 +710,23 @@ bool identically_zero(const ex& v) {
     }
     if (GiNaC::is_a<numeric>(v))
         return v.is_zero();
+    // f*a + f*b is zero where f or a + b is: w*R put back into x + c for a root c + w*R of a
+    // binomial, with w = cos(t) + I*sin(t) multiplied out, was normalised whole for each of
+    // 472 roots, its R having no value at the sample points.
+    if (const auto shared = shared_symbolic_factor(v)) {
+        GiNaC::exvector rest;
+        for (const auto& term : StoredParts::operands(v))
+            rest.push_back(term / *shared);
+        return identically_zero(*shared) || identically_zero(GiNaC::add(rest));
+    }
     // Plainly not zero at one point of its symbols: normal() of a root's value in a dozen
     // symbols took GiNaC seconds of greatest common divisors for each of 9 roots.
     if (nonzero_at_sample(v) || normal_variables(v, MAX_NORMAL_VARIABLES) > MAX_NORMAL_VARIABLES)
         return false;
     return normal_is_zero(v).value_or(false);
 }
+
+}  // namespace
 
 // e(s = value) evaluates to a finite number.
 bool defined_at(const ex& e, const GiNaC::symbol& s, const ex& value) {
