@@ -231,6 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
             Operation::Solve, "(x**40 + z**37 + x*z + 3)**2 - 4*x**2",
             "error: cannot factor: the polynomial in 2 variables, of degrees 80 and 74, takes "
             "longer than the limit of 500 ms"},
+        // A binomial with numbers alone is not solved whole as a symbolic one, with exact
+        // radicals of 24,000 digits for roots.
+        BoundCase{Operation::Solve, "(x + 7)**57 + 538**(-8889)",
+                  "error: cannot factor: the polynomial of degree 57 has coefficients of 24275 "
+                  "digits, and degree times digits is above the limit of 100000"},
+        BoundCase{
+            Operation::Solve, "(x + 7)**58 + 538**8888",
+            "error: cannot find the roots of this polynomial of degree 58 as floats: they are "
+            "beyond the range of floats"},
         BoundCase{Operation::Factor, "(y**60 + z**57 + y*z + 3)*(y**60 + z**57 - y*z + 3)",
                   "(y**60 + y*z + z**57 + 3)*(y**60 - y*z + z**57 + 3)"},
         BoundCase{Operation::Factor, "(x + y)**30 - (x - y)**30",
