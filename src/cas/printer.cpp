@@ -123,7 +123,8 @@ const std::set<std::string>& greek_letters() {
 // print the factors of each power and product they meet, each with a printer of its own, and the
 // factors of nested products were printed again at every level (0.9 s to read an input of 866
 // characters). An entry holds its expression. All are dropped past a bound on their number and
-// their characters.
+// their characters, when no printer is at work: within one print every form stays, as nested
+// sums would otherwise be printed exponentially often.
 constexpr std::size_t MAX_KEPT_FORMS = 50000;
 constexpr std::size_t MAX_KEPT_CHARACTERS = 20'000'000;
 struct PrintedForms {
@@ -131,8 +132,7 @@ struct PrintedForms {
     std::map<ex, std::pair<bool, Printed>, detail::ExactLess> signed_nodes;
     std::size_t characters = 0;
 
-    void noted(std::size_t added) {
-        characters += added;
+    void trim() {
         if (characters > MAX_KEPT_CHARACTERS ||
             nodes.size() + signed_nodes.size() > MAX_KEPT_FORMS) {
             nodes.clear();
@@ -143,9 +143,11 @@ struct PrintedForms {
 };
 
 // One set per format, and for printers with and without the rewriting into abs.
+thread_local PrintedForms printed_form_sets[2][2];
+thread_local int printers_at_work = 0;
+
 PrintedForms& printed_forms(Format format, bool conjugates) {
-    thread_local PrintedForms forms[2][2];
-    return forms[format == Format::Plain ? 0 : 1][conjugates ? 1 : 0];
+    return printed_form_sets[format == Format::Plain ? 0 : 1][conjugates ? 1 : 0];
 }
 
 class Printer {
@@ -158,7 +160,15 @@ class Printer {
         : format_(format),
           conjugates_(conjugates),
           plain_(format == Format::Plain ? nullptr
-                                         : std::make_unique<Printer>(Format::Plain, conjugates)) {}
+                                         : std::make_unique<Printer>(Format::Plain, conjugates)) {
+        if (printers_at_work++ == 0) {
+            for (auto& by_format : printed_form_sets) {
+                for (auto& forms : by_format)
+                    forms.trim();
+            }
+        }
+    }
+    ~Printer() { --printers_at_work; }
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
@@ -173,10 +183,8 @@ class Printer {
         Printed p = uncached(e);
         if (p.text.size() > MAX_PRINTED_TEXT)
             throw CasError(too_long_to_show());
-        // The walk may have dropped the forms kept: looked for again.
-        PrintedForms& now = printed_forms(format_, conjugates_);
-        if (now.nodes.emplace(e, p).second)
-            now.noted(p.text.size());
+        if (kept.nodes.emplace(e, p).second)
+            kept.characters += p.text.size();
         return p;
     }
 
@@ -225,9 +233,8 @@ class Printer {
         if (const auto found = kept.signed_nodes.find(e); found != kept.signed_nodes.end())
             return found->second;
         std::pair<bool, Printed> p = signed_uncached(e);
-        PrintedForms& now = printed_forms(format_, conjugates_);
-        if (now.signed_nodes.emplace(e, p).second)
-            now.noted(p.second.text.size());
+        if (kept.signed_nodes.emplace(e, p).second)
+            kept.characters += p.second.text.size();
         return p;
     }
 

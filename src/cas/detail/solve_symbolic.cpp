@@ -16,7 +16,6 @@
 #include "cas/detail/radicals.h"
 #include "cas/detail/solve_strategies.h"
 #include "cas/detail/stored_parts.h"
-#include "cas/error.h"
 #include "cas/printer.h"
 
 namespace cas::detail {
@@ -191,12 +190,8 @@ ex number_root(const numeric& number, long n) {
     return GiNaC::pow(number, numeric(1, n));
 }
 
-}  // namespace
-
-std::optional<ex> root_with_powers_out(const ex& radicand, long n) {
-    PowersOut out = powers_out(radicand, n);
-    if (!out.taken)
-        return std::nullopt;
+// The n-th root of the radicand parted as out, with -1 taken out for an odd n.
+ex root_of(PowersOut out, long n) {
     if (n % 2 == 1 && out.number.is_real() && out.number.is_negative()) {
         out.number = -out.number;
         out.outside = -out.outside;
@@ -204,6 +199,15 @@ std::optional<ex> root_with_powers_out(const ex& radicand, long n) {
     if (out.inside.is_equal(ex(1)))
         return out.outside * number_root(out.number, n);
     return out.outside * GiNaC::pow(out.number * out.inside, numeric(1, n));
+}
+
+}  // namespace
+
+std::optional<ex> root_with_powers_out(const ex& radicand, long n) {
+    const PowersOut out = powers_out(radicand, n);
+    if (!out.taken)
+        return std::nullopt;
+    return root_of(out, n);
 }
 
 namespace {
@@ -226,9 +230,7 @@ std::optional<TakenOutRoot> root_taken_out(const ex& radicand, long n) {
     if (n % 2 == 0 && out.number.is_real() && out.number.is_negative() &&
         out.inside.is_equal(ex(1)))
         return TakenOutRoot{out.outside * number_root(-out.number, n), 1};
-    if (const auto root = root_with_powers_out(radicand, n))
-        return TakenOutRoot{*root, 0};
-    return std::nullopt;
+    return TakenOutRoot{root_of(out, n), 0};
 }
 
 }  // namespace
