@@ -207,6 +207,22 @@ bool conjugate_of_plain(const ex& e, ex& u) {
     return plain;
 }
 
+// The abs of each base met lately, as for the conjugates: abs() of a base walks all of it, and
+// GiNaC takes the real part of its argument, for each product of each level of a nested one:
+// 1.8 s to print the factors of an input of 287 characters.
+thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, ex>> abs_kept;
+
+ex kept_abs(const ex& base) {
+    const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(base);
+    if (const auto found = abs_kept.find(key); found != abs_kept.end())
+        return found->second.second;
+    ex a = checked_abs(base);
+    if (abs_kept.size() >= MAX_CONJUGATES_KEPT)
+        abs_kept.clear();
+    abs_kept.emplace(key, std::pair{base, a});
+    return a;
+}
+
 // The answers for the parts met lately: the printer asks at every sum and product, and each
 // answer walks all the parts below. An entry holds its part, so the address it is found by
 // stays the part's.
@@ -448,7 +464,7 @@ std::vector<ex> paired_factors(const std::vector<ex>& factors, const TextOf& tex
         if (!rest.is_zero())
             left *= GiNaC::pow(p.base, rest);
         if (with_abs)
-            add_abs_power(abs_powers, coefficient, checked_abs(p.base), 2 * p.conjugate_exponent);
+            add_abs_power(abs_powers, coefficient, kept_abs(p.base), 2 * p.conjugate_exponent);
     }
     if (is_a<GiNaC::mul>(left)) {
         const std::vector<ex> parts_left = StoredParts::operands(left);
