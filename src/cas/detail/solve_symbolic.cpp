@@ -334,8 +334,42 @@ ex expanded_through(const ex& r, const ex& a, const ex& b) {
     return ex(GiNaC::add(terms, -b)) / a;
 }
 
+namespace {
+
+// top*bottom**(-1) read off a product with one sum to the power -1, as the quotients of
+// quotient_keeping_towers are, without bringing it over one denominator again: GiNaC took
+// 1.4 s over the floats 1e-400 and 3e+400 of a fuzz input for that.
+std::optional<std::pair<ex, ex>> plain_quotient(const ex& quotient) {
+    const auto reciprocal_sum = [](const ex& f) {
+        return GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<GiNaC::add>(f.op(0)) &&
+               f.op(1).is_equal(ex(-1));
+    };
+    if (reciprocal_sum(quotient))
+        return std::pair{ex(1), quotient.op(0)};
+    if (!GiNaC::is_a<GiNaC::mul>(quotient))
+        return std::nullopt;
+    std::optional<ex> bottom;
+    GiNaC::exvector top;
+    for (const ex& f : StoredParts::operands(quotient)) {
+        if (reciprocal_sum(f) && !bottom) {
+            bottom = f.op(0);
+        } else if (GiNaC::is_a<GiNaC::power>(f) && f.op(1).info(GiNaC::info_flags::negative)) {
+            return std::nullopt;  // another divisor: the general way
+        } else {
+            top.push_back(f);
+        }
+    }
+    if (!bottom)
+        return std::nullopt;
+    return std::pair{ex(GiNaC::mul(top)), *bottom};
+}
+
+}  // namespace
+
 ex with_plain_sign(const ex& quotient) {
-    const ex parts = cas::numer_denom_keeping_towers(quotient);
+    const auto plain = plain_quotient(quotient);
+    const ex parts = plain ? ex(GiNaC::lst{plain->first, plain->second})
+                           : cas::numer_denom_keeping_towers(quotient);
     const ex &top = parts.op(0), &bottom = parts.op(1);
     if (!GiNaC::is_a<GiNaC::add>(bottom) || print(quotient).front() != '-')
         return quotient;
