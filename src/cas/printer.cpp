@@ -125,8 +125,8 @@ const std::set<std::string>& greek_letters() {
 // characters). An entry holds its expression. All are dropped past a bound on their number and
 // their characters, when no printer is at work: within one print every form stays, as nested
 // sums would otherwise be printed exponentially often.
-constexpr std::size_t MAX_KEPT_FORMS = 50000;
-constexpr std::size_t MAX_KEPT_CHARACTERS = 20'000'000;
+constexpr std::size_t MAX_KEPT_FORMS = 10000;
+constexpr std::size_t MAX_KEPT_CHARACTERS = 2'000'000;
 struct PrintedForms {
     std::map<ex, Printed, detail::ExactLess> nodes;
     std::map<ex, std::pair<bool, Printed>, detail::ExactLess> signed_nodes;

@@ -187,7 +187,7 @@ bool conjugate_of_plain_uncached(const ex& e, ex& u) {
 // prints, and the parser prints the factors of each power it reads to learn its sign, so the
 // factors of nested products were conjugated again at every level: 1.1 s for an input of 866
 // characters. An entry holds its factor, so the address it is found by stays the factor's.
-constexpr std::size_t MAX_CONJUGATES_KEPT = 20000;
+constexpr std::size_t MAX_CONJUGATES_KEPT = 5000;
 struct KeptConjugate {
     ex e, u;
     bool plain;

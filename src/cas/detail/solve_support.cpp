@@ -665,7 +665,7 @@ std::optional<ex> shared_symbolic_factor(const ex& v) {
 // The answers for the parts met lately: each root of a binomial puts the same radicand back,
 // whose sample may lie beyond the range, and normal() was asked of it once for each of 472
 // roots. An entry holds its part, so the address it is found by stays the part's.
-constexpr std::size_t MAX_ZERO_ANSWERS_KEPT = 20000;
+constexpr std::size_t MAX_ZERO_ANSWERS_KEPT = 5000;
 thread_local std::unordered_map<const GiNaC::basic*, std::pair<ex, bool>> zero_answers;
 
 }  // namespace
