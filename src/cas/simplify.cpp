@@ -268,6 +268,10 @@ bool has_double_angle_parts_within(const ex& e) {
 // Whether e has squares or products of sin and cos for the double-angle and Pythagorean
 // rewritings, and no power too large to rewrite.
 bool has_double_angle_parts(const ex& e) {
+    // The walks here and GiNaC's subs() of the rewriting meet each shared part once for every
+    // path to it: past MAX_NORMALIZED_PARTS so counted, a fuzz input took them seconds.
+    if (unrolled_parts(e) > MAX_NORMALIZED_PARTS)
+        return false;
     return has_double_angle_parts_within(e) && !has_huge_trigonometric_power(e);
 }
 

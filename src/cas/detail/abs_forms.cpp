@@ -513,10 +513,32 @@ ex AbsPlaceholders::hide(const ex& e) {
 ex AbsPlaceholders::restore(const ex& e) const {
     if (back_.empty())
         return e;
+    // Each shared part is rebuilt once: GiNaC's subs() walks every path through the parts, 5 s
+    // for a candidate form of a fuzz input. An entry holds its part, so no address is reused.
+    struct Restore : GiNaC::map_function {
+        const GiNaC::exmap& back;
+        std::unordered_map<const GiNaC::basic*, std::pair<ex, ex>> done;
+        explicit Restore(const GiNaC::exmap& b) : back(b) {}
+        ex operator()(const ex& part) override {
+            if (is_a<GiNaC::symbol>(part)) {
+                const auto found = back.find(part);
+                return found == back.end() ? part : found->second;
+            }
+            if (part.nops() == 0)
+                return part;
+            const GiNaC::basic* key = &GiNaC::ex_to<GiNaC::basic>(part);
+            if (const auto found = done.find(key); found != done.end())
+                return found->second.second;
+            ex out = part.map(*this);
+            done.emplace(key, std::pair{part, out});
+            return out;
+        }
+    };
     // An abs inside another abs has its own placeholder inside the outer one's argument.
     ex out = e;
     for (std::size_t i = 0; i <= back_.size(); ++i) {
-        const ex next = out.subs(back_);
+        Restore restore(back_);
+        const ex next = restore(out);
         if (next.is_equal(out))
             break;
         out = next;
